@@ -1,0 +1,9 @@
+# Identifiers compiled into the app. Each can be overridden at configure time
+# (-DTUNEVALE_DROPBOX_APP_KEY=...) and, for tests, by an environment variable of the same name.
+set(TUNEVALE_DROPBOX_APP_KEY "tv7k2q9m4x1p8wz" CACHE STRING "Dropbox app key (15 lower-case letters and digits)")
+set(TUNEVALE_ONEDRIVE_CLIENT_ID "3f6c1d2e-8a4b-4c7d-9e0f-5a1b2c3d4e5f" CACHE STRING "OneDrive client identifier")
+set(TUNEVALE_GOOGLE_CLIENT_ID "1048576-tunevale.apps.googleusercontent.com" CACHE STRING "Google sign-in client identifier")
+set(TUNEVALE_BANNER_AD_UNIT_ID "ca-app-pub-test/banner" CACHE STRING "Banner ad unit identifier")
+set(TUNEVALE_INTERSTITIAL_AD_UNIT_ID "ca-app-pub-test/interstitial" CACHE STRING "Interstitial ad unit identifier")
+set(TUNEVALE_APP_OPEN_AD_UNIT_ID "ca-app-pub-test/app-open" CACHE STRING "App-open ad unit identifier")
+set(TUNEVALE_HELP_VIDEO_URL "https://video.example/embed/tunevale-wifi-transfer" CACHE STRING "Help video address")

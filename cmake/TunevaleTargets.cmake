@@ -1,0 +1,44 @@
+# One static library per source folder: tunevale_<folder>, built from the folder's C++ files.
+# The folder's QML files are gathered for the one QML module, Tunevale (see src/CMakeLists.txt).
+function(tunevale_folder_library folder)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB qml CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
+  set_property(GLOBAL APPEND PROPERTY TUNEVALE_QML_FILES ${qml})
+  if(NOT sources)
+    return()
+  endif()
+  set(target tunevale_${folder})
+  add_library(${target} STATIC ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+  set_property(GLOBAL APPEND PROPERTY TUNEVALE_FOLDER_LIBRARIES ${target})
+  # Libraries whose headers declare QML types have them registered in the Tunevale module.
+  foreach(source ${sources})
+    if(source MATCHES "\\.h$")
+      file(STRINGS ${source} qml_types REGEX "^[ \t]*QML_(ELEMENT|NAMED_ELEMENT|SINGLETON)")
+      if(qml_types)
+        set_property(GLOBAL APPEND PROPERTY TUNEVALE_QML_TYPE_LIBRARIES ${target})
+        break()
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# One GoogleTest executable per test file of a tests/<folder>, each a ctest test run offscreen,
+# with the null audio sink.
+function(tunevale_folder_tests folder)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  foreach(test_source ${tests})
+    get_filename_component(name ${test_source} NAME_WE)
+    set(target ${folder}_${name})
+    add_executable(${target} ${test_source})
+    target_link_libraries(${target} PRIVATE tunevale_test_support ${ARG_LINKS})
+    add_test(NAME ${folder}.${name} COMMAND ${target})
+    set_tests_properties(${folder}.${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TUNEVALE_AUDIO_OUTPUT=null;QT_QUICK_BACKEND=software"
+      TIMEOUT 300)
+  endforeach()
+endfunction()

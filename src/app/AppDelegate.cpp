@@ -1,0 +1,86 @@
+#include "app/AppDelegate.h"
+
+#include "import/DropboxAuth.h"
+#include "platform/AppContainer.h"
+#include "platform/ApplicationStateMonitor.h"
+#include "platform/AudioSession.h"
+#include "platform/BuildSettings.h"
+#include "platform/Clock.h"
+#include "platform/Console.h"
+#include "platform/MobileAds.h"
+#include "platform/SignInClients.h"
+#include "playback/PlaybackNotifications.h"
+#include "store/DatabaseInstall.h"
+
+AppDelegate* sharedAppDelegate = nullptr;
+
+AppDelegate::AppDelegate()
+    : loadTime(Clock::shared().now()), DropBox_appKey(BuildSettings::dropboxAppKey()),
+      defaults(&UserDefaults::standard())
+{
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    sharedAppDelegate = this;
+
+    if (DropBox_appKey.isEmpty())
+        qFatal("The Dropbox app key is empty: set TUNEVALE_DROPBOX_APP_KEY when building.");
+    DropboxClientsManager::shared().setupWithAppKey(DropBox_appKey);
+
+    MicrosoftIdentityClient::shared().setLoggerCallback([](int, const QString&, bool) {});
+
+    MobileAds::sharedInstance().start();
+
+    installDatabase();
+
+    if (!AudioSession::shared().setCategory(AudioSession::Category::Playback))
+        Console::print(QStringLiteral("Setting category to AVAudioSessionCategoryPlayback failed."));
+
+    auto& center = NotificationCenter::defaultCenter();
+    center.addObserver(PlaybackNotification::GettingInformation,
+                       [this](const Notification& n) { GettingInformation(n); });
+    center.addObserver(PlaybackNotification::startGettingDownloadSongInformation,
+                       [this](const Notification& n) { startGettingDownloadSongInformation(n); });
+    center.addObserver(
+        audioSessionInterruptionNotification, [this](const Notification& n) { handleInterruption(n); },
+        QVariant::fromValue<QObject*>(&AudioSession::shared()));
+    center.addObserver(ApplicationNotification::didBecomeActive, [this](const Notification&) { handleDidBecomeActive(); });
+    center.addObserver(ApplicationNotification::willResignActive,
+                       [this](const Notification&) { handleWillResignActive(); });
+    center.addObserver(ApplicationNotification::willEnterForeground,
+                       [this](const Notification&) { handleWillEnterForeground(); });
+
+    setupRemoteCommands();
+    return true;
+}
+
+void AppDelegate::installDatabase() { globalDbPath = installDatabaseFile(AppContainer::documentsPath()); }
+
+bool AppDelegate::applicationOpenURL(const QUrl& url, const QVariantMap& options)
+{
+    std::optional<QString> sourceApplication;
+    const QVariant source = options.value(QStringLiteral("sourceApplication"));
+    if (source.typeId() == QMetaType::QString)
+        sourceApplication = source.toString();
+    return routeRedirectURL(url, sourceApplication);
+}
+
+bool AppDelegate::routeRedirectURL(const QUrl& url, const std::optional<QString>& sourceApplication)
+{
+    // Only the scheme is printed: the rest of a redirect carries sign-in codes.
+    Console::print(QStringLiteral("[OAuth] handling redirect for scheme: ")
+                   + (url.scheme().isEmpty() ? QStringLiteral("nil") : url.scheme()));
+    if (handledRedirectURLs.contains(url)) {
+        Console::print(QStringLiteral("[OAuth] ignoring duplicate delivery of an already-consumed redirect"));
+        return true;
+    }
+    const bool taken = MicrosoftIdentityClient::shared().handleResponse(url, sourceApplication)
+                       || GoogleSignInClient::shared().handleURL(url)
+                       || DropboxClientsManager::shared().handleRedirectURL(
+                           url, [](std::optional<DropboxOAuthResult> result) { handleDropboxAuthResult(result); });
+    if (!taken)
+        return false;
+    handledRedirectURLs.insert(url);
+    return true;
+}

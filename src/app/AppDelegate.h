@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "platform/Scheduler.h"
+#include "platform/UserDefaults.h"
+#include "store/songInfoModel.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+#include <QVariantMap>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppOpenAd;
+class AudioPlayer;
+class GoogleDriveAPI;
+
+struct IndexPath {
+    qint64 section = 0;
+    qint64 row = 0;
+};
+
+// The app-wide state holder and the application's delegate. One instance, made by TunevaleApp
+// and reached everywhere through sharedAppDelegate, on the main thread only. Its playback
+// methods live in src/playback, its app-open ad methods in src/ads.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    AppDelegate();
+
+    bool applicationDidFinishLaunching();
+    // An URL opened through the application; the options may carry "sourceApplication".
+    bool applicationOpenURL(const QUrl& url, const QVariantMap& options);
+    bool routeRedirectURL(const QUrl& url, const std::optional<QString>& sourceApplication);
+    void installDatabase();
+
+    [[nodiscard]] QWindow* getWindow() const { return window; }
+    void setWindow(QWindow* newWindow) { window = newWindow; }
+
+    // Application lifecycle (app-open ad).
+    void handleDidBecomeActive();
+    void handleWillResignActive();
+    void handleWillEnterForeground();
+
+    // Playback notifications and remote commands.
+    void GettingInformation(const Notification& notification);
+    void startGettingDownloadSongInformation(const Notification& notification);
+    void handleInterruption(const Notification& notification);
+    void setupRemoteCommands();
+
+    std::shared_ptr<AppOpenAd> appOpenAd;
+    bool isLoadingAd = false;
+    bool isShowingAd = false;
+    bool checkDeviceState = true;
+    QDateTime loadTime;
+    QPointer<QWindow> window;
+    std::optional<QString> globalDbPath;
+    std::shared_ptr<GoogleDriveAPI> googleAPIs;
+    QString PlaylistTitle;
+    qint64 indexPlay = -1;
+    IndexPath currentIndexPath;
+    QList<songInfoModel> fileList;
+    static constexpr qint64 groupCount = 200;
+    std::optional<Scheduler::TaskId> timer;
+    std::shared_ptr<AudioPlayer> avPlayer;
+    qint64 playScreen = 0;
+    bool isRepeat = false;
+    bool isShuffle = false;
+    bool isPlaying = false;
+    qint64 adDisplayCount = 0;
+    QList<songInfoModel> ShuffleArray;
+    const QString DropBox_appKey;
+    UserDefaults* defaults;
+    QSet<QUrl> handledRedirectURLs;
+    bool wasPlayingBeforeInterruption = false;
+    bool wasPlayingBeforeAd = false;
+    bool isLaunchAdPending = false;
+    QList<std::function<void()>> launchAdHandlers;
+    bool hasStartedLaunchAdWait = false;
+};
+
+// Set as the first step of launch and never changed afterwards.
+extern AppDelegate* sharedAppDelegate;

@@ -1,0 +1,16 @@
+import QtQuick
+import QtQuick.Window
+import Tunevale
+
+Window {
+    id: window
+    width: 390
+    height: 844
+    visible: true
+    title: "Tunevale"
+    color: "white"
+
+    SceneContent {
+        anchors.fill: parent
+    }
+}

@@ -1,0 +1,41 @@
+#include "app/TunevaleApp.h"
+
+#include "platform/ApplicationStateMonitor.h"
+#include "platform/Console.h"
+#include "platform/OpenUrlChannel.h"
+#include "platform/PresentationStack.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+TunevaleApp::TunevaleApp() = default;
+
+TunevaleApp::~TunevaleApp() = default;
+
+bool TunevaleApp::start(const QList<QUrl>& openedUrls)
+{
+    stateMonitor_ = std::make_unique<ApplicationStateMonitor>();
+    appDelegate.applicationDidFinishLaunching();
+
+    urlChannel_ = std::make_unique<OpenUrlChannel>();
+    if (!urlChannel_->listen())
+        Console::print(QStringLiteral("Another Tunevale is running; opened links go to the first one."));
+    connect(urlChannel_.get(), &OpenUrlChannel::urlOpened, this,
+            [this](const QUrl& url) { appDelegate.routeRedirectURL(url, std::nullopt); });
+
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Tunevale/Main.qml")));
+    const auto roots = engine_->rootObjects();
+    if (roots.isEmpty())
+        return false;
+    if (auto* window = qobject_cast<QQuickWindow*>(roots.first())) {
+        appDelegate.setWindow(window);
+        PresentationStack::shared().addWindow(window, window->contentItem());
+        PresentationStack::shared().setWindowKey(window, true);
+    }
+    for (const QUrl& url : openedUrls)
+        appDelegate.routeRedirectURL(url, std::nullopt);
+    return true;
+}

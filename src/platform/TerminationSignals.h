@@ -1,0 +1,4 @@
+#pragma once
+
+// Quits the application's event loop cleanly on SIGINT and SIGTERM.
+void quitOnTerminationSignals();
