@@ -42,3 +42,22 @@ function(tunevale_folder_tests folder)
       TIMEOUT 300)
   endforeach()
 endfunction()
+
+# Qt Quick Test: the tst_*.qml files of a tests/<folder>, run against the Tunevale module with a
+# fresh TUNEVALE_HOME.
+function(tunevale_quick_tests folder)
+  file(GLOB qml_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.qml)
+  if(NOT qml_tests)
+    return()
+  endif()
+  set(target ${folder}_quick_tests)
+  add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/support/QuickTestMain.cpp)
+  target_compile_definitions(${target} PRIVATE
+    QUICK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${target} PRIVATE tunevale_qml tunevale_qmlplugin tunevale_resources
+    Qt6::QuickTest Qt6::QuickControls2 tunevale_test_support)
+  add_test(NAME ${folder}.quick COMMAND ${target})
+  set_tests_properties(${folder}.quick PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TUNEVALE_AUDIO_OUTPUT=null;QT_QUICK_BACKEND=software"
+    TIMEOUT 300)
+endfunction()

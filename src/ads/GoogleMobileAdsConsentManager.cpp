@@ -10,15 +10,18 @@ GoogleMobileAdsConsentManager& GoogleMobileAdsConsentManager::shared()
     return *manager;
 }
 
-bool GoogleMobileAdsConsentManager::canRequestAds() const { return ConsentInformation::shared().canRequestAds(); }
+bool GoogleMobileAdsConsentManager::canRequestAds() const
+{
+    return ConsentInformation::shared().canRequestAds();
+}
 
 void GoogleMobileAdsConsentManager::gatherConsent(QObject* viewController, Completion completion)
 {
     ConsentRequestParameters parameters;
-    parameters.debugSettings = ConsentDebugSettings{};
-    ConsentInformation::shared().requestConsentInfoUpdate(
-        parameters, [presenter = QPointer<QObject>(viewController),
-                     completion = std::move(completion)](std::optional<QString> error) mutable {
+    parameters.debugSettings = ConsentDebugSettings {};
+    ConsentInformation::shared().requestConsentInfoUpdate(parameters,
+        [presenter = QPointer<QObject>(viewController), completion = std::move(completion)](
+            std::optional<QString> error) mutable {
             if (error) {
                 completion(error);
                 return;

@@ -15,10 +15,10 @@
 AppDelegate* sharedAppDelegate = nullptr;
 
 AppDelegate::AppDelegate()
-    : loadTime(Clock::shared().now()), DropBox_appKey(BuildSettings::dropboxAppKey()),
-      defaults(&UserDefaults::standard())
-{
-}
+    : loadTime(Clock::shared().now())
+    , DropBox_appKey(BuildSettings::dropboxAppKey())
+    , defaults(&UserDefaults::standard())
+{ }
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
@@ -38,24 +38,28 @@ bool AppDelegate::applicationDidFinishLaunching()
         Console::print(QStringLiteral("Setting category to AVAudioSessionCategoryPlayback failed."));
 
     auto& center = NotificationCenter::defaultCenter();
-    center.addObserver(PlaybackNotification::GettingInformation,
-                       [this](const Notification& n) { GettingInformation(n); });
+    center.addObserver(
+        PlaybackNotification::GettingInformation, [this](const Notification& n) { GettingInformation(n); });
     center.addObserver(PlaybackNotification::startGettingDownloadSongInformation,
-                       [this](const Notification& n) { startGettingDownloadSongInformation(n); });
+        [this](const Notification& n) { startGettingDownloadSongInformation(n); });
     center.addObserver(
         audioSessionInterruptionNotification, [this](const Notification& n) { handleInterruption(n); },
         QVariant::fromValue<QObject*>(&AudioSession::shared()));
-    center.addObserver(ApplicationNotification::didBecomeActive, [this](const Notification&) { handleDidBecomeActive(); });
-    center.addObserver(ApplicationNotification::willResignActive,
-                       [this](const Notification&) { handleWillResignActive(); });
-    center.addObserver(ApplicationNotification::willEnterForeground,
-                       [this](const Notification&) { handleWillEnterForeground(); });
+    center.addObserver(
+        ApplicationNotification::didBecomeActive, [this](const Notification&) { handleDidBecomeActive(); });
+    center.addObserver(
+        ApplicationNotification::willResignActive, [this](const Notification&) { handleWillResignActive(); });
+    center.addObserver(
+        ApplicationNotification::willEnterForeground, [this](const Notification&) { handleWillEnterForeground(); });
 
     setupRemoteCommands();
     return true;
 }
 
-void AppDelegate::installDatabase() { globalDbPath = installDatabaseFile(AppContainer::documentsPath()); }
+void AppDelegate::installDatabase()
+{
+    globalDbPath = installDatabaseFile(AppContainer::documentsPath());
+}
 
 bool AppDelegate::applicationOpenURL(const QUrl& url, const QVariantMap& options)
 {
@@ -70,15 +74,15 @@ bool AppDelegate::routeRedirectURL(const QUrl& url, const std::optional<QString>
 {
     // Only the scheme is printed: the rest of a redirect carries sign-in codes.
     Console::print(QStringLiteral("[OAuth] handling redirect for scheme: ")
-                   + (url.scheme().isEmpty() ? QStringLiteral("nil") : url.scheme()));
+        + (url.scheme().isEmpty() ? QStringLiteral("nil") : url.scheme()));
     if (handledRedirectURLs.contains(url)) {
         Console::print(QStringLiteral("[OAuth] ignoring duplicate delivery of an already-consumed redirect"));
         return true;
     }
     const bool taken = MicrosoftIdentityClient::shared().handleResponse(url, sourceApplication)
-                       || GoogleSignInClient::shared().handleURL(url)
-                       || DropboxClientsManager::shared().handleRedirectURL(
-                           url, [](std::optional<DropboxOAuthResult> result) { handleDropboxAuthResult(result); });
+        || GoogleSignInClient::shared().handleURL(url)
+        || DropboxClientsManager::shared().handleRedirectURL(
+            url, [](std::optional<DropboxOAuthResult> result) { handleDropboxAuthResult(result); });
     if (!taken)
         return false;
     handledRedirectURLs.insert(url);

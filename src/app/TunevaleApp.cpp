@@ -22,7 +22,7 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
     if (!urlChannel_->listen())
         Console::print(QStringLiteral("Another Tunevale is running; opened links go to the first one."));
     connect(urlChannel_.get(), &OpenUrlChannel::urlOpened, this,
-            [this](const QUrl& url) { appDelegate.routeRedirectURL(url, std::nullopt); });
+        [this](const QUrl& url) { appDelegate.routeRedirectURL(url, std::nullopt); });
 
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));

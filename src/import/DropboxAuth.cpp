@@ -22,7 +22,7 @@ void handleDropboxAuthResult(std::optional<DropboxOAuthResult> result)
                 break;
             case DropboxOAuthResult::Kind::Error:
                 Console::print(QStringLiteral("[Dropbox] OAuth error ") + result.errorKind + QStringLiteral(": ")
-                               + result.errorDescription.value_or(QString()));
+                    + result.errorDescription.value_or(QString()));
                 postDropboxLoginFailure(result.errorDescription);
                 break;
             }
@@ -36,6 +36,6 @@ void postDropboxLoginFailure(const std::optional<QString>& description)
         Console::print(QStringLiteral("[Dropbox] Ignoring OAuth failure — client is already authorized."));
         return;
     }
-    NotificationCenter::defaultCenter().post(dropboxLoginFailedNotification,
-                                             description ? QVariant(*description) : QVariant());
+    NotificationCenter::defaultCenter().post(
+        dropboxLoginFailedNotification, description ? QVariant(*description) : QVariant());
 }

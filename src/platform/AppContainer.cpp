@@ -21,15 +21,24 @@ QString rootPath()
     return ensured(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
-QString documentsPath() { return ensured(rootPath() + QStringLiteral("/Documents")); }
+QString documentsPath()
+{
+    return ensured(rootPath() + QStringLiteral("/Documents"));
+}
 
 QString preferencesFilePath()
 {
     return ensured(rootPath() + QStringLiteral("/Preferences")) + QStringLiteral("/defaults.ini");
 }
 
-QString cachesPath() { return ensured(rootPath() + QStringLiteral("/Caches")); }
+QString cachesPath()
+{
+    return ensured(rootPath() + QStringLiteral("/Caches"));
+}
 
-QString temporaryPath() { return ensured(rootPath() + QStringLiteral("/tmp")); }
+QString temporaryPath()
+{
+    return ensured(rootPath() + QStringLiteral("/tmp"));
+}
 
 } // namespace AppContainer

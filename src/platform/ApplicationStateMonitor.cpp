@@ -5,7 +5,8 @@
 #include <QGuiApplication>
 
 ApplicationStateMonitor::ApplicationStateMonitor(QObject* parent)
-    : QObject(parent), state_(QGuiApplication::applicationState())
+    : QObject(parent)
+    , state_(QGuiApplication::applicationState())
 {
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState to) {
         const QStringList names = notificationsFor(state_, to);
@@ -17,9 +18,8 @@ ApplicationStateMonitor::ApplicationStateMonitor(QObject* parent)
 
 QStringList ApplicationStateMonitor::notificationsFor(Qt::ApplicationState from, Qt::ApplicationState to)
 {
-    const auto inBackground = [](Qt::ApplicationState s) {
-        return s == Qt::ApplicationHidden || s == Qt::ApplicationSuspended;
-    };
+    const auto inBackground
+        = [](Qt::ApplicationState s) { return s == Qt::ApplicationHidden || s == Qt::ApplicationSuspended; };
     QStringList names;
     if (from == Qt::ApplicationActive && to != Qt::ApplicationActive)
         names << ApplicationNotification::willResignActive;

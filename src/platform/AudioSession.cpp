@@ -10,7 +10,10 @@ AudioSession& AudioSession::shared()
     return installed ? *installed : session;
 }
 
-void AudioSession::setShared(AudioSession* session) { installed = session; }
+void AudioSession::setShared(AudioSession* session)
+{
+    installed = session;
+}
 
 bool AudioSession::setCategory(Category category)
 {

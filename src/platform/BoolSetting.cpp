@@ -2,7 +2,8 @@
 
 #include "platform/UserDefaults.h"
 
-BoolSetting::BoolSetting(QObject* parent) : QObject(parent)
+BoolSetting::BoolSetting(QObject* parent)
+    : QObject(parent)
 {
     connect(&UserDefaults::standard(), &UserDefaults::valueChanged, this, [this](const QString& changed) {
         if (changed == key_)

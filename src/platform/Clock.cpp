@@ -10,4 +10,7 @@ Clock& Clock::shared()
     return installed ? *installed : system;
 }
 
-void Clock::setShared(Clock* clock) { installed = clock; }
+void Clock::setShared(Clock* clock)
+{
+    installed = clock;
+}

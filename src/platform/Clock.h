@@ -24,8 +24,7 @@ class ManualClock final : public Clock {
 public:
     explicit ManualClock(QDateTime start = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC))
         : now_(std::move(start))
-    {
-    }
+    { }
     [[nodiscard]] QDateTime now() const override { return now_; }
     void set(QDateTime now) { now_ = std::move(now); }
     void advance(std::chrono::milliseconds by) { now_ = now_.addMSecs(by.count()); }

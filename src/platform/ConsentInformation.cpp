@@ -18,7 +18,10 @@ ConsentInformation& ConsentInformation::shared()
     return *information;
 }
 
-void ConsentInformation::setShared(ConsentInformation* information) { installed = information; }
+void ConsentInformation::setShared(ConsentInformation* information)
+{
+    installed = information;
+}
 
 ConsentInformation* ConsentInformation::create(QQmlEngine*, QJSEngine*)
 {
@@ -42,7 +45,10 @@ void ConsentInformation::loadAndPresentIfRequired(QObject* presenter, Completion
     emit formRequested(presenter);
 }
 
-bool ConsentInformation::canRequestAds() const { return !isConsentRequired(); }
+bool ConsentInformation::canRequestAds() const
+{
+    return !isConsentRequired();
+}
 
 bool ConsentInformation::isConsentRequired() const
 {

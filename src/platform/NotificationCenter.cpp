@@ -8,12 +8,12 @@ NotificationCenter& NotificationCenter::defaultCenter()
     return center;
 }
 
-NotificationCenter::ObserverId NotificationCenter::addObserver(const QString& name, Handler handler,
-                                                               std::optional<QVariant> object)
+NotificationCenter::ObserverId NotificationCenter::addObserver(
+    const QString& name, Handler handler, std::optional<QVariant> object)
 {
     QMutexLocker lock(&mutex_);
     const ObserverId id = nextId_++;
-    observers_.push_back({id, name, std::move(object), std::make_shared<Handler>(std::move(handler))});
+    observers_.push_back({ id, name, std::move(object), std::make_shared<Handler>(std::move(handler)) });
     return id;
 }
 
@@ -29,15 +29,15 @@ void NotificationCenter::post(const QString& name, const QVariant& object, const
     {
         QMutexLocker lock(&mutex_);
         std::copy_if(observers_.begin(), observers_.end(), std::back_inserter(matching),
-                     [&](const Observer& o) { return o.name == name && (!o.object || *o.object == object); });
+            [&](const Observer& o) { return o.name == name && (!o.object || *o.object == object); });
     }
-    const Notification notification{name, object, userInfo};
+    const Notification notification { name, object, userInfo };
     for (const Observer& observer : matching) {
         bool stillRegistered = false;
         {
             QMutexLocker lock(&mutex_);
-            stillRegistered = std::any_of(observers_.begin(), observers_.end(),
-                                          [&](const Observer& o) { return o.id == observer.id; });
+            stillRegistered = std::any_of(
+                observers_.begin(), observers_.end(), [&](const Observer& o) { return o.id == observer.id; });
         }
         if (stillRegistered)
             (*observer.handler)(notification);

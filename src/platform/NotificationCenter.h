@@ -26,8 +26,7 @@ public:
     static NotificationCenter& defaultCenter();
 
     // Observes `name`; with `object` set, only notifications carrying an equal object arrive.
-    ObserverId addObserver(const QString& name, Handler handler,
-                           std::optional<QVariant> object = std::nullopt);
+    ObserverId addObserver(const QString& name, Handler handler, std::optional<QVariant> object = std::nullopt);
     void removeObserver(ObserverId id);
     void post(const QString& name, const QVariant& object = {}, const QVariantMap& userInfo = {});
 

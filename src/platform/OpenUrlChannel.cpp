@@ -12,7 +12,9 @@ const QByteArray acknowledgement = QByteArrayLiteral("ok\n");
 } // namespace
 
 OpenUrlChannel::OpenUrlChannel(QString serverName, QObject* parent)
-    : QObject(parent), serverName_(std::move(serverName)), server_(new QLocalServer(this))
+    : QObject(parent)
+    , serverName_(std::move(serverName))
+    , server_(new QLocalServer(this))
 {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_, &QLocalServer::newConnection, this, [this] {
@@ -27,7 +29,7 @@ QString OpenUrlChannel::defaultServerName()
 {
     const QByteArray root = AppContainer::rootPath().toUtf8();
     return QStringLiteral("tunevale-open-url-")
-           + QString::fromLatin1(QCryptographicHash::hash(root, QCryptographicHash::Sha1).toHex().left(16));
+        + QString::fromLatin1(QCryptographicHash::hash(root, QCryptographicHash::Sha1).toHex().left(16));
 }
 
 bool OpenUrlChannel::listen()

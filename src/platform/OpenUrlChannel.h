@@ -19,8 +19,7 @@ public:
     // Starts listening; a socket left behind by a crashed instance is taken over.
     bool listen();
     // Hands `url` to the process listening on `serverName`. False when none answered.
-    static bool handOff(const QUrl& url, const QString& serverName = defaultServerName(),
-                        int timeoutMs = 2000);
+    static bool handOff(const QUrl& url, const QString& serverName = defaultServerName(), int timeoutMs = 2000);
 
 signals:
     void urlOpened(const QUrl& url);

@@ -30,7 +30,7 @@ void PresentationStack::addWindow(QWindow* window, QObject* rootScreen)
 {
     if (!window || entryFor(window))
         return;
-    windows_.append({window, rootScreen, {}});
+    windows_.append({ window, rootScreen, {} });
     emit changed();
 }
 

@@ -14,7 +14,10 @@ Scheduler& Scheduler::shared()
     return installed ? *installed : timers;
 }
 
-void Scheduler::setShared(Scheduler* scheduler) { installed = scheduler; }
+void Scheduler::setShared(Scheduler* scheduler)
+{
+    installed = scheduler;
+}
 
 TimerScheduler::~TimerScheduler()
 {
@@ -61,25 +64,34 @@ void TimerScheduler::cancel(TaskId id)
     timers_.erase(it);
 }
 
-bool TimerScheduler::isScheduled(TaskId id) const { return timers_.contains(id); }
+bool TimerScheduler::isScheduled(TaskId id) const
+{
+    return timers_.contains(id);
+}
 
 Scheduler::TaskId ManualScheduler::schedule(std::chrono::milliseconds delay, Task task)
 {
     const TaskId id = nextId_++;
-    tasks_[id] = {now_ + delay, delay, false, std::move(task)};
+    tasks_[id] = { now_ + delay, delay, false, std::move(task) };
     return id;
 }
 
 Scheduler::TaskId ManualScheduler::scheduleRepeating(std::chrono::milliseconds interval, Task task)
 {
     const TaskId id = nextId_++;
-    tasks_[id] = {now_ + interval, interval, true, std::move(task)};
+    tasks_[id] = { now_ + interval, interval, true, std::move(task) };
     return id;
 }
 
-void ManualScheduler::cancel(TaskId id) { tasks_.erase(id); }
+void ManualScheduler::cancel(TaskId id)
+{
+    tasks_.erase(id);
+}
 
-bool ManualScheduler::isScheduled(TaskId id) const { return tasks_.contains(id); }
+bool ManualScheduler::isScheduled(TaskId id) const
+{
+    return tasks_.contains(id);
+}
 
 void ManualScheduler::advance(std::chrono::milliseconds by)
 {

@@ -47,7 +47,9 @@ private:
 // Virtual time: tasks run only inside advance(), in due order, and move the clock it drives.
 class ManualScheduler final : public Scheduler {
 public:
-    explicit ManualScheduler(ManualClock* clock = nullptr) : clock_(clock) {}
+    explicit ManualScheduler(ManualClock* clock = nullptr)
+        : clock_(clock)
+    { }
 
     TaskId schedule(std::chrono::milliseconds delay, Task task) override;
     TaskId scheduleRepeating(std::chrono::milliseconds interval, Task task) override;
@@ -68,6 +70,6 @@ private:
 
     ManualClock* clock_;
     std::map<TaskId, Entry> tasks_;
-    std::chrono::milliseconds now_{0};
+    std::chrono::milliseconds now_ { 0 };
     TaskId nextId_ = 1;
 };

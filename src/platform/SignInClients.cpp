@@ -21,9 +21,15 @@ MicrosoftIdentityClient& MicrosoftIdentityClient::shared()
     return installedMicrosoft ? *installedMicrosoft : client;
 }
 
-void MicrosoftIdentityClient::setShared(MicrosoftIdentityClient* client) { installedMicrosoft = client; }
+void MicrosoftIdentityClient::setShared(MicrosoftIdentityClient* client)
+{
+    installedMicrosoft = client;
+}
 
-QString MicrosoftIdentityClient::redirectScheme() { return QStringLiteral("msauth.org.tunevale.app"); }
+QString MicrosoftIdentityClient::redirectScheme()
+{
+    return QStringLiteral("msauth.org.tunevale.app");
+}
 
 bool MicrosoftIdentityClient::handleResponse(const QUrl& url, const std::optional<QString>&)
 {
@@ -36,7 +42,10 @@ GoogleSignInClient& GoogleSignInClient::shared()
     return installedGoogle ? *installedGoogle : client;
 }
 
-void GoogleSignInClient::setShared(GoogleSignInClient* client) { installedGoogle = client; }
+void GoogleSignInClient::setShared(GoogleSignInClient* client)
+{
+    installedGoogle = client;
+}
 
 QString GoogleSignInClient::redirectScheme()
 {
@@ -45,7 +54,10 @@ QString GoogleSignInClient::redirectScheme()
     return parts.join(u'.');
 }
 
-bool GoogleSignInClient::handleURL(const QUrl& url) { return hasScheme(url, redirectScheme()); }
+bool GoogleSignInClient::handleURL(const QUrl& url)
+{
+    return hasScheme(url, redirectScheme());
+}
 
 DropboxClientsManager& DropboxClientsManager::shared()
 {
@@ -53,7 +65,10 @@ DropboxClientsManager& DropboxClientsManager::shared()
     return installedDropbox ? *installedDropbox : manager;
 }
 
-void DropboxClientsManager::setShared(DropboxClientsManager* manager) { installedDropbox = manager; }
+void DropboxClientsManager::setShared(DropboxClientsManager* manager)
+{
+    installedDropbox = manager;
+}
 
 bool DropboxClientsManager::handleRedirectURL(const QUrl& url, Completion completion)
 {
@@ -69,8 +84,7 @@ bool DropboxClientsManager::handleRedirectURL(const QUrl& url, Completion comple
             result.kind = DropboxOAuthResult::Kind::Error;
             result.errorKind = error;
             if (query.hasQueryItem(QStringLiteral("error_description")))
-                result.errorDescription =
-                    query.queryItemValue(QStringLiteral("error_description"), QUrl::FullyDecoded);
+                result.errorDescription = query.queryItemValue(QStringLiteral("error_description"), QUrl::FullyDecoded);
         }
         completion(result);
         return true;

@@ -3,9 +3,9 @@
 #include "platform/AppContainer.h"
 
 UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
-    : QObject(parent), settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
-{
-}
+    : QObject(parent)
+    , settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{ }
 
 UserDefaults& UserDefaults::standard()
 {
@@ -13,12 +13,21 @@ UserDefaults& UserDefaults::standard()
     return *store;
 }
 
-bool UserDefaults::contains(const QString& key) const { return settings_->contains(key); }
+bool UserDefaults::contains(const QString& key) const
+{
+    return settings_->contains(key);
+}
 
-QVariant UserDefaults::value(const QString& key) const { return settings_->value(key); }
+QVariant UserDefaults::value(const QString& key) const
+{
+    return settings_->value(key);
+}
 
 // Values read back from the settings file are text; QVariant converts "true" and "12" for us.
-bool UserDefaults::boolForKey(const QString& key) const { return settings_->value(key).toBool(); }
+bool UserDefaults::boolForKey(const QString& key) const
+{
+    return settings_->value(key).toBool();
+}
 
 qint64 UserDefaults::integerForKey(const QString& key) const
 {

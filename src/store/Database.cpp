@@ -2,7 +2,9 @@
 
 #include <SQLiteCpp/Exception.h>
 
-ResultSet::ResultSet(std::unique_ptr<SQLite::Statement> statement) : statement_(std::move(statement)) {}
+ResultSet::ResultSet(std::unique_ptr<SQLite::Statement> statement)
+    : statement_(std::move(statement))
+{ }
 
 bool ResultSet::next()
 {
@@ -34,7 +36,9 @@ qint64 ResultSet::longForColumn(const char* name) const
     }
 }
 
-Database::Database(std::optional<QString> path) : path_(std::move(path)) {}
+Database::Database(std::optional<QString> path)
+    : path_(std::move(path))
+{ }
 
 bool Database::open()
 {
@@ -53,7 +57,10 @@ bool Database::open()
     }
 }
 
-void Database::close() { connection_.reset(); }
+void Database::close()
+{
+    connection_.reset();
+}
 
 std::unique_ptr<SQLite::Statement> Database::prepare(const char* sql, const std::vector<SqlValue>& values)
 {

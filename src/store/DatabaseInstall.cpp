@@ -19,8 +19,9 @@ bool holdsAnyTable(const QString& path)
 {
     try {
         SQLite::Database db(path.toStdString(), SQLite::OPEN_READONLY);
-        SQLite::Statement query(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
-                                    "name IN ('Playlists', 'Songs', 'Favorite')");
+        SQLite::Statement query(db,
+            "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+            "name IN ('Playlists', 'Songs', 'Favorite')");
         return query.executeStep() && query.getColumn(0).getInt() > 0;
     } catch (const SQLite::Exception&) {
         return false;
@@ -45,8 +46,8 @@ bool copyResource(const QString& resourcePath, const QString& target, QString& e
 }
 } // namespace
 
-std::optional<QString> installDatabaseFile(const std::optional<QString>& documentsDirectory,
-                                           const QString& resourcePath)
+std::optional<QString> installDatabaseFile(
+    const std::optional<QString>& documentsDirectory, const QString& resourcePath)
 {
     if (!documentsDirectory)
         return std::nullopt;

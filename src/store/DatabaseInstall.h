@@ -9,5 +9,5 @@ inline const QString databaseResourcePath = QStringLiteral(":/database/DB_Tuneva
 
 // Puts the shipped database into `documentsDirectory` unless a usable one is there, and answers
 // its path (none without a documents directory). Prints what it found or what went wrong.
-std::optional<QString> installDatabaseFile(const std::optional<QString>& documentsDirectory,
-                                           const QString& resourcePath = databaseResourcePath);
+std::optional<QString> installDatabaseFile(
+    const std::optional<QString>& documentsDirectory, const QString& resourcePath = databaseResourcePath);

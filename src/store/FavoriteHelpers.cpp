@@ -5,7 +5,7 @@
 
 bool favoriteRowExists(const QString& name, Database& database)
 {
-    auto result = database.executeQuery(Statements::selectFavoriteNamed, {name});
+    auto result = database.executeQuery(Statements::selectFavoriteNamed, { name });
     if (!result) {
         Console::print(database.lastErrorMessage());
         return false;
@@ -26,7 +26,7 @@ bool addFavorite(const QString& name, Database& database)
     database.open();
     bool inserted = false;
     if (!favoriteRowExists(name, database)) {
-        inserted = database.executeUpdate(Statements::insertFavorite, {name});
+        inserted = database.executeUpdate(Statements::insertFavorite, { name });
         if (!inserted)
             Console::print(QStringLiteral("failed: ") + database.lastErrorMessage());
     }
@@ -37,7 +37,7 @@ bool addFavorite(const QString& name, Database& database)
 void removeFavorite(const QString& name, Database& database)
 {
     database.open();
-    if (!database.executeUpdate(Statements::deleteFavoriteNamed, {name}))
+    if (!database.executeUpdate(Statements::deleteFavoriteNamed, { name }))
         Console::print(database.lastErrorMessage());
     database.close();
 }
@@ -47,11 +47,11 @@ bool toggleFavorite(const QString& name, Database& database)
     database.open();
     bool favorite = false;
     if (favoriteRowExists(name, database)) {
-        favorite = !database.executeUpdate(Statements::deleteFavoriteNamed, {name});
+        favorite = !database.executeUpdate(Statements::deleteFavoriteNamed, { name });
         if (favorite)
             Console::print(database.lastErrorMessage());
     } else {
-        favorite = database.executeUpdate(Statements::insertFavorite, {name});
+        favorite = database.executeUpdate(Statements::insertFavorite, { name });
         if (!favorite)
             Console::print(QStringLiteral("failed: ") + database.lastErrorMessage());
     }

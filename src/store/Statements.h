@@ -2,9 +2,9 @@
 
 // Every statement the app runs, in one place, bound with "?" placeholders in order.
 namespace Statements {
-inline constexpr const char* selectPlaylistsWithSongCount =
-    "select playlists.*,(select count(*)from Songs as songs where songs.playlistsId=playlists.id) as songcount "
-    "from Playlists as playlists";
+inline constexpr const char* selectPlaylistsWithSongCount
+    = "select playlists.*,(select count(*)from Songs as songs where songs.playlistsId=playlists.id) as songcount "
+      "from Playlists as playlists";
 inline constexpr const char* countPlaylistsNamed = "SELECT count(*) as count FROM Playlists WHERE name = ?";
 inline constexpr const char* insertPlaylist = "insert into Playlists (name) values (?)";
 inline constexpr const char* renamePlaylist = "update Playlists set name = ? WHERE id = ?";

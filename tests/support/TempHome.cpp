@@ -2,7 +2,11 @@
 
 #include "platform/AppContainer.h"
 
-TempHome::TempHome() : previous_(qgetenv("TUNEVALE_HOME")) { qputenv("TUNEVALE_HOME", dir_.path().toUtf8()); }
+TempHome::TempHome()
+    : previous_(qgetenv("TUNEVALE_HOME"))
+{
+    qputenv("TUNEVALE_HOME", dir_.path().toUtf8());
+}
 
 TempHome::~TempHome()
 {
@@ -12,4 +16,7 @@ TempHome::~TempHome()
         qputenv("TUNEVALE_HOME", previous_);
 }
 
-QString TempHome::documents() const { return AppContainer::documentsPath(); }
+QString TempHome::documents() const
+{
+    return AppContainer::documentsPath();
+}
