@@ -36,6 +36,7 @@ function(tunevale_folder_tests folder)
     set(target ${folder}_${name})
     add_executable(${target} ${test_source})
     target_link_libraries(${target} PRIVATE tunevale_test_support ${ARG_LINKS})
+    target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
     add_test(NAME ${folder}.${name} COMMAND ${target})
     set_tests_properties(${folder}.${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TUNEVALE_AUDIO_OUTPUT=null;QT_QUICK_BACKEND=software"

@@ -43,7 +43,8 @@ std::optional<QString> UserDefaults::stringForKey(const QString& key) const
 
 void UserDefaults::setValue(const QString& key, const QVariant& value)
 {
-    if (settings_->contains(key) && settings_->value(key) == value)
+    // The file gives values back as text, so compare as text: true and "true" are one value.
+    if (settings_->contains(key) && settings_->value(key).toString() == value.toString())
         return;
     settings_->setValue(key, value);
     settings_->sync();

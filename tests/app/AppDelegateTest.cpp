@@ -1,0 +1,328 @@
+#include "app/AppDelegate.h"
+
+#include "import/DropboxAuth.h"
+#include "platform/ApplicationStateMonitor.h"
+#include "platform/AudioSession.h"
+#include "platform/MobileAds.h"
+#include "platform/SignInClients.h"
+#include "support/ConsoleCapture.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Records, for each launch step it sees, what earlier steps had already done.
+QStringList launchTrace;
+
+QString stateOfEarlierSteps()
+{
+    return QStringLiteral("shared=%1 adsStarted=%2 db=%3")
+        .arg(sharedAppDelegate != nullptr)
+        .arg(MobileAds::sharedInstance().startCount())
+        .arg(sharedAppDelegate && sharedAppDelegate->globalDbPath.has_value());
+}
+
+class RecordingMicrosoft : public MicrosoftIdentityClient {
+public:
+    void setLoggerCallback(LogCallback callback) override
+    {
+        launchTrace << "microsoft logger " + stateOfEarlierSteps();
+        MicrosoftIdentityClient::setLoggerCallback(std::move(callback));
+    }
+    bool handleResponse(const QUrl& url, const std::optional<QString>& source) override
+    {
+        offers << "microsoft:" + url.toString() + ":" + source.value_or("none");
+        return takes.contains(url);
+    }
+    QStringList offers;
+    QSet<QUrl> takes;
+};
+
+class RecordingGoogle : public GoogleSignInClient {
+public:
+    bool handleURL(const QUrl& url) override
+    {
+        offers << "google:" + url.toString();
+        return takes.contains(url);
+    }
+    QStringList offers;
+    QSet<QUrl> takes;
+};
+
+class RecordingDropbox : public DropboxClientsManager {
+public:
+    void setupWithAppKey(const QString& key) override
+    {
+        launchTrace << "dropbox setup " + key + " " + stateOfEarlierSteps();
+        DropboxClientsManager::setupWithAppKey(key);
+    }
+    bool handleRedirectURL(const QUrl& url, Completion completion) override
+    {
+        offers << "dropbox:" + url.toString();
+        if (!takes.contains(url))
+            return false;
+        completion(results.value(url));
+        return true;
+    }
+    bool isAuthorized() const override { return authorized; }
+    QStringList offers;
+    QSet<QUrl> takes;
+    QHash<QUrl, std::optional<DropboxOAuthResult>> results;
+    bool authorized = false;
+};
+
+class RecordingAudioSession : public AudioSession {
+public:
+    bool setCategory(Category category) override
+    {
+        launchTrace << "audio category " + stateOfEarlierSteps();
+        return !fail && AudioSession::setCategory(category);
+    }
+    bool fail = true;
+};
+
+struct Clients {
+    Clients()
+    {
+        MicrosoftIdentityClient::setShared(&microsoft);
+        GoogleSignInClient::setShared(&google);
+        DropboxClientsManager::setShared(&dropbox);
+    }
+    ~Clients()
+    {
+        MicrosoftIdentityClient::setShared(nullptr);
+        GoogleSignInClient::setShared(nullptr);
+        DropboxClientsManager::setShared(nullptr);
+    }
+    QStringList offers() const { return microsoft.offers + google.offers + dropbox.offers; }
+    RecordingMicrosoft microsoft;
+    RecordingGoogle google;
+    RecordingDropbox dropbox;
+};
+} // namespace
+
+// One delegate is launched per process, as in the app: its observers stay registered for good.
+class LaunchedAppDelegate : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        home = new TempHome;
+        clients = new Clients;
+        AudioSession::setShared(&audioSession);
+        console = new ConsoleCapture;
+        delegate = new AppDelegate;
+        answer = delegate->applicationDidFinishLaunching();
+        launchLines = console->lines;
+    }
+
+    static inline TempHome* home = nullptr;
+    static inline Clients* clients = nullptr;
+    static inline RecordingAudioSession audioSession;
+    static inline ConsoleCapture* console = nullptr;
+    static inline AppDelegate* delegate = nullptr;
+    static inline bool answer = false;
+    static inline QStringList launchLines;
+};
+
+TEST_F(LaunchedAppDelegate, RunsTheLaunchStepsInOrder)
+{
+    EXPECT_TRUE(answer);
+    EXPECT_EQ(sharedAppDelegate, delegate);
+    EXPECT_EQ(launchTrace,
+        QStringList({
+            "dropbox setup tv7k2q9m4x1p8wz shared=1 adsStarted=0 db=0",
+            "microsoft logger shared=1 adsStarted=0 db=0",
+            "audio category shared=1 adsStarted=1 db=1",
+        }));
+    EXPECT_EQ(MobileAds::sharedInstance().startCount(), 1);
+    EXPECT_EQ(delegate->globalDbPath, home->documents() + "/DB_Tunevale.db");
+    EXPECT_TRUE(QFile::exists(*delegate->globalDbPath));
+    EXPECT_EQ(launchLines, QStringList({ "Setting category to AVAudioSessionCategoryPlayback failed." }));
+}
+
+TEST_F(LaunchedAppDelegate, LifecycleNotificationsTrackWhetherTheAppStayedInFront)
+{
+    auto& center = NotificationCenter::defaultCenter();
+    EXPECT_TRUE(delegate->checkDeviceState);
+    center.post(ApplicationNotification::willResignActive);
+    EXPECT_FALSE(delegate->checkDeviceState);
+    center.post(ApplicationNotification::didBecomeActive);
+    EXPECT_FALSE(delegate->checkDeviceState);
+    center.post(ApplicationNotification::willEnterForeground);
+    EXPECT_TRUE(delegate->checkDeviceState);
+}
+
+TEST(AppDelegate, StartsWithTheDocumentedValues)
+{
+    TempHome home;
+    const AppDelegate d;
+    EXPECT_EQ(d.appOpenAd, nullptr);
+    EXPECT_FALSE(d.isLoadingAd);
+    EXPECT_FALSE(d.isShowingAd);
+    EXPECT_TRUE(d.checkDeviceState);
+    EXPECT_TRUE(d.loadTime.isValid());
+    EXPECT_EQ(d.window, nullptr);
+    EXPECT_EQ(d.globalDbPath, std::nullopt);
+    EXPECT_EQ(d.googleAPIs, nullptr);
+    EXPECT_EQ(d.PlaylistTitle, "");
+    EXPECT_EQ(d.indexPlay, -1);
+    EXPECT_EQ(d.currentIndexPath.section, 0);
+    EXPECT_EQ(d.currentIndexPath.row, 0);
+    EXPECT_TRUE(d.fileList.isEmpty());
+    EXPECT_EQ(AppDelegate::groupCount, 200);
+    EXPECT_EQ(d.timer, std::nullopt);
+    EXPECT_EQ(d.avPlayer, nullptr);
+    EXPECT_EQ(d.playScreen, 0);
+    EXPECT_FALSE(d.isRepeat);
+    EXPECT_FALSE(d.isShuffle);
+    EXPECT_FALSE(d.isPlaying);
+    EXPECT_EQ(d.adDisplayCount, 0);
+    EXPECT_TRUE(d.ShuffleArray.isEmpty());
+    EXPECT_EQ(d.DropBox_appKey.size(), 15);
+    EXPECT_EQ(d.defaults, &UserDefaults::standard());
+    EXPECT_TRUE(d.handledRedirectURLs.isEmpty());
+    EXPECT_FALSE(d.wasPlayingBeforeInterruption);
+    EXPECT_FALSE(d.wasPlayingBeforeAd);
+    EXPECT_FALSE(d.isLaunchAdPending);
+    EXPECT_TRUE(d.launchAdHandlers.isEmpty());
+    EXPECT_FALSE(d.hasStartedLaunchAdWait);
+}
+
+TEST(AppDelegateDeathTest, StopsAtLaunchWithoutADropboxAppKey)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            qputenv("TUNEVALE_DROPBOX_APP_KEY", "");
+            AppDelegate d;
+            d.applicationDidFinishLaunching();
+        },
+        "Dropbox app key is empty");
+}
+
+TEST(RedirectRouter, OffersEachUrlInOrderUntilTakenAndRemembersWhatWasTaken)
+{
+    const QUrl microsoftUrl("msauth.org.tunevale.app://auth?code=1");
+    const QUrl dropboxUrl("db-key://2/token?code=2");
+    const QUrl untaken("other://x");
+    struct Step {
+        QUrl url;
+        std::optional<QString> source;
+        bool answer;
+        QStringList offers;
+        QString line;
+    };
+    const Step steps[] = {
+        { microsoftUrl, "com.browser", true, { "microsoft:" + microsoftUrl.toString() + ":com.browser" },
+            "msauth.org.tunevale.app" },
+        { microsoftUrl, std::nullopt, true, {}, "msauth.org.tunevale.app" },
+        { dropboxUrl, std::nullopt, true,
+            { "microsoft:" + dropboxUrl.toString() + ":none", "google:" + dropboxUrl.toString(),
+                "dropbox:" + dropboxUrl.toString() },
+            "db-key" },
+        { untaken, std::nullopt, false, { "microsoft:other://x:none", "google:other://x", "dropbox:other://x" },
+            "other" },
+        { untaken, std::nullopt, false, { "microsoft:other://x:none", "google:other://x", "dropbox:other://x" },
+            "other" },
+        { QUrl("no-scheme-at-all"), std::nullopt, false,
+            { "microsoft:no-scheme-at-all:none", "google:no-scheme-at-all", "dropbox:no-scheme-at-all" }, "nil" },
+    };
+
+    Clients clients;
+    clients.microsoft.takes = { microsoftUrl };
+    clients.dropbox.takes = { dropboxUrl };
+    AppDelegate delegate;
+    for (const Step& step : steps) {
+        ConsoleCapture console;
+        clients.microsoft.offers.clear();
+        clients.google.offers.clear();
+        clients.dropbox.offers.clear();
+        EXPECT_EQ(delegate.routeRedirectURL(step.url, step.source), step.answer) << step.url.toString().toStdString();
+        EXPECT_EQ(clients.offers(), step.offers) << step.url.toString().toStdString();
+        ASSERT_FALSE(console.lines.isEmpty());
+        EXPECT_EQ(console.lines.first(), "[OAuth] handling redirect for scheme: " + step.line);
+        for (const QString& line : console.lines)
+            EXPECT_FALSE(line.contains("code=")) << "redirects carry sign-in codes: " << line.toStdString();
+    }
+    EXPECT_EQ(delegate.handledRedirectURLs, QSet<QUrl>({ microsoftUrl, dropboxUrl }));
+}
+
+TEST(RedirectRouter, DuplicateDeliveryIsAnsweredWithoutAnyClient)
+{
+    Clients clients;
+    const QUrl url("com.googleusercontent.apps.1048576-tunevale:/oauth?code=3");
+    clients.google.takes = { url };
+    AppDelegate delegate;
+    ASSERT_TRUE(delegate.routeRedirectURL(url, std::nullopt));
+    clients.microsoft.offers.clear();
+    clients.google.offers.clear();
+
+    ConsoleCapture console;
+    EXPECT_TRUE(delegate.applicationOpenURL(url, { { "sourceApplication", QStringLiteral("browser") } }));
+    EXPECT_TRUE(clients.offers().isEmpty());
+    EXPECT_EQ(console.lines,
+        QStringList({ "[OAuth] handling redirect for scheme: com.googleusercontent.apps.1048576-tunevale",
+            "[OAuth] ignoring duplicate delivery of an already-consumed redirect" }));
+}
+
+TEST(RedirectRouter, SourceApplicationPassesOnlyWhenItIsText)
+{
+    Clients clients;
+    AppDelegate delegate;
+    delegate.applicationOpenURL(QUrl("a:one"), { { "sourceApplication", QStringLiteral("org.browser") } });
+    delegate.applicationOpenURL(QUrl("a:two"), { { "sourceApplication", 42 } });
+    delegate.applicationOpenURL(QUrl("a:three"), {});
+    EXPECT_EQ(clients.microsoft.offers,
+        QStringList({ "microsoft:a:one:org.browser", "microsoft:a:two:none", "microsoft:a:three:none" }));
+}
+
+TEST(DropboxAuthResult, BecomesOneLoginNotificationOnTheMainThread)
+{
+    Clients clients;
+    struct Case {
+        std::optional<DropboxOAuthResult> result;
+        bool authorized;
+        QStringList posted;
+        QStringList lines;
+    };
+    DropboxOAuthResult success { DropboxOAuthResult::Kind::Success, "token", {}, {} };
+    DropboxOAuthResult cancel { DropboxOAuthResult::Kind::Cancel, {}, {}, {} };
+    DropboxOAuthResult error { DropboxOAuthResult::Kind::Error, {}, "invalid_scope", QString("Bad scope") };
+    DropboxOAuthResult bareError { DropboxOAuthResult::Kind::Error, {}, "server_error", std::nullopt };
+    const Case cases[] = {
+        { std::nullopt, false, {}, {} },
+        { success, false, { "Dropbox_login_success:" }, {} },
+        { success, true, { "Dropbox_login_success:" }, {} },
+        { cancel, false, { "Dropbox_login_failed:<none>" }, { "[Dropbox] User cancelled OAuth flow." } },
+        { error, false, { "Dropbox_login_failed:Bad scope" }, { "[Dropbox] OAuth error invalid_scope: Bad scope" } },
+        { bareError, false, { "Dropbox_login_failed:<none>" }, { "[Dropbox] OAuth error server_error: " } },
+        { error, true, {},
+            { "[Dropbox] OAuth error invalid_scope: Bad scope",
+                "[Dropbox] Ignoring OAuth failure — client is already authorized." } },
+    };
+    for (const Case& c : cases) {
+        QStringList posted;
+        auto& center = NotificationCenter::defaultCenter();
+        const auto record = [&](const Notification& n) {
+            posted << n.name + ":"
+                    + (n.object.isValid() ? n.object.toString() : (n.name.endsWith("failed") ? "<none>" : ""));
+        };
+        const auto a = center.addObserver(dropboxLoginSuccessNotification, record);
+        const auto b = center.addObserver(dropboxLoginFailedNotification, record);
+        clients.dropbox.authorized = c.authorized;
+        ConsoleCapture console;
+
+        handleDropboxAuthResult(c.result);
+        EXPECT_TRUE(posted.isEmpty()) << "delivered later, on the main queue";
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(posted, c.posted);
+        EXPECT_EQ(console.lines, c.lines);
+        center.removeObserver(a);
+        center.removeObserver(b);
+    }
+}

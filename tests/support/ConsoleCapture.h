@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Console.h"
+
+#include <QStringList>
+
+// Collects the app's console lines for the life of the object.
+class ConsoleCapture {
+public:
+    ConsoleCapture()
+    {
+        Console::setSink([this](const QString& line) { lines.append(line); });
+    }
+    ~ConsoleCapture() { Console::setSink(nullptr); }
+
+    QStringList lines;
+};

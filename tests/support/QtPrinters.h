@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+#include <ostream>
+
+// Readable Qt values in test failure messages; included into every test file by the build.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << "[\"" << l.join("\", \"").toStdString() << "\"]";
+}
+inline void PrintTo(const QUrl& u, std::ostream* os)
+{
+    *os << u.toString().toStdString();
+}
