@@ -1,19 +1,54 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
 
-// A song of the library: one audio file in the store. Every field is "unknown" where the file
-// gives nothing.
-struct songInfoModel {
+// A song of the library: one audio file in the store. Made only by init(path), after which every
+// field holds a value, "unknown" where the file gives nothing. Copies are cheap (shared strings).
+class songInfoModel {
+    Q_GADGET
+    Q_PROPERTY(QString songTitle READ songTitleText CONSTANT)
+    Q_PROPERTY(QString songSize READ songSizeText CONSTANT)
+    Q_PROPERTY(QString songLength READ songLengthText CONSTANT)
+    Q_PROPERTY(QString songLink READ songLinkText CONSTANT)
+    Q_PROPERTY(QString artist READ artistText CONSTANT)
+    Q_PROPERTY(QString album READ albumText CONSTANT)
+    Q_PROPERTY(QString genre READ genreText CONSTANT)
+    Q_PROPERTY(QString date READ dateText CONSTANT)
+    Q_PROPERTY(QString name READ nameText CONSTANT)
+
+public:
+    // The record of the file at `path` (a full path). Reads the file's attributes, and its
+    // metadata unless the shared metadata cache holds them for this size and modification time.
+    // Blocking: callers run it off the main thread.
+    [[nodiscard]] static songInfoModel init(const QString& path);
+
+    // The file name with its extension: the song's key in the database and in selections.
     std::optional<QString> songTitle;
     std::optional<QString> songSize;
     std::optional<QString> songLength;
+    // The full path: the song's identity in lists and playback.
     std::optional<QString> songLink;
     std::optional<QString> artist;
     std::optional<QString> album;
     std::optional<QString> genre;
+    // The file's creation date.
     std::optional<QString> date;
+    // The title from the file's metadata.
     std::optional<QString> name;
+
+private:
+    songInfoModel() = default;
+
+    [[nodiscard]] QString songTitleText() const { return songTitle.value_or(QString()); }
+    [[nodiscard]] QString songSizeText() const { return songSize.value_or(QString()); }
+    [[nodiscard]] QString songLengthText() const { return songLength.value_or(QString()); }
+    [[nodiscard]] QString songLinkText() const { return songLink.value_or(QString()); }
+    [[nodiscard]] QString artistText() const { return artist.value_or(QString()); }
+    [[nodiscard]] QString albumText() const { return album.value_or(QString()); }
+    [[nodiscard]] QString genreText() const { return genre.value_or(QString()); }
+    [[nodiscard]] QString dateText() const { return date.value_or(QString()); }
+    [[nodiscard]] QString nameText() const { return name.value_or(QString()); }
 };

@@ -1,0 +1,62 @@
+#include "store/ArtworkImages.h"
+
+#include "platform/FileAttributes.h"
+#include "platform/MediaAsset.h"
+#include "store/ArtworkCache.h"
+#include "store/FileIdentityKey.h"
+#include "store/ImageDownscale.h"
+
+namespace {
+constexpr double artworkMaxSide = 600;
+constexpr double thumbnailMaxSide = 120;
+
+bool isPlaceholder(const QImage& image)
+{
+    return image.cacheKey() == artworkPlaceholder().cacheKey();
+}
+} // namespace
+
+const QImage& artworkPlaceholder()
+{
+    static const QImage placeholder(QStringLiteral(":/images/songImage-1.svg"));
+    return placeholder;
+}
+
+QImage loadEmbeddedArtwork(const QString& path)
+{
+    const MediaAsset asset(path);
+    for (const MediaAsset::MetadataItem& item : asset.commonMetadata()) {
+        if (item.commonKey != MediaAsset::CommonKey::Artwork || !item.dataValue)
+            continue;
+        const QImage image = QImage::fromData(*item.dataValue);
+        if (!image.isNull())
+            return downscaled(image, artworkMaxSide);
+    }
+    return artworkPlaceholder();
+}
+
+QImage artworkImage(const QString& path)
+{
+    if (path.isEmpty())
+        return artworkPlaceholder();
+    // The key is taken before reading, so a file replaced meanwhile is read again next time.
+    const QString key = fileIdentityKey(path, FileAttributes::ofItem(path));
+    if (const auto cached = artworkCache().object(key))
+        return *cached;
+    const QImage image = loadEmbeddedArtwork(path);
+    artworkCache().setObject(image, key);
+    return image;
+}
+
+QImage thumbnailImage(const QString& path)
+{
+    if (path.isEmpty())
+        return artworkPlaceholder();
+    const QString key = fileIdentityKey(path, FileAttributes::ofItem(path));
+    if (const auto cached = thumbnailCache().object(key))
+        return *cached;
+    const QImage artwork = artworkImage(path);
+    const QImage thumbnail = isPlaceholder(artwork) ? artwork : downscaled(artwork, thumbnailMaxSide);
+    thumbnailCache().setObject(thumbnail, key);
+    return thumbnail;
+}

@@ -1,0 +1,16 @@
+#include "store/SongDateFormatter.h"
+
+SongDateFormatter::SongDateFormatter()
+    : format_(locale_.dateFormat(QLocale::LongFormat) + QLatin1Char(' ') + locale_.timeFormat(QLocale::ShortFormat))
+{ }
+
+QString SongDateFormatter::string(const QDateTime& date) const
+{
+    return locale_.toString(date.toLocalTime(), format_);
+}
+
+const SongDateFormatter& songDateFormatter()
+{
+    static const SongDateFormatter formatter;
+    return formatter;
+}

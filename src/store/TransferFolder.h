@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+// The app's Documents folder; none when it is missing and cannot be made.
+[[nodiscard]] std::optional<QString> documentsDirectory();
+
+namespace FileManager {
+// The song store, Documents/Transfer, made when missing. None when there is no Documents folder
+// or the store cannot be made; callers then skip their work. Any thread.
+[[nodiscard]] std::optional<QUrl> transferFolderURL();
+} // namespace FileManager

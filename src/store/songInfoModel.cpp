@@ -1,0 +1,36 @@
+#include "store/songInfoModel.h"
+
+#include "platform/ByteCountFormatter.h"
+#include "platform/FileAttributes.h"
+#include "store/FileIdentityKey.h"
+#include "store/SongDateFormatter.h"
+#include "store/SongMetadataCache.h"
+#include "store/SongMetadataLoader.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+songInfoModel songInfoModel::init(const QString& path)
+{
+    songInfoModel song;
+    song.songLink = path;
+    song.songTitle = QFileInfo(path).fileName();
+    song.songSize = QStringLiteral("unknown");
+    song.date = QStringLiteral("unknown");
+
+    const auto attributes = FileAttributes::ofItem(path);
+    if (attributes) {
+        song.songSize = ByteCountFormatter::fileSizeText(attributes->size);
+        if (attributes->creationDate)
+            song.date = songDateFormatter().string(*attributes->creationDate);
+    }
+
+    const SongMetadataCache::Entry entry = SongMetadataCache::shared().entry(
+        fileIdentityKey(path, attributes), [&path] { return loadSongMetadata(QUrl::fromLocalFile(path)); });
+    song.artist = entry.artist;
+    song.album = entry.album;
+    song.genre = entry.genre;
+    song.name = entry.name;
+    song.songLength = entry.length;
+    return song;
+}

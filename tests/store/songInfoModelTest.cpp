@@ -1,0 +1,124 @@
+#include "store/songInfoModel.h"
+
+#include "platform/ByteCountFormatter.h"
+#include "platform/FileAttributes.h"
+#include "store/SongDateFormatter.h"
+#include "support/AudioFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+AudioFixtureSpec taggedSong(const QString& artist)
+{
+    AudioFixtureSpec spec;
+    spec.durationSeconds = 1.5;
+    spec.tags = {
+        { QStringLiteral("title"), QStringLiteral("Harbour Lights") },
+        { QStringLiteral("artist"), artist },
+        { QStringLiteral("album"), QStringLiteral("Piers") },
+        { QStringLiteral("genre"), QStringLiteral("Folk") },
+    };
+    return spec;
+}
+
+void setModified(const QString& path, const QDateTime& time)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+}
+
+class SongInfoModel : public testing::Test {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(SongInfoModel, DescribesASongFileInASubFolder)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("Live"));
+    const QString path = dir.filePath(QStringLiteral("Live/Song.flac"));
+    ASSERT_EQ(writeAudioFixture(path, taggedSong(QStringLiteral("Mara Lind"))), QString());
+
+    const songInfoModel song = songInfoModel::init(path);
+    const auto attributes = FileAttributes::ofItem(path);
+    ASSERT_TRUE(attributes);
+    EXPECT_EQ(song.songTitle, QStringLiteral("Song.flac"));
+    EXPECT_EQ(song.songLink, path);
+    EXPECT_EQ(song.songSize, ByteCountFormatter::fileSizeText(attributes->size));
+    EXPECT_EQ(song.songLength, QStringLiteral("00:02"));
+    EXPECT_EQ(song.artist, QStringLiteral("Mara Lind"));
+    EXPECT_EQ(song.album, QStringLiteral("Piers"));
+    EXPECT_EQ(song.genre, QStringLiteral("Folk"));
+    EXPECT_EQ(song.name, QStringLiteral("Harbour Lights"));
+    EXPECT_EQ(song.date,
+        attributes->creationDate ? songDateFormatter().string(*attributes->creationDate) : QStringLiteral("unknown"));
+}
+
+TEST_F(SongInfoModel, AMissingFileIsUnknownEverywhere)
+{
+    const QString path = dir.filePath(QStringLiteral("gone.mp3"));
+    const songInfoModel song = songInfoModel::init(path);
+    EXPECT_EQ(song.songTitle, QStringLiteral("gone.mp3"));
+    EXPECT_EQ(song.songLink, path);
+    for (const auto& field : { song.songSize, song.date, song.artist, song.album, song.genre, song.name })
+        EXPECT_EQ(field, QStringLiteral("unknown"));
+    EXPECT_EQ(song.songLength, QStringLiteral("00:00"));
+}
+
+TEST_F(SongInfoModel, BrokenAndUntaggedFilesGiveUnknownTags)
+{
+    const struct {
+        const char* name;
+        QByteArray content;
+    } cases[] = {
+        { "empty.mp3", {} },
+        { "noise.m4a", QByteArray(5000, '\x7f') },
+        { "header.wav", QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) },
+    };
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QLatin1String(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        const songInfoModel song = songInfoModel::init(path);
+        for (const auto& field : { song.artist, song.album, song.genre, song.name })
+            EXPECT_EQ(field, QStringLiteral("unknown")) << c.name;
+        EXPECT_EQ(song.songLength, QStringLiteral("00:00")) << c.name;
+        EXPECT_NE(song.songSize, QStringLiteral("unknown")) << c.name;
+    }
+
+    const QString untagged = dir.filePath(QStringLiteral("plain.w64"));
+    ASSERT_EQ(writeAudioFixture(untagged), QString());
+    const songInfoModel song = songInfoModel::init(untagged);
+    EXPECT_EQ(song.artist, QStringLiteral("unknown"));
+    EXPECT_EQ(song.name, QStringLiteral("unknown"));
+    EXPECT_EQ(song.songLength, QStringLiteral("00:01"));
+}
+
+// The metadata cache knows a file by path, size and modification time.
+TEST_F(SongInfoModel, RereadsATouchedFileOnly)
+{
+    const QString path = dir.filePath(QStringLiteral("Same.mp3"));
+    const QString replacement = dir.filePath(QStringLiteral("Other.mp3"));
+    ASSERT_EQ(writeAudioFixture(path, taggedSong(QStringLiteral("Alpha"))), QString());
+    ASSERT_EQ(writeAudioFixture(replacement, taggedSong(QStringLiteral("Omega"))), QString());
+    ASSERT_EQ(QFileInfo(path).size(), QFileInfo(replacement).size());
+    const QDateTime modified = QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC);
+    setModified(path, modified);
+    EXPECT_EQ(songInfoModel::init(path).artist, QStringLiteral("Alpha"));
+
+    // Same size and time: the cached tags stand even though the bytes changed.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(replacement, path));
+    setModified(path, modified);
+    EXPECT_EQ(songInfoModel::init(path).artist, QStringLiteral("Alpha"));
+
+    setModified(path, modified.addSecs(5));
+    EXPECT_EQ(songInfoModel::init(path).artist, QStringLiteral("Omega"));
+}
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QPair>
+#include <QSize>
+#include <QString>
+
+// Audio files for tests and benchmarks, written with FFmpeg's own encoders and muxers. The file
+// name's extension picks the container and its default codec (mp3, flac, m4a, wav, aac, ac3,
+// aiff, au, caf, w64, ...).
+struct AttachedPicture {
+    enum class Format { Jpeg, Png };
+    QByteArray data;
+    Format format = Format::Png;
+};
+
+struct AudioFixtureSpec {
+    double durationSeconds = 1.0;
+    double toneHz = 440.0;
+    int sampleRate = 44100;
+    int channels = 2;
+    // Written in order; a key may repeat where the container allows it.
+    QList<QPair<QString, QString>> tags;
+    // Written in order as attached pictures; the data is stored as given, valid image or not.
+    QList<AttachedPicture> pictures;
+};
+
+// Writes the file, replacing any file at `path`. Answers an empty string on success, else what
+// failed.
+QString writeAudioFixture(const QString& path, const AudioFixtureSpec& spec = {});
+
+// A plain image of one colour, encoded as the picture format asks.
+AttachedPicture solidPicture(QSize size, QColor color, AttachedPicture::Format format = AttachedPicture::Format::Png);
