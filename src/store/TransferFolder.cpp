@@ -25,4 +25,10 @@ std::optional<QUrl> transferFolderURL()
         return std::nullopt;
     return QUrl::fromLocalFile(transfer);
 }
+
+std::optional<QString> transferFolderPath()
+{
+    const auto url = transferFolderURL();
+    return url ? std::optional<QString>(url->toLocalFile()) : std::nullopt;
+}
 } // namespace FileManager

@@ -12,4 +12,6 @@ namespace FileManager {
 // The song store, Documents/Transfer, made when missing. None when there is no Documents folder
 // or the store cannot be made; callers then skip their work. Any thread.
 [[nodiscard]] std::optional<QUrl> transferFolderURL();
+// The same folder as a local path, for the scans.
+[[nodiscard]] std::optional<QString> transferFolderPath();
 } // namespace FileManager

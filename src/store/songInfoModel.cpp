@@ -21,8 +21,10 @@ songInfoModel songInfoModel::init(const QString& path)
     const auto attributes = FileAttributes::ofItem(path);
     if (attributes) {
         song.songSize = ByteCountFormatter::fileSizeText(attributes->size);
-        if (attributes->creationDate)
+        if (attributes->creationDate) {
             song.date = songDateFormatter().string(*attributes->creationDate);
+            song.creationDate = attributes->creationDate;
+        }
     }
 
     const SongMetadataCache::Entry entry = SongMetadataCache::shared().entry(

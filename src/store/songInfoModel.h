@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMetaType>
 #include <QString>
 
@@ -34,8 +35,9 @@ public:
     std::optional<QString> artist;
     std::optional<QString> album;
     std::optional<QString> genre;
-    // The file's creation date.
+    // The file's creation date as text, and the moment itself, which date sorting goes by.
     std::optional<QString> date;
+    std::optional<QDateTime> creationDate;
     // The title from the file's metadata.
     std::optional<QString> name;
 

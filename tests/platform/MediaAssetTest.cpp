@@ -1,6 +1,6 @@
 #include "platform/MediaAsset.h"
 
-#include "support/AudioFixture.h"
+#include "generator/AudioFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

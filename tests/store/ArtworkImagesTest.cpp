@@ -2,7 +2,7 @@
 
 #include "store/ArtworkCache.h"
 #include "store/ImageDownscale.h"
-#include "support/AudioFixture.h"
+#include "generator/AudioFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "platform/ByteCountFormatter.h"
 #include "platform/FileAttributes.h"
 #include "store/SongDateFormatter.h"
-#include "support/AudioFixture.h"
+#include "generator/AudioFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "support/AudioFixture.h"
+#include "generator/AudioFixture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -167,9 +167,11 @@ QString writeAudioFixture(const QString& path, const AudioFixtureSpec& spec)
         const int count = static_cast<int>(std::min<int64_t>(frameSize, totalSamples - done));
         for (int i = 0; i < count; ++i) {
             const double t = static_cast<double>(done + i) / encoder->sample_rate;
-            const auto sample = static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * spec.toneHz * t));
-            for (int c = 0; c < spec.channels; ++c)
-                tone[static_cast<std::size_t>(i * spec.channels + c)] = sample;
+            for (int c = 0; c < spec.channels; ++c) {
+                tone[static_cast<std::size_t>(i * spec.channels + c)] = spec.signal
+                    ? spec.signal(t, c)
+                    : static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * spec.toneHz * t));
+            }
         }
         av_frame_unref(frame.get());
         frame->format = encoder->sample_fmt;

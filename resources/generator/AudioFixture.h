@@ -7,7 +7,9 @@
 #include <QSize>
 #include <QString>
 
-// Audio files for tests and benchmarks, written with FFmpeg's own encoders and muxers. The file
+#include <functional>
+
+// Audio files for the sample songs, tests and benchmarks, written with FFmpeg's own encoders and muxers. The file
 // name's extension picks the container and its default codec (mp3, flac, m4a, wav, aac, ac3,
 // aiff, au, caf, w64, ...).
 struct AttachedPicture {
@@ -19,6 +21,8 @@ struct AttachedPicture {
 struct AudioFixtureSpec {
     double durationSeconds = 1.0;
     double toneHz = 440.0;
+    // When set, gives each sample (seconds from the start, channel) in place of the tone.
+    std::function<float(double, int)> signal;
     int sampleRate = 44100;
     int channels = 2;
     // Written in order; a key may repeat where the container allows it.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+// Runs list loads off the main thread and hands their results back to it. Tests replace the
+// runner to decide when each load's scan runs.
+using BackgroundRunner = std::function<void(std::function<void()>)>;
+
+[[nodiscard]] BackgroundRunner userInitiatedRunner();
+
+// Calls `publish` on the main thread if `receiver` still exists then.
+template <typename Receiver, typename Publish>
+void publishOnMainThread(const QPointer<Receiver>& receiver, Publish publish)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [receiver, publish = std::move(publish)]() mutable {
+            if (receiver)
+                publish(*receiver);
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "store/songInfoModel.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+// The song store's folder scans. Every song list of the app is built from these; they touch
+// only the file system and may run on any thread.
+
+// The ten accepted local audio extensions, lower case.
+[[nodiscard]] const QSet<QString>& supportedAudioExtensions();
+// Whether an entry counts as a song: not a folder, and an accepted extension by its lower case.
+[[nodiscard]] bool isAudioFileEntry(const QFileInfo& entry);
+
+// Entries directly inside a folder, hidden ones skipped, in the file system's order.
+[[nodiscard]] QList<QFileInfo> directoryContents(const QString& folder);
+// The songs directly inside a folder, one record per file, in file-name order.
+[[nodiscard]] QList<songInfoModel> songsInFolder(const QString& folder);
+// The visible folders directly inside a folder, in the order of the system's file browser.
+[[nodiscard]] QStringList subfolderURLs(const QString& folder);
+[[nodiscard]] qint64 audioFileCount(const QString& folder);
+// Every song file at any depth, hidden entries and hidden folders skipped.
+[[nodiscard]] QStringList allAudioFileURLs(const QString& folder);
+[[nodiscard]] QList<songInfoModel> allSongs(const QString& folder);
+
+// The order of the system's file browser: letter case ignored, runs of digits by their value.
+[[nodiscard]] bool localizedStandardLess(const QString& a, const QString& b);
+// Plain text order: code points after canonical normalisation, case-sensitive, locale-free.
+[[nodiscard]] bool plainTextLess(const QString& a, const QString& b);
+// Stable, ascending by file name in plain text order.
+void sortSongsByTitle(QList<songInfoModel>& songs);

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "library/BackgroundTasks.h"
+#include "library/FolderEntry.h"
+#include "store/songInfoModel.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// The Songs tab's lists: every song (All Songs) or the root of the store with its folders
+// (File System), with search and sort. Loads scan off the main thread; only the newest publishes.
+class SongsViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(QString sortField READ sortField WRITE setSortField NOTIFY sortFieldChanged)
+    Q_PROPERTY(bool ascending READ ascending WRITE setAscending NOTIFY ascendingChanged)
+    Q_PROPERTY(ViewMode viewMode READ viewMode WRITE setViewMode NOTIFY viewModeChanged)
+    Q_PROPERTY(QStringList filterOptions READ filterOptions CONSTANT)
+public:
+    enum class ViewMode { allSongs, fileSystem };
+    Q_ENUM(ViewMode)
+
+    explicit SongsViewModel(QObject* parent = nullptr);
+    SongsViewModel(BackgroundRunner runner, QObject* parent = nullptr);
+
+    // "All Songs" and "File System"; any other text gives none.
+    [[nodiscard]] static QString viewModeText(ViewMode mode);
+    [[nodiscard]] static std::optional<ViewMode> viewModeFromText(const QString& text);
+    [[nodiscard]] static const QStringList& bundledStarterSongs();
+
+    Q_INVOKABLE void load();
+    void seedStarterSongs(const QString& transferFolder);
+
+    [[nodiscard]] const QList<songInfoModel>& songs() const { return songs_; }
+    [[nodiscard]] const QList<songInfoModel>& rootSongs() const { return rootSongs_; }
+    [[nodiscard]] const QList<FolderEntry>& folders() const { return folders_; }
+    [[nodiscard]] qint64 loadToken() const { return loadToken_; }
+
+    [[nodiscard]] QList<songInfoModel> filteredSongs() const;
+    [[nodiscard]] QList<FolderEntry> filteredFolders() const;
+    [[nodiscard]] QList<songInfoModel> filteredRootSongs() const;
+    [[nodiscard]] bool isOrderedBefore(const songInfoModel& a, const songInfoModel& b) const;
+    [[nodiscard]] QString detailText(const songInfoModel& song) const;
+
+    [[nodiscard]] bool isLoading() const { return isLoading_; }
+    [[nodiscard]] QString searchText() const { return searchText_; }
+    void setSearchText(const QString& text);
+    [[nodiscard]] QString sortField() const { return sortField_; }
+    void setSortField(const QString& field);
+    [[nodiscard]] bool ascending() const { return ascending_; }
+    void setAscending(bool ascending);
+    [[nodiscard]] ViewMode viewMode() const { return viewMode_; }
+    void setViewMode(ViewMode mode);
+    [[nodiscard]] QStringList filterOptions() const;
+
+signals:
+    void listsChanged();
+    void isLoadingChanged();
+    void searchTextChanged();
+    void sortFieldChanged();
+    void ascendingChanged();
+    void viewModeChanged();
+
+private:
+    void setLoading(bool loading);
+
+    BackgroundRunner runner_;
+    QList<songInfoModel> songs_;
+    QList<songInfoModel> rootSongs_;
+    QList<FolderEntry> folders_;
+    bool isLoading_ = false;
+    QString searchText_;
+    QString sortField_ = QStringLiteral("Name");
+    bool ascending_ = true;
+    ViewMode viewMode_ = ViewMode::allSongs;
+    qint64 loadToken_ = 0;
+};

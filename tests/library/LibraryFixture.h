@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/AppDelegate.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+// A temporary store with a real database reached through sharedAppDelegate, as in the app.
+class LibraryFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        transfer = home.documents() + "/Transfer";
+        QDir().mkpath(transfer);
+        delegate.globalDbPath = home.documents() + "/DB_Tunevale.db";
+        QFile::copy(":/database/DB_Tunevale.db", *delegate.globalDbPath);
+        QFile::setPermissions(*delegate.globalDbPath, QFile::ReadOwner | QFile::WriteOwner);
+        sharedAppDelegate = &delegate;
+    }
+    void TearDown() override { sharedAppDelegate = nullptr; }
+
+    // An empty file is enough where only names matter: its record reads "unknown".
+    QString touch(const QString& relative)
+    {
+        const QString path = transfer + "/" + relative;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
+    }
+
+    TempHome home;
+    QString transfer;
+    AppDelegate delegate;
+};

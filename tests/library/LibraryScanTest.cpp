@@ -1,0 +1,90 @@
+#include "library/LibraryScan.h"
+
+#include "LibraryFixture.h"
+
+#include <QFileInfo>
+
+namespace {
+QStringList titles(const QList<songInfoModel>& songs)
+{
+    QStringList names;
+    for (const songInfoModel& s : songs)
+        names << s.songTitle.value_or("<none>");
+    return names;
+}
+
+QStringList names(const QStringList& paths)
+{
+    QStringList result;
+    for (const QString& p : paths)
+        result << QFileInfo(p).fileName();
+    return result;
+}
+} // namespace
+
+using LibraryScanTest = LibraryFixture;
+
+TEST_F(LibraryScanTest, TakesVisibleAudioFilesByLowerCasedExtensionOnly)
+{
+    touch("song.MP3");
+    touch("notes.txt");
+    touch(".secret.mp3");
+    touch("noextension");
+    touch("trailingdot.");
+    QDir(transfer).mkdir("album.mp3");
+    touch("album.mp3/inside.flac");
+    touch(".hidden/buried.wav");
+
+    EXPECT_EQ(titles(songsInFolder(transfer)), QStringList({ "song.MP3" }));
+    EXPECT_EQ(audioFileCount(transfer), 1);
+    EXPECT_EQ(names(subfolderURLs(transfer)), QStringList({ "album.mp3" }));
+    QStringList all = names(allAudioFileURLs(transfer));
+    all.sort();
+    EXPECT_EQ(all, QStringList({ "inside.flac", "song.MP3" }));
+}
+
+TEST_F(LibraryScanTest, EveryAcceptedExtensionCounts)
+{
+    for (const QString& ext : { "aac", "AC3", "aiff", "au", "Caf", "flac", "m4a", "mp3", "w64", "WAV", "ogg", "wma" })
+        touch("a." + ext);
+    EXPECT_EQ(audioFileCount(transfer), 10);
+}
+
+TEST_F(LibraryScanTest, SongsSortByCodePointsAndFoldersLikeAFileBrowser)
+{
+    for (const QString& name : { "b.mp3", "Z.mp3", "a.mp3", "B.mp3", "\u00e9.mp3" })
+        touch(name);
+    for (const QString& folder : { "Disc 10", "disc 2", "Alpha", "beta" })
+        QDir(transfer).mkdir(folder);
+
+    EXPECT_EQ(titles(songsInFolder(transfer)), QStringList({ "B.mp3", "Z.mp3", "a.mp3", "b.mp3", "\u00e9.mp3" }));
+    EXPECT_EQ(names(subfolderURLs(transfer)), QStringList({ "Alpha", "beta", "disc 2", "Disc 10" }));
+}
+
+TEST_F(LibraryScanTest, AllSongsFindsDeepSongsAndKeepsSameNamesInEnumerationOrder)
+{
+    touch("one/two/three/deep.mp3");
+    touch("x/same.mp3");
+    touch("same.mp3");
+    const QList<songInfoModel> songs = allSongs(transfer);
+    EXPECT_EQ(titles(songs), QStringList({ "deep.mp3", "same.mp3", "same.mp3" }));
+    EXPECT_EQ(songs.first().songLink, transfer + "/one/two/three/deep.mp3");
+}
+
+TEST_F(LibraryScanTest, MissingFolderGivesEmptyLists)
+{
+    const QString missing = transfer + "/nope";
+    EXPECT_TRUE(songsInFolder(missing).isEmpty());
+    EXPECT_TRUE(subfolderURLs(missing).isEmpty());
+    EXPECT_TRUE(allAudioFileURLs(missing).isEmpty());
+    EXPECT_EQ(audioFileCount(missing), 0);
+}
+
+TEST(PlainTextOrder, ComparesNormalisedCodePoints)
+{
+    EXPECT_TRUE(plainTextLess("Z", "a"));
+    EXPECT_FALSE(plainTextLess("a", "a"));
+    EXPECT_FALSE(plainTextLess("e\u0301", "\u00e9")) << "canonically equal";
+    EXPECT_FALSE(plainTextLess("\u00e9", "e\u0301"));
+    EXPECT_TRUE(plainTextLess("\uffff", "\U0001F3B5")) << "scalars, not UTF-16 units";
+}

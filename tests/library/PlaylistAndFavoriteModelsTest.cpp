@@ -1,0 +1,107 @@
+#include "library/FavoritesViewModel.h"
+#include "library/PlaylistSongsViewModel.h"
+#include "library/PlaylistsViewModel.h"
+
+#include "LibraryFixture.h"
+#include "store/FavoriteHelpers.h"
+#include "store/Statements.h"
+
+#include <QCoreApplication>
+
+namespace {
+struct HeldLoads {
+    BackgroundRunner runner()
+    {
+        return [this](std::function<void()> task) { tasks.append(std::move(task)); };
+    }
+    void run(int index)
+    {
+        tasks[index]();
+        QCoreApplication::processEvents();
+    }
+    QList<std::function<void()>> tasks;
+};
+
+QStringList links(const QList<songInfoModel>& songs, const QString& root)
+{
+    QStringList result;
+    for (const songInfoModel& s : songs)
+        result << s.songLink->mid(root.size() + 1);
+    return result;
+}
+} // namespace
+
+class StoredListsTest : public LibraryFixture {
+protected:
+    void exec(const char* sql, const std::vector<SqlValue>& values = {})
+    {
+        Database db(delegate.globalDbPath);
+        db.open();
+        ASSERT_TRUE(db.executeUpdate(sql, values)) << db.lastErrorMessage().toStdString();
+    }
+    HeldLoads loads;
+};
+
+TEST_F(StoredListsTest, FavouritesKeepTableOrderAndSkipNamesWithoutAFile)
+{
+    touch("one.mp3");
+    touch("Deep/three.mp3");
+    for (const char* name : { "one.mp3", "two.mp3", "three.mp3" })
+        exec(Statements::insertFavorite, { QString(name) });
+    FavoritesViewModel model(loads.runner());
+    model.load();
+    loads.run(0);
+    EXPECT_EQ(links(model.songs(), transfer), QStringList({ "one.mp3", "Deep/three.mp3" }));
+
+    model.remove(model.songs().first());
+    loads.run(1);
+    EXPECT_EQ(links(model.songs(), transfer), QStringList({ "Deep/three.mp3" }));
+}
+
+TEST_F(StoredListsTest, OnlyTheNewestFavouritesLoadPublishes)
+{
+    touch("one.mp3");
+    FavoritesViewModel model(loads.runner());
+    model.load();
+    exec(Statements::insertFavorite, { QString("one.mp3") });
+    model.load();
+    loads.run(1);
+    loads.run(0);
+    EXPECT_EQ(model.songs().size(), 1);
+}
+
+TEST_F(StoredListsTest, PlaylistSongsRemoveEveryRowOfTheName)
+{
+    touch("a.mp3");
+    touch("b.mp3");
+    exec(Statements::insertPlaylist, { QString("Road") });
+    for (const char* name : { "a.mp3", "gone.mp3", "b.mp3", "a.mp3" })
+        exec(Statements::insertSongIntoPlaylist, { QString(name), qint64(1) });
+    PlaylistSongsViewModel model(PlaylistsModel(1, QString("Road"), QString("4")), loads.runner());
+    model.load();
+    loads.run(0);
+    EXPECT_EQ(links(model.songs(), transfer), QStringList({ "a.mp3", "b.mp3", "a.mp3" }));
+
+    model.remove(model.songs().last());
+    loads.run(1);
+    EXPECT_EQ(links(model.songs(), transfer), QStringList({ "b.mp3" }));
+}
+
+TEST_F(StoredListsTest, PlaylistsSortByCodePointsStablyAndDeletingTakesTheirSongs)
+{
+    for (const char* name : { "apple", "Zoo", "rock", "Rock", "Zoo" })
+        exec(Statements::insertPlaylist, { QString(name) });
+    exec(Statements::insertSongIntoPlaylist, { QString("x.mp3"), qint64(5) });
+    PlaylistsViewModel model;
+    model.load();
+    QStringList order;
+    for (const PlaylistsModel& p : model.playlists())
+        order << *p.name + "#" + QString::number(*p.id) + ":" + *p.count;
+    EXPECT_EQ(order, QStringList({ "Rock#4:0", "Zoo#2:0", "Zoo#5:1", "apple#1:0", "rock#3:0" }));
+
+    model.deletePlaylist(model.playlists()[2]);
+    exec(Statements::insertPlaylist, { QString("Fresh") });
+    model.load();
+    for (const PlaylistsModel& p : model.playlists())
+        EXPECT_EQ(p.count, "0") << p.name->toStdString() << " must not inherit the deleted playlist's songs";
+}
