@@ -2,6 +2,7 @@
 
 #include "library/BackgroundTasks.h"
 #include "library/FolderEntry.h"
+#include "library/SongListActions.h"
 #include "store/songInfoModel.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@
 class FolderSongsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(SongListActions* actions READ actions CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(FolderRoute route READ route WRITE setRoute NOTIFY routeChanged)
 public:
@@ -18,6 +20,7 @@ public:
     FolderSongsViewModel(FolderRoute route, BackgroundRunner runner, QObject* parent = nullptr);
 
     Q_INVOKABLE void load();
+    [[nodiscard]] SongListActions* actions() { return &actions_; }
 
     [[nodiscard]] const QList<songInfoModel>& songs() const { return songs_; }
     [[nodiscard]] const QList<FolderEntry>& subfolders() const { return subfolders_; }
@@ -41,4 +44,5 @@ private:
     bool isLoading_ = false;
     FolderRoute route_;
     qint64 loadToken_ = 0;
+    SongListActions actions_ { [this] { return songs_; }, [this] { load(); }, this };
 };

@@ -212,6 +212,15 @@ void SongsViewModel::setViewMode(ViewMode mode)
     emit viewModeChanged();
 }
 
+void SongsViewModel::changeViewMode(ViewMode mode)
+{
+    if (mode == viewMode_)
+        return;
+    setViewMode(mode);
+    actions_.endSelection();
+    load();
+}
+
 void SongsViewModel::setLoading(bool loading)
 {
     if (loading == isLoading_)

@@ -2,6 +2,7 @@
 
 #include "library/BackgroundTasks.h"
 #include "library/FolderEntry.h"
+#include "library/SongListActions.h"
 #include "store/songInfoModel.h"
 
 #include <QObject>
@@ -16,6 +17,7 @@
 class SongsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(SongListActions* actions READ actions CONSTANT)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(QString sortField READ sortField WRITE setSortField NOTIFY sortFieldChanged)
@@ -35,7 +37,10 @@ public:
     [[nodiscard]] static const QStringList& bundledStarterSongs();
 
     Q_INVOKABLE void load();
+    [[nodiscard]] SongListActions* actions() { return &actions_; }
     void seedStarterSongs(const QString& transferFolder);
+    // The screen's view picker: ends selection mode and loads the new mode's lists.
+    Q_INVOKABLE void changeViewMode(ViewMode mode);
 
     [[nodiscard]] const QList<songInfoModel>& songs() const { return songs_; }
     [[nodiscard]] const QList<songInfoModel>& rootSongs() const { return rootSongs_; }
@@ -80,4 +85,5 @@ private:
     bool ascending_ = true;
     ViewMode viewMode_ = ViewMode::allSongs;
     qint64 loadToken_ = 0;
+    SongListActions actions_ { [this] { return songs_; }, [this] { load(); }, this };
 };

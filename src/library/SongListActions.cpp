@@ -1,0 +1,167 @@
+#include "library/SongListActions.h"
+
+#include "library/AppDatabase.h"
+#include "library/SongActions.h"
+#include "store/FavoriteHelpers.h"
+
+SongListActions::SongListActions(SongSource songs, std::function<void()> reload, QObject* parent)
+    : QObject(parent)
+    , songs_(std::move(songs))
+    , reload_(std::move(reload))
+{ }
+
+std::optional<songInfoModel> SongListActions::songWithLink(const QString& songLink) const
+{
+    for (const songInfoModel& song : songs_()) {
+        if (song.songLink.value_or(QString()) == songLink)
+            return song;
+    }
+    return std::nullopt;
+}
+
+void SongListActions::selectOrCancel()
+{
+    isSelecting_ = !isSelecting_;
+    selection_.clear();
+    emit selectionChanged();
+}
+
+void SongListActions::endSelection()
+{
+    if (!isSelecting_ && selection_.isEmpty())
+        return;
+    isSelecting_ = false;
+    selection_.clear();
+    emit selectionChanged();
+}
+
+void SongListActions::toggle(const QString& songLink)
+{
+    const auto song = songWithLink(songLink);
+    if (!song || !song->songTitle)
+        return;
+    if (!selection_.remove(*song->songTitle))
+        selection_.insert(*song->songTitle);
+    emit selectionChanged();
+}
+
+bool SongListActions::isSelected(const QString& songTitle) const
+{
+    return selection_.contains(songTitle);
+}
+
+QList<songInfoModel> SongListActions::selectedSongs() const
+{
+    return ::selectedSongs(songs_(), selection_);
+}
+
+void SongListActions::favoriteOne(const QString& songLink)
+{
+    const auto song = songWithLink(songLink);
+    const QString title = song ? song->songTitle.value_or(QString()) : QString();
+    if (song && addToFavorites(*song))
+        showAlert(QStringLiteral("Added"), title + QStringLiteral(" added to Favorite list."));
+    else
+        showAlert(QStringLiteral("Alert!"), title + QStringLiteral(" already in Favorite list."));
+}
+
+void SongListActions::favoriteSelected()
+{
+    int added = 0;
+    for (const songInfoModel& song : selectedSongs()) {
+        if (!song.songTitle)
+            continue;
+        Database database = newAppDatabaseConnection();
+        added += addFavorite(*song.songTitle, database) ? 1 : 0;
+    }
+    if (added > 0)
+        showAlert(QStringLiteral("Added"), QStringLiteral("All selected songs added to Favorite list."));
+    else
+        showAlert(QStringLiteral("Alert!"), QStringLiteral("All selected songs are already in Favorite list."));
+    endSelection();
+}
+
+void SongListActions::askDelete(const QString& songLink)
+{
+    deleteTarget_ = songWithLink(songLink);
+    emit deleteChanged();
+}
+
+QString SongListActions::deleteMessage() const
+{
+    const QString title = deleteTarget_ ? deleteTarget_->songTitle.value_or(QString()) : QString();
+    return QStringLiteral("Do you want to delete ") + title + u'?';
+}
+
+void SongListActions::answerDelete(bool yes)
+{
+    const auto target = std::exchange(deleteTarget_, std::nullopt);
+    emit deleteChanged();
+    if (yes && target) {
+        deleteSongs({ *target });
+        reload_();
+    }
+}
+
+void SongListActions::askBulkDelete()
+{
+    confirmBulkDelete_ = true;
+    emit deleteChanged();
+}
+
+QString SongListActions::bulkDeleteMessage() const
+{
+    // Counts the files the delete removes: every file of a selected name, shown or not.
+    const auto count = selectedSongs().size();
+    return QStringLiteral("Do you want to delete %1 selected song%2?").arg(count).arg(count == 1 ? "" : "s");
+}
+
+void SongListActions::answerBulkDelete(bool yes)
+{
+    confirmBulkDelete_ = false;
+    emit deleteChanged();
+    if (!yes)
+        return;
+    deleteSongs(selectedSongs());
+    reload_();
+    endSelection();
+}
+
+void SongListActions::addOneToPlaylist(const QString& songLink)
+{
+    if (const auto song = songWithLink(songLink))
+        setPlaylistTarget({ *song });
+}
+
+void SongListActions::addSelectedToPlaylist()
+{
+    setPlaylistTarget(selectedSongs());
+}
+
+void SongListActions::setPlaylistTarget(QList<songInfoModel> songs)
+{
+    playlistTarget_.emplace(std::move(songs));
+    emit playlistTargetChanged();
+}
+
+void SongListActions::clearPlaylistTarget()
+{
+    if (!playlistTarget_)
+        return;
+    playlistTarget_.reset();
+    emit playlistTargetChanged();
+}
+
+void SongListActions::showAlert(const QString& title, const QString& message)
+{
+    alert_.emplace(title, message);
+    emit alertChanged();
+}
+
+void SongListActions::clearAlert()
+{
+    if (!alert_)
+        return;
+    alert_.reset();
+    emit alertChanged();
+}

@@ -1,0 +1,126 @@
+#include "library/SongListActions.h"
+
+#include "LibraryFixture.h"
+#include "library/LibraryScan.h"
+#include "store/FavoriteHelpers.h"
+
+#include <QFileInfo>
+
+class SongListActionsTest : public LibraryFixture {
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        a = touch("a.mp3");
+        b = touch("b.mp3");
+        liveA = touch("Live/a.mp3");
+        songs = allSongs(transfer);
+    }
+
+    QString a, b, liveA;
+    QList<songInfoModel> songs;
+    int reloads = 0;
+    SongListActions actions { [this] { return songs; }, [this] { ++reloads; }, nullptr };
+};
+
+TEST_F(SongListActionsTest, SameNamedFilesToggleTogetherAndTheBarFollowsTheSelection)
+{
+    EXPECT_FALSE(actions.barVisible());
+    actions.selectOrCancel();
+    ASSERT_TRUE(actions.isSelecting());
+    EXPECT_FALSE(actions.barVisible()) << "selection mode alone shows no bar";
+
+    actions.toggle(liveA);
+    EXPECT_TRUE(actions.isSelected("a.mp3"));
+    EXPECT_EQ(actions.selectionCount(), 1);
+    EXPECT_TRUE(actions.barVisible());
+    EXPECT_EQ(actions.selectedSongs().size(), 2) << "both files named a.mp3";
+    EXPECT_EQ(actions.bulkDeleteMessage(), "Do you want to delete 2 selected songs?");
+
+    actions.toggle(a);
+    EXPECT_FALSE(actions.isSelected("a.mp3"));
+    EXPECT_FALSE(actions.barVisible());
+    actions.toggle(b);
+    EXPECT_EQ(actions.bulkDeleteMessage(), "Do you want to delete 1 selected song?");
+    actions.selectOrCancel();
+    EXPECT_FALSE(actions.isSelecting());
+    EXPECT_EQ(actions.selectionCount(), 0);
+}
+
+TEST_F(SongListActionsTest, BulkFavouriteReportsWhetherAnythingWasNewAndEndsSelection)
+{
+    struct Step {
+        QString title, message;
+    };
+    const Step steps[] = { { "Added", "All selected songs added to Favorite list." },
+        { "Alert!", "All selected songs are already in Favorite list." } };
+    for (const Step& step : steps) {
+        actions.selectOrCancel();
+        actions.toggle(a);
+        actions.toggle(b);
+        actions.favoriteSelected();
+        EXPECT_EQ(actions.alertTitle(), step.title);
+        EXPECT_EQ(actions.alertMessage(), step.message);
+        EXPECT_FALSE(actions.isSelecting());
+        EXPECT_EQ(actions.selectionCount(), 0);
+    }
+}
+
+TEST_F(SongListActionsTest, SwipeFavouriteAlerts)
+{
+    actions.favoriteOne(b);
+    EXPECT_EQ(actions.alertTitle(), "Added");
+    EXPECT_EQ(actions.alertMessage(), "b.mp3 added to Favorite list.");
+    actions.favoriteOne(b);
+    EXPECT_EQ(actions.alertTitle(), "Alert!");
+    EXPECT_EQ(actions.alertMessage(), "b.mp3 already in Favorite list.");
+}
+
+TEST_F(SongListActionsTest, SingleDeleteAsksThenDeletesOnlyOnYes)
+{
+    actions.askDelete(b);
+    ASSERT_TRUE(actions.hasDeleteTarget());
+    EXPECT_EQ(actions.deleteMessage(), "Do you want to delete b.mp3?");
+    actions.answerDelete(false);
+    EXPECT_FALSE(actions.hasDeleteTarget());
+    EXPECT_TRUE(QFileInfo::exists(b));
+    EXPECT_EQ(reloads, 0);
+
+    actions.askDelete(b);
+    actions.answerDelete(true);
+    EXPECT_FALSE(QFileInfo::exists(b));
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(SongListActionsTest, BulkDeleteNoKeepsTheSelectionAndYesDeletesEverySelectedFile)
+{
+    actions.selectOrCancel();
+    actions.toggle(a);
+    actions.askBulkDelete();
+    EXPECT_TRUE(actions.confirmBulkDelete());
+    actions.answerBulkDelete(false);
+    EXPECT_TRUE(actions.barVisible());
+    EXPECT_TRUE(QFileInfo::exists(a));
+
+    actions.askBulkDelete();
+    actions.answerBulkDelete(true);
+    EXPECT_FALSE(QFileInfo::exists(a));
+    EXPECT_FALSE(QFileInfo::exists(liveA));
+    EXPECT_TRUE(QFileInfo::exists(b));
+    EXPECT_FALSE(actions.isSelecting());
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(SongListActionsTest, PlaylistTargetsAreFreshForEachPresentation)
+{
+    actions.addOneToPlaylist(b);
+    ASSERT_TRUE(actions.hasPlaylistTarget());
+    const QUuid first = actions.playlistTarget()->id;
+    EXPECT_EQ(actions.playlistTarget()->songs.size(), 1);
+    actions.selectOrCancel();
+    actions.toggle(a);
+    actions.addSelectedToPlaylist();
+    EXPECT_NE(actions.playlistTarget()->id, first);
+    EXPECT_EQ(actions.playlistTarget()->songs.size(), 2);
+    EXPECT_TRUE(actions.isSelecting()) << "the playlist action leaves selection mode on";
+}
