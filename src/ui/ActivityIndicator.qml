@@ -1,11 +1,12 @@
 import QtQuick
 
-// The circular activity spinner: eight spokes, fading from the leading one, turning in steps.
+// The circular activity spinner: eight spokes fading behind the leading one, which moves on
+// round the circle once a second.
 Item {
     id: indicator
 
     property color color: "gray"
-    property int step: 0
+    property int leading
 
     implicitWidth: 20
     implicitHeight: 20
@@ -13,23 +14,23 @@ Item {
     Repeater {
         model: 8
         Rectangle {
+            id: spoke
             required property int index
             x: (indicator.width - width) / 2
-            y: 0
             width: indicator.width * 0.11
             height: indicator.height * 0.3
             radius: width / 2
             color: indicator.color
-            opacity: 1 - ((indicator.step - index + 8) % 8) * 0.11
+            opacity: 1 - ((indicator.leading - index + 8) % 8) * 0.11
             transform: Rotation {
-                origin.x: width / 2
+                origin.x: spoke.width / 2
                 origin.y: indicator.height / 2
-                angle: index * 45
+                angle: spoke.index * 45
             }
         }
     }
 
-    NumberAnimation on step {
+    NumberAnimation on leading {
         from: 0
         to: 8
         duration: 1000
