@@ -17,8 +17,6 @@ class Fonts : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QFont body READ body CONSTANT)
-    Q_PROPERTY(QFont title READ title CONSTANT)
     Q_PROPERTY(QFont title3 READ title3 CONSTANT)
     Q_PROPERTY(QFont footnote READ footnote CONSTANT)
     Q_PROPERTY(QFont caption READ caption CONSTANT)
@@ -30,10 +28,7 @@ public:
     // The face `name` at `size`; the system font at that size when no such face was loaded.
     [[nodiscard]] Q_INVOKABLE QFont custom(const QString& name, qreal size) const;
     [[nodiscard]] Q_INVOKABLE QFont system(qreal size, int weight = QFont::Normal) const;
-    [[nodiscard]] QStringList customFaceNames() const { return faces_.keys(); }
 
-    [[nodiscard]] QFont body() const { return system(17); }
-    [[nodiscard]] QFont title() const { return system(28); }
     [[nodiscard]] QFont title3() const { return system(20); }
     [[nodiscard]] QFont footnote() const { return system(13); }
     [[nodiscard]] QFont caption() const { return system(12); }

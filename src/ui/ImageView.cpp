@@ -24,7 +24,6 @@ void ImageView::setSource(const QUrl& source)
 {
     if (source_ == source)
         return;
-    const bool hadContent = hasContent();
     source_ = source;
     svg_.reset();
     if (!source.isEmpty()) {
@@ -35,25 +34,22 @@ void ImageView::setSource(const QUrl& source)
             qWarning("No picture at %s", qPrintable(source.toString()));
     }
     emit sourceChanged();
-    contentChanged(hadContent);
+    contentChanged();
 }
 
 void ImageView::setImage(const QImage& image)
 {
     if (image_ == image)
         return;
-    const bool hadContent = hasContent();
     image_ = image;
     emit imageChanged();
-    contentChanged(hadContent);
+    contentChanged();
 }
 
-void ImageView::contentChanged(bool hadContent)
+void ImageView::contentChanged()
 {
     const QSizeF natural = naturalSize();
     setImplicitSize(natural.width(), natural.height());
-    if (hadContent != hasContent())
-        emit hasContentChanged();
     update();
 }
 
@@ -82,11 +78,6 @@ void ImageView::setRadius(qreal radius)
     radius_ = radius;
     emit radiusChanged();
     update();
-}
-
-bool ImageView::hasContent() const
-{
-    return !image_.isNull() || svg_ != nullptr;
 }
 
 QSizeF ImageView::naturalSize() const

@@ -21,7 +21,6 @@ class ImageView : public QQuickPaintedItem {
     Q_PROPERTY(ContentMode contentMode READ contentMode WRITE setContentMode NOTIFY contentModeChanged)
     Q_PROPERTY(QColor tint READ tint WRITE setTint RESET resetTint NOTIFY tintChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
-    Q_PROPERTY(bool hasContent READ hasContent NOTIFY hasContentChanged)
 public:
     enum class ContentMode { Fit, Fill };
     Q_ENUM(ContentMode)
@@ -39,7 +38,6 @@ public:
     void resetTint() { setTint(QColor()); }
     [[nodiscard]] qreal radius() const { return radius_; }
     void setRadius(qreal radius);
-    [[nodiscard]] bool hasContent() const;
 
     void paint(QPainter* painter) override;
 
@@ -49,11 +47,10 @@ signals:
     void contentModeChanged();
     void tintChanged();
     void radiusChanged();
-    void hasContentChanged();
 
 private:
     [[nodiscard]] QSizeF naturalSize() const;
-    void contentChanged(bool hadContent);
+    void contentChanged();
 
     QUrl source_;
     std::unique_ptr<QSvgRenderer> svg_;
