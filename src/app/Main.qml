@@ -13,4 +13,8 @@ Window {
     SceneContent {
         anchors.fill: parent
     }
+
+    FullScreenAdLayer {
+        anchors.fill: parent
+    }
 }

@@ -1,6 +1,7 @@
 #include "store/ArtworkImages.h"
 
 #include "platform/FileAttributes.h"
+#include "platform/ImageAssets.h"
 #include "platform/MediaAsset.h"
 #include "store/ArtworkCache.h"
 #include "store/FileIdentityKey.h"
@@ -18,7 +19,7 @@ bool isPlaceholder(const QImage& image)
 
 const QImage& artworkPlaceholder()
 {
-    static const QImage placeholder(QStringLiteral(":/images/songImage-1.svg"));
+    static const QImage placeholder = ImageAssets::image(QStringLiteral("songImage-1"), QSize(600, 600));
     return placeholder;
 }
 

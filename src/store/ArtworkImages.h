@@ -3,8 +3,8 @@
 #include <QImage>
 #include <QString>
 
-// The image shown for a song without artwork: the app's "songImage-1", or an empty image when the
-// resource is missing. Always the same image (same cacheKey()).
+// The image shown for a song without artwork: the app's "songImage-1" drawing at 600 pixels, or an
+// empty image when the resource is missing. Always the same image (same cacheKey()).
 [[nodiscard]] const QImage& artworkPlaceholder();
 
 // The artwork and thumbnail of a song file, from the caches or else read from the file and kept.

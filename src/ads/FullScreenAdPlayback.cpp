@@ -1,0 +1,7 @@
+#include "ads/FullScreenAdPlayback.h"
+
+FullScreenAdPlayback& FullScreenAdPlayback::app()
+{
+    static FullScreenAdPlayback playback;
+    return playback;
+}

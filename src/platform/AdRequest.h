@@ -1,0 +1,4 @@
+#pragma once
+
+// An ad request; the app sends plain ones, with no extras.
+struct AdRequest { };

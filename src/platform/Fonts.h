@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The fonts text is drawn with: the custom faces among the app's resources, found by their face
+// names ("Montserrat-SemiBold"), and the system font with the text styles the screens use. Sizes
+// are in points, which are device-independent pixels here. The faces are registered with the font
+// database when this is first used, before any text can ask for them.
+class Fonts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QFont title3 READ title3 CONSTANT)
+    Q_PROPERTY(QFont footnote READ footnote CONSTANT)
+    Q_PROPERTY(QFont caption READ caption CONSTANT)
+    Q_PROPERTY(QFont caption2 READ caption2 CONSTANT)
+public:
+    static Fonts& shared();
+    static Fonts* create(QQmlEngine*, QJSEngine*);
+
+    // The face `name` at `size`; the system font at that size when no such face was loaded.
+    [[nodiscard]] Q_INVOKABLE QFont custom(const QString& name, qreal size) const;
+    [[nodiscard]] Q_INVOKABLE QFont system(qreal size, int weight = QFont::Normal) const;
+
+    [[nodiscard]] QFont title3() const { return system(20); }
+    [[nodiscard]] QFont footnote() const { return system(13); }
+    [[nodiscard]] QFont caption() const { return system(12); }
+    [[nodiscard]] QFont caption2() const { return system(11); }
+
+private:
+    Fonts();
+
+    struct Face {
+        QString family;
+        QFont::Weight weight;
+        QFont::Style style;
+    };
+    QHash<QString, Face> faces_;
+};

@@ -1,0 +1,83 @@
+#include "ui/ArtworkLoader.h"
+
+#include "ui/ArtworkSource.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
+
+namespace {
+// Artwork waits behind the user-initiated work (song records) on the shared pool.
+constexpr int utilityPriority = -1;
+} // namespace
+
+ArtworkLoader::ArtworkLoader(QObject* parent)
+    : QObject(parent)
+{ }
+
+void ArtworkLoader::setSongLink(const QString& songLink)
+{
+    if (songLink_ == songLink)
+        return;
+    songLink_ = songLink;
+    emit songLinkChanged();
+    refresh();
+}
+
+void ArtworkLoader::setThumbnail(bool thumbnail)
+{
+    if (thumbnail_ == thumbnail)
+        return;
+    thumbnail_ = thumbnail;
+    emit thumbnailChanged();
+    refresh();
+}
+
+QImage ArtworkLoader::image() const
+{
+    return image_ ? *image_ : ArtworkSource::shared().placeholder();
+}
+
+void ArtworkLoader::componentComplete()
+{
+    complete_ = true;
+    refresh();
+}
+
+void ArtworkLoader::refresh()
+{
+    // Built by QML, it waits until all its properties are set.
+    if (!complete_)
+        return;
+    const quint64 generation = ++generation_;
+    const ArtworkSource& source = ArtworkSource::shared();
+    if (songLink_.isEmpty()) {
+        apply(source.placeholder());
+        return;
+    }
+    if (std::optional<QImage> cached = source.cached(songLink_, thumbnail_)) {
+        apply(*cached);
+        return;
+    }
+    // The weak reference is read on the main thread only: the result goes through the application.
+    QThreadPool::globalInstance()->start(
+        [load = source.load, songLink = songLink_, thumbnail = thumbnail_, self = QPointer(this), generation] {
+            const QImage image = load(songLink, thumbnail);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, image, generation] {
+                    if (self && self->generation_ == generation)
+                        self->apply(image);
+                },
+                Qt::QueuedConnection);
+        },
+        utilityPriority);
+}
+
+void ArtworkLoader::apply(const QImage& image)
+{
+    if (image_ && *image_ == image)
+        return;
+    image_ = image;
+    emit imageChanged();
+}

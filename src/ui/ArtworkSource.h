@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Where song artwork comes from: the artwork and thumbnail caches and their loaders. The app
+// uses the store's; tests install their own.
+struct ArtworkSource {
+    // Main thread, never loads: the cached thumbnail (or full-size artwork) of the song file.
+    std::function<std::optional<QImage>(const QString& songLink, bool thumbnail)> cached;
+    // A worker thread: the song's thumbnail (or full-size artwork), loaded and cached; never null.
+    std::function<QImage(const QString& songLink, bool thumbnail)> load;
+    // What is shown until a song's artwork is there.
+    std::function<QImage()> placeholder;
+
+    static ArtworkSource& shared();
+    // The store's placeholder drawing, "songImage-1", at its full cached size.
+    static QImage placeholderImage();
+};

@@ -1,0 +1,15 @@
+import QtQuick
+import Tunevale
+
+// A system symbol by name ("speaker.wave.2.fill"), drawn in `color` in a square of `pointSize`.
+ImageView {
+    property string name
+    property alias color: symbol.tint
+    property real pointSize: 17
+
+    id: symbol
+    source: ImageAssets.symbolUrl(name)
+    tint: SystemColors.label
+    implicitWidth: pointSize
+    implicitHeight: pointSize
+}
