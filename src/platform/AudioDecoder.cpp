@@ -99,14 +99,11 @@ int AudioDecoder::sourceChannelCount() const
     return codec_->ch_layout.nb_channels;
 }
 
-bool AudioDecoder::setOutputFormat(int sampleRate, int channelCount)
+void AudioDecoder::setOutputFormat(int sampleRate, int channelCount)
 {
-    if (sampleRate <= 0 || channelCount < 1 || channelCount > 2)
-        return false;
     outputRate_ = sampleRate;
     outputChannels_ = channelCount;
     resamplerInputFormat_ = -1;
-    return true;
 }
 
 bool AudioDecoder::fail(const QString& what, int code)

@@ -33,8 +33,8 @@ public:
     [[nodiscard]] int sourceSampleRate() const;
     [[nodiscard]] int sourceChannelCount() const;
 
-    // Sets the converted format; false when the conversion cannot be set up.
-    bool setOutputFormat(int sampleRate, int channelCount);
+    // Sets the converted format: one or two channels at a rate above 0.
+    void setOutputFormat(int sampleRate, int channelCount);
     [[nodiscard]] int bytesPerFrame() const { return outputChannels_ * 2; }
 
     // Converted audio not handed out yet, decoding more when none is left. Empty at the end of
