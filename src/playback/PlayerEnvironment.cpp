@@ -152,6 +152,15 @@ void PlayerEnvironment::startQueue(const QList<songInfoModel>& songs, const QStr
     post(startGettingDownloadSongInformation, position);
 }
 
+void PlayerEnvironment::startQueue(const QVariantList& songs, const QString& title, qint64 index)
+{
+    QList<songInfoModel> list;
+    list.reserve(songs.size());
+    for (const QVariant& song : songs)
+        list.append(songInfoFromValue(song.toMap()));
+    startQueue(list, title, index);
+}
+
 void PlayerEnvironment::selectSong(qint64 position)
 {
     AppDelegate* engine = sharedAppDelegate;

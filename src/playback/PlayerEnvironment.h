@@ -66,8 +66,9 @@ public:
     void setIsPlayerPresented(bool value);
 
     // Plays `songs` from `index` under `title`; does nothing for an empty list or an index
-    // outside it.
+    // outside it. From QML the songs are given as the values `queue` publishes.
     void startQueue(const QList<songInfoModel>& songs, const QString& title, qint64 index);
+    Q_INVOKABLE void startQueue(const QVariantList& songs, const QString& title, qint64 index);
     Q_INVOKABLE void selectSong(qint64 position);
     Q_INVOKABLE void playSong(qint64 position);
     Q_INVOKABLE void playNext();

@@ -1,6 +1,7 @@
 #include "playback/SongInfoValues.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 bool sameSongInfo(const songInfoModel& a, const songInfoModel& b)
@@ -15,16 +16,35 @@ bool sameSongInfos(const QList<songInfoModel>& a, const QList<songInfoModel>& b)
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameSongInfo);
 }
 
+namespace {
+// Every field of the record with its name, in declared order.
+template <typename Song> auto fieldsOf(Song& song)
+{
+    using Field = decltype(&song.songTitle);
+    return std::array<std::pair<const char*, Field>, 9> { { { "songTitle", &song.songTitle },
+        { "songSize", &song.songSize }, { "songLength", &song.songLength }, { "songLink", &song.songLink },
+        { "artist", &song.artist }, { "album", &song.album }, { "genre", &song.genre }, { "date", &song.date },
+        { "name", &song.name } } };
+}
+} // namespace
+
 QVariantMap songInfoValue(const songInfoModel& song)
 {
-    const std::pair<const char*, const std::optional<QString>*> fields[]
-        = { { "songTitle", &song.songTitle }, { "songSize", &song.songSize }, { "songLength", &song.songLength },
-              { "songLink", &song.songLink }, { "artist", &song.artist }, { "album", &song.album },
-              { "genre", &song.genre }, { "date", &song.date }, { "name", &song.name } };
     QVariantMap value;
-    for (const auto& [name, field] : fields) {
+    for (const auto& [name, field] : fieldsOf(song)) {
         if (*field)
             value.insert(QString::fromLatin1(name), **field);
     }
     return value;
+}
+
+songInfoModel songInfoFromValue(const QVariantMap& value)
+{
+    songInfoModel song;
+    for (const auto& [name, field] : fieldsOf(song)) {
+        const QVariant entry = value.value(QString::fromLatin1(name));
+        if (entry.typeId() == QMetaType::QString)
+            *field = entry.toString();
+    }
+    return song;
 }

@@ -10,3 +10,5 @@
 [[nodiscard]] bool sameSongInfos(const QList<songInfoModel>& a, const QList<songInfoModel>& b);
 // The record's fields by name; a field the record lacks is left out.
 [[nodiscard]] QVariantMap songInfoValue(const songInfoModel& song);
+// The record back from such a value; a field given as anything but text stays absent.
+[[nodiscard]] songInfoModel songInfoFromValue(const QVariantMap& value);

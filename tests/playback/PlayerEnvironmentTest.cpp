@@ -2,6 +2,7 @@
 
 #include "playback/PlayQueue.h"
 #include "playback/PlayerEnvironment.h"
+#include "playback/SongInfoValues.h"
 #include "store/Database.h"
 #include "store/FavoriteHelpers.h"
 
@@ -81,7 +82,7 @@ TEST_F(PlayerEnvironmentTest, StartQueueIgnoresAnEmptyListAndAnIndexOutside)
     FakeAudioPlayer* playing = player();
     for (const qint64 index : { qint64(-1), qint64(3) })
         environment.startQueue(songs(3), QStringLiteral("Other"), index);
-    environment.startQueue({}, QStringLiteral("Other"), 0);
+    environment.startQueue(QList<songInfoModel> {}, QStringLiteral("Other"), 0);
     EXPECT_EQ(player(), playing);
     EXPECT_TRUE(playing->isPlaying());
     EXPECT_EQ(delegate.fileList.size(), 2);
@@ -305,10 +306,17 @@ TEST_F(PlayerEnvironmentTest, FavoriteFollowsTheTable)
 
 TEST_F(PlayerEnvironmentTest, PublishedValuesReachQml)
 {
-    startAndShow(songs(2), 1);
+    auto list = songs(2);
+    list[1].artist = QStringLiteral("unknown");
+    environment.startQueue(
+        QVariantList { songInfoValue(list.at(0)), songInfoValue(list.at(1)) }, QStringLiteral("Songs"), 1);
+    EXPECT_EQ(playerFile(), QStringLiteral("/music/song-1.mp3"));
+    EXPECT_EQ(delegate.fileList.at(1).artist, QStringLiteral("unknown"));
+    EXPECT_FALSE(delegate.fileList.at(1).album);
+    environment.syncWithPlayer();
     const QVariantMap song = environment.property("currentSong").toMap();
     EXPECT_EQ(song.value(QStringLiteral("songTitle")).toString(), QStringLiteral("song-1.mp3"));
-    EXPECT_FALSE(song.contains(QStringLiteral("artist")));
+    EXPECT_FALSE(song.contains(QStringLiteral("album")));
     EXPECT_EQ(environment.property("queue").toList().size(), 2);
     QSignalSpy changed(&environment, &PlayerEnvironment::isPlayerPresentedChanged);
     environment.setProperty("isPlayerPresented", false);
