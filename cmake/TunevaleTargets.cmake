@@ -27,9 +27,9 @@ function(tunevale_folder_library folder)
 endfunction()
 
 # One GoogleTest executable per test file of a tests/<folder>, each a ctest test run offscreen,
-# with the null audio sink.
+# with the null audio sink. The tests named in SESSION_BUS run in a private D-Bus session.
 function(tunevale_folder_tests folder)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;SESSION_BUS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   foreach(test_source ${tests})
     get_filename_component(name ${test_source} NAME_WE)
@@ -37,7 +37,11 @@ function(tunevale_folder_tests folder)
     add_executable(${target} ${test_source})
     target_link_libraries(${target} PRIVATE tunevale_test_support ${ARG_LINKS})
     target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)
-    add_test(NAME ${folder}.${name} COMMAND ${target})
+    if(name IN_LIST ARG_SESSION_BUS)
+      add_test(NAME ${folder}.${name} COMMAND dbus-run-session -- $<TARGET_FILE:${target}>)
+    else()
+      add_test(NAME ${folder}.${name} COMMAND ${target})
+    endif()
     set_tests_properties(${folder}.${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TUNEVALE_AUDIO_OUTPUT=null;QT_QUICK_BACKEND=software"
       TIMEOUT 300)

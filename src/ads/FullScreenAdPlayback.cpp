@@ -1,7 +1,18 @@
 #include "ads/FullScreenAdPlayback.h"
 
+#include "app/AppDelegate.h"
+
 FullScreenAdPlayback& FullScreenAdPlayback::app()
 {
-    static FullScreenAdPlayback playback;
+    static FullScreenAdPlayback playback {
+        [] {
+            if (sharedAppDelegate)
+                sharedAppDelegate->pauseForFullScreenAd();
+        },
+        [] {
+            if (sharedAppDelegate)
+                sharedAppDelegate->resumeAfterFullScreenAd();
+        },
+    };
     return playback;
 }

@@ -3,8 +3,7 @@
 #include <functional>
 
 // How a full-screen ad stops the music while it covers the app and brings it back afterwards.
-// The app installs the delegate's pause and resume at launch; until then there is nothing to
-// pause and both steps are skipped.
+// The app's are the delegate's pause and resume (nothing before launch); tests install their own.
 struct FullScreenAdPlayback {
     std::function<void()> pause;
     std::function<void()> resume;

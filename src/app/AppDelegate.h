@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AudioPlayer.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
@@ -19,7 +20,6 @@
 #include <optional>
 
 class AppOpenAd;
-class AudioPlayer;
 class GoogleDriveAPI;
 
 struct IndexPath {
@@ -30,7 +30,7 @@ struct IndexPath {
 // The app-wide state holder and the application's delegate. One instance, made by TunevaleApp
 // and reached everywhere through sharedAppDelegate, on the main thread only. Its playback
 // methods live in src/playback, its app-open ad methods in src/ads.
-class AppDelegate : public QObject {
+class AppDelegate : public QObject, public AudioPlayerDelegate {
     Q_OBJECT
 public:
     AppDelegate();
@@ -55,6 +55,20 @@ public:
     void handleInterruption(const Notification& notification);
     void setupRemoteCommands();
 
+    // The player engine.
+    void audioPlayerDidFinishPlaying(AudioPlayer* player, bool successfully) override;
+    void audioPlayerDecodeErrorDidOccur(AudioPlayer* player, const QString& error) override;
+    void advanceAfterPlaybackEnd();
+    void startSliderTimer();
+    void stopSliderTimer();
+    void updateSlider();
+    void updateNowPlayingInfo();
+    void interruptionBegan();
+    void interruptionEnded(quint64 options);
+    // Called by the ads around every full-screen ad.
+    void pauseForFullScreenAd();
+    void resumeAfterFullScreenAd();
+
     std::shared_ptr<AppOpenAd> appOpenAd;
     bool isLoadingAd = false;
     bool isShowingAd = false;
@@ -69,7 +83,7 @@ public:
     QList<songInfoModel> fileList;
     static constexpr qint64 groupCount = 200;
     std::optional<Scheduler::TaskId> timer;
-    std::shared_ptr<AudioPlayer> avPlayer;
+    std::unique_ptr<AudioPlayer> avPlayer;
     qint64 playScreen = 0;
     bool isRepeat = false;
     bool isShuffle = false;

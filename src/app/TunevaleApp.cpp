@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationStateMonitor.h"
 #include "platform/Console.h"
+#include "platform/MprisService.h"
 #include "platform/OpenUrlChannel.h"
 #include "platform/PresentationStack.h"
 
@@ -17,6 +18,10 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
 {
     stateMonitor_ = std::make_unique<ApplicationStateMonitor>();
     appDelegate.applicationDidFinishLaunching();
+    // The remote commands and Now Playing reach the desktop's media controls when a session bus
+    // exists; without one the app plays all the same.
+    mpris_ = std::make_unique<MprisService>(RemoteCommandCenter::shared(), NowPlayingInfoCenter::defaultCenter());
+    mpris_->publish(QDBusConnection::sessionBus());
 
     urlChannel_ = std::make_unique<OpenUrlChannel>();
     if (!urlChannel_->listen())

@@ -10,6 +10,7 @@
 class QQmlApplicationEngine;
 class OpenUrlChannel;
 class ApplicationStateMonitor;
+class MprisService;
 
 // The app: makes the delegate, runs its launch, shows the scene and routes opened URLs to it.
 class TunevaleApp : public QObject {
@@ -25,6 +26,7 @@ public:
 
 private:
     std::unique_ptr<ApplicationStateMonitor> stateMonitor_;
+    std::unique_ptr<MprisService> mpris_;
     std::unique_ptr<OpenUrlChannel> urlChannel_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
 };

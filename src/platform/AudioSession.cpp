@@ -1,5 +1,7 @@
 #include "platform/AudioSession.h"
 
+#include "platform/NotificationCenter.h"
+
 namespace {
 AudioSession* installed = nullptr;
 }
@@ -19,4 +21,29 @@ bool AudioSession::setCategory(Category category)
 {
     category_ = category;
     return true;
+}
+
+bool AudioSession::setActive(bool active, QString*)
+{
+    active_ = active;
+    return true;
+}
+
+void AudioSession::postInterruptionBegan()
+{
+    postInterruption(InterruptionType::Began, 0);
+}
+
+void AudioSession::postInterruptionEnded(bool shouldResume)
+{
+    postInterruption(InterruptionType::Ended, shouldResume ? interruptionOptionShouldResume : 0);
+}
+
+void AudioSession::postInterruption(InterruptionType type, quint64 options)
+{
+    QVariantMap userInfo { { audioSessionInterruptionTypeKey, static_cast<quint64>(type) } };
+    if (type == InterruptionType::Ended)
+        userInfo.insert(audioSessionInterruptionOptionKey, options);
+    NotificationCenter::defaultCenter().post(
+        audioSessionInterruptionNotification, QVariant::fromValue<QObject*>(this), userInfo);
 }

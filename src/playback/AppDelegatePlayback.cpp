@@ -1,13 +1,114 @@
 #include "app/AppDelegate.h"
 
-void AppDelegate::GettingInformation(const Notification&)
-{ }
+#include "playback/PlayQueue.h"
+#include "playback/PlaybackNotifications.h"
+#include "playback/PlayerScreenMarker.h"
 
-void AppDelegate::startGettingDownloadSongInformation(const Notification&)
-{ }
+using namespace PlaybackNotification;
 
-void AppDelegate::handleInterruption(const Notification&)
-{ }
+namespace {
+struct QueuedSong {
+    qint64 index;
+    QUrl url;
+};
 
-void AppDelegate::setupRemoteCommands()
-{ }
+// The song a start or load notification points at; none when the notification carries no
+// position, the queue is empty or the song has no file.
+std::optional<QueuedSong> songFor(const AppDelegate& delegate, const Notification& notification)
+{
+    const auto position = numberValue(notification.object);
+    const auto& list = PlayQueue::activeList(delegate);
+    if (!position || list.isEmpty())
+        return std::nullopt;
+    const qint64 index = PlayQueue::wrapped(*position, list.size());
+    const auto& link = list.at(index).songLink;
+    if (!link)
+        return std::nullopt;
+    return QueuedSong { index, QUrl::fromLocalFile(*link) };
+}
+
+// Makes the player for `url`. When it cannot be made, the old player goes too, so that nothing
+// sounds while the engine says nothing plays.
+bool replacePlayer(AppDelegate& delegate, const QUrl& url)
+{
+    auto player = AudioPlayer::make(url);
+    if (!player) {
+        delegate.avPlayer.reset();
+        delegate.isPlaying = false;
+        post(updateDownloadPlaybackTime);
+        return false;
+    }
+    player->setDelegate(&delegate);
+    delegate.avPlayer = std::move(player);
+    delegate.avPlayer->prepareToPlay();
+    return true;
+}
+} // namespace
+
+void AppDelegate::startGettingDownloadSongInformation(const Notification& notification)
+{
+    const auto song = songFor(*this, notification);
+    if (!song)
+        return;
+    // The file the player already holds goes on from where it stands.
+    if (!avPlayer || avPlayer->url() != song->url) {
+        indexPlay = song->index;
+        if (!replacePlayer(*this, song->url))
+            return;
+    }
+    avPlayer->play();
+    isPlaying = true;
+    post(updateDownloadPlaybackTime);
+    startSliderTimer();
+    updateNowPlayingInfo();
+}
+
+void AppDelegate::GettingInformation(const Notification& notification)
+{
+    const auto song = songFor(*this, notification);
+    if (!song)
+        return;
+    indexPlay = song->index;
+    if (!replacePlayer(*this, song->url))
+        return;
+    post(updateDownloadPlaybackTime);
+    startSliderTimer();
+    updateNowPlayingInfo();
+}
+
+// A player that has been replaced has nothing more to say.
+void AppDelegate::audioPlayerDidFinishPlaying(AudioPlayer* player, bool)
+{
+    if (player == avPlayer.get())
+        advanceAfterPlaybackEnd();
+}
+
+void AppDelegate::audioPlayerDecodeErrorDidOccur(AudioPlayer* player, const QString&)
+{
+    if (player == avPlayer.get())
+        advanceAfterPlaybackEnd();
+}
+
+void AppDelegate::advanceAfterPlaybackEnd()
+{
+    if (playScreen == PlayerScreenMarker::shown) {
+        post(nextAction);
+        return;
+    }
+    const qint64 count = PlayQueue::activeList(*this).size();
+    if (count == 0)
+        return;
+    const qint64 next = PlayQueue::wrapped(PlayQueue::nextPosition(currentIndexPath.row, count), count);
+    currentIndexPath.row = next;
+    if (!isRepeat && next == 0) {
+        // The last song has ended: the first is loaded, not played.
+        if (avPlayer)
+            avPlayer->stop();
+        isPlaying = false;
+        stopSliderTimer();
+        updateNowPlayingInfo();
+        post(PlaybackNotification::GettingInformation, 0);
+        return;
+    }
+    post(PlaybackNotification::startGettingDownloadSongInformation, next);
+}

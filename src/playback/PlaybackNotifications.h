@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/NotificationCenter.h"
+
 #include <QString>
+
+#include <optional>
 
 // The notifications that drive playback between the screens, PlayerEnvironment and the engine.
 namespace PlaybackNotification {
@@ -10,4 +14,9 @@ inline const QString updateDownloadPlaybackTime = QStringLiteral("updateDownload
 inline const QString updateDownloadTime = QStringLiteral("updateDownloadTime");
 inline const QString nextAction = QStringLiteral("next_Action");
 inline const QString previousAction = QStringLiteral("previous_Action");
+
+// Posts `name` on the default center, with a queue position as its object when one is given.
+void post(const QString& name, std::optional<qint64> position = std::nullopt);
+// The integer a value holds when it is a number; none for anything else.
+[[nodiscard]] std::optional<qint64> numberValue(const QVariant& value);
 } // namespace PlaybackNotification

@@ -3,11 +3,14 @@
 #include "store/ArtworkCache.h"
 #include "store/ArtworkImages.h"
 
-QImage ArtworkSource::placeholderImage() { return artworkPlaceholder(); }
+QImage ArtworkSource::placeholderImage()
+{
+    return artworkPlaceholder();
+}
 
 ArtworkSource& ArtworkSource::shared()
 {
-    static ArtworkSource source{
+    static ArtworkSource source {
         [](const QString& songLink, bool thumbnail) {
             return (thumbnail ? thumbnailCache() : artworkCache()).objectForFile(songLink);
         },

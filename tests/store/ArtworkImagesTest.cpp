@@ -1,8 +1,8 @@
 #include "store/ArtworkImages.h"
 
+#include "generator/AudioFixture.h"
 #include "store/ArtworkCache.h"
 #include "store/ImageDownscale.h"
-#include "generator/AudioFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

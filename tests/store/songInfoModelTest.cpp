@@ -1,9 +1,9 @@
 #include "store/songInfoModel.h"
 
+#include "generator/AudioFixture.h"
 #include "platform/ByteCountFormatter.h"
 #include "platform/FileAttributes.h"
 #include "store/SongDateFormatter.h"
-#include "generator/AudioFixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,0 +1,44 @@
+#include "playback/PlayQueue.h"
+
+#include "app/AppDelegate.h"
+
+#include <QRandomGenerator>
+
+const QList<songInfoModel>& PlayQueue::activeList(const AppDelegate& delegate)
+{
+    return delegate.isShuffle ? delegate.ShuffleArray : delegate.fileList;
+}
+
+qint64 PlayQueue::wrapped(qint64 position, qint64 count)
+{
+    return ((position % count) + count) % count;
+}
+
+qint64 PlayQueue::nextPosition(qint64 position, qint64 count)
+{
+    const qint64 next = position + 1;
+    return next == count * AppDelegate::groupCount ? 0 : next;
+}
+
+qint64 PlayQueue::previousPosition(qint64 position, qint64 count)
+{
+    return position == 0 ? count * AppDelegate::groupCount - 1 : position - 1;
+}
+
+std::optional<qsizetype> PlayQueue::indexOfSong(const QList<songInfoModel>& list, const std::optional<QString>& link)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).songLink == link)
+            return i;
+    }
+    return std::nullopt;
+}
+
+QList<songInfoModel> PlayQueue::shuffled(QList<songInfoModel> songs)
+{
+    for (qsizetype i = songs.size() - 1; i > 0; --i) {
+        const auto j = static_cast<qsizetype>(QRandomGenerator::system()->bounded(static_cast<quint64>(i) + 1));
+        songs.swapItemsAt(i, j);
+    }
+    return songs;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "store/songInfoModel.h"
+
+#include <QList>
+
+#include <optional>
+
+class AppDelegate;
+
+// The play queue as the engine and PlayerEnvironment read it. A position is a virtual index:
+// the song at position p is entry p mod n of the active list, and stepping wraps within
+// n × groupCount positions.
+namespace PlayQueue {
+// ShuffleArray while shuffle is on, else fileList.
+[[nodiscard]] const QList<songInfoModel>& activeList(const AppDelegate& delegate);
+// `position` reduced into 0 ... count − 1; a negative position counts back from the end.
+[[nodiscard]] qint64 wrapped(qint64 position, qint64 count);
+[[nodiscard]] qint64 nextPosition(qint64 position, qint64 count);
+[[nodiscard]] qint64 previousPosition(qint64 position, qint64 count);
+// The first entry whose songLink, the song's identity in playback, equals `link`; two absent
+// links count as equal.
+[[nodiscard]] std::optional<qsizetype> indexOfSong(
+    const QList<songInfoModel>& list, const std::optional<QString>& link);
+// A uniformly random order of `songs` (Fisher–Yates on the system's generator).
+[[nodiscard]] QList<songInfoModel> shuffled(QList<songInfoModel> songs);
+} // namespace PlayQueue

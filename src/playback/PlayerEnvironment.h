@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/NotificationCenter.h"
+#include "store/songInfoModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+class QJSEngine;
+class QQmlEngine;
+
+// The playback state every screen shares, and the only way screens change playback. The truth
+// stays in the engine on sharedAppDelegate: this object writes its fields, asks it to start or
+// load songs through the playback notifications, and republishes when the engine answers.
+// Main thread only.
+class PlayerEnvironment : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+    Q_PROPERTY(bool isRepeat READ isRepeat NOTIFY isRepeatChanged)
+    Q_PROPERTY(bool isShuffle READ isShuffle NOTIFY isShuffleChanged)
+    Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
+    Q_PROPERTY(QVariant currentSong READ currentSongValue NOTIFY currentSongChanged)
+    Q_PROPERTY(QVariantList queue READ queueValue NOTIFY queueChanged)
+    Q_PROPERTY(double currentTime READ currentTime NOTIFY currentTimeChanged)
+    Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(QString playlistTitle READ playlistTitle NOTIFY playlistTitleChanged)
+    Q_PROPERTY(bool isPlayerPresented READ isPlayerPresented WRITE setIsPlayerPresented NOTIFY isPlayerPresentedChanged)
+public:
+    // The one instance of the app, made on first use.
+    static PlayerEnvironment& shared();
+    static PlayerEnvironment* create(QQmlEngine*, QJSEngine*);
+
+    // Tests make their own; the app only ever uses shared().
+    PlayerEnvironment();
+    ~PlayerEnvironment() override;
+
+    [[nodiscard]] bool isPlaying() const { return isPlaying_; }
+    [[nodiscard]] bool isRepeat() const { return isRepeat_; }
+    [[nodiscard]] bool isShuffle() const { return isShuffle_; }
+    [[nodiscard]] bool isFavorite() const { return isFavorite_; }
+    [[nodiscard]] const std::optional<songInfoModel>& currentSong() const { return currentSong_; }
+    [[nodiscard]] const QList<songInfoModel>& queue() const { return queue_; }
+    [[nodiscard]] double currentTime() const { return currentTime_; }
+    [[nodiscard]] double duration() const { return duration_; }
+    [[nodiscard]] QString playlistTitle() const { return playlistTitle_; }
+    [[nodiscard]] bool isPlayerPresented() const { return isPlayerPresented_; }
+    [[nodiscard]] QVariant currentSongValue() const;
+    [[nodiscard]] QVariantList queueValue() const;
+
+    void setIsPlaying(bool value);
+    void setIsRepeat(bool value);
+    void setIsShuffle(bool value);
+    void setIsFavorite(bool value);
+    void setCurrentSong(const std::optional<songInfoModel>& song);
+    void setQueue(const QList<songInfoModel>& songs);
+    void setCurrentTime(double seconds);
+    void setDuration(double seconds);
+    void setPlaylistTitle(const QString& title);
+    void setIsPlayerPresented(bool value);
+
+    // Plays `songs` from `index` under `title`; does nothing for an empty list or an index
+    // outside it. From QML the songs are given as the values `queue` publishes.
+    void startQueue(const QList<songInfoModel>& songs, const QString& title, qint64 index);
+    Q_INVOKABLE void selectSong(qint64 position);
+    Q_INVOKABLE void playSong(qint64 position);
+    Q_INVOKABLE void playNext();
+    Q_INVOKABLE void playPrevious();
+    Q_INVOKABLE void togglePlayPause();
+    Q_INVOKABLE void toggleShuffle();
+    Q_INVOKABLE void toggleFavorite();
+    // Called by the player screen each time it appears.
+    Q_INVOKABLE void syncWithPlayer();
+    void refreshCurrentSong();
+    void refreshFavorite();
+    void syncQueue();
+    [[nodiscard]] qint64 activeCount() const;
+    [[nodiscard]] std::optional<songInfoModel> songAt(qint64 position) const;
+    void performIfPlayerScreenActive(const std::function<void()>& action);
+
+    void handleUpdateDownloadPlaybackTime();
+    void handleUpdateDownloadTime();
+    void handleNextAction();
+    void handlePreviousAction();
+
+signals:
+    void isPlayingChanged();
+    void isRepeatChanged();
+    void isShuffleChanged();
+    void isFavoriteChanged();
+    void currentSongChanged();
+    void queueChanged();
+    void currentTimeChanged();
+    void durationChanged();
+    void playlistTitleChanged();
+    void isPlayerPresentedChanged();
+
+private:
+    bool isPlaying_ = false;
+    bool isRepeat_ = false;
+    bool isShuffle_ = false;
+    bool isFavorite_ = false;
+    std::optional<songInfoModel> currentSong_;
+    QList<songInfoModel> queue_;
+    double currentTime_ = 0;
+    double duration_ = 0;
+    QString playlistTitle_;
+    bool isPlayerPresented_ = false;
+    QList<NotificationCenter::ObserverId> observers_;
+};

@@ -1,0 +1,39 @@
+#include "playback/SongInfoValues.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+bool sameSongInfo(const songInfoModel& a, const songInfoModel& b)
+{
+    return a.songTitle == b.songTitle && a.songSize == b.songSize && a.songLength == b.songLength
+        && a.songLink == b.songLink && a.artist == b.artist && a.album == b.album && a.genre == b.genre
+        && a.date == b.date && a.name == b.name;
+}
+
+bool sameSongInfos(const QList<songInfoModel>& a, const QList<songInfoModel>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameSongInfo);
+}
+
+namespace {
+// Every field of the record with its name, in declared order.
+template <typename Song> auto fieldsOf(Song& song)
+{
+    using Field = decltype(&song.songTitle);
+    return std::array<std::pair<const char*, Field>, 9> { { { "songTitle", &song.songTitle },
+        { "songSize", &song.songSize }, { "songLength", &song.songLength }, { "songLink", &song.songLink },
+        { "artist", &song.artist }, { "album", &song.album }, { "genre", &song.genre }, { "date", &song.date },
+        { "name", &song.name } } };
+}
+} // namespace
+
+QVariantMap songInfoValue(const songInfoModel& song)
+{
+    QVariantMap value;
+    for (const auto& [name, field] : fieldsOf(song)) {
+        if (*field)
+            value.insert(QString::fromLatin1(name), **field);
+    }
+    return value;
+}

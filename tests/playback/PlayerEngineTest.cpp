@@ -1,0 +1,526 @@
+#include "PlaybackFixture.h"
+
+#include "platform/ApplicationState.h"
+#include "platform/Console.h"
+#include "playback/NowPlayingArtwork.h"
+
+#include <QSemaphore>
+#include <QTest>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <chrono>
+
+using namespace PlaybackNotification;
+using Command = RemoteCommandCenter::Command;
+using Status = RemoteCommandCenter::Status;
+using namespace std::chrono_literals;
+
+namespace {
+using PlayerEngineTest = PlaybackFixture;
+
+enum class Action { RemoteNext, RemotePrevious, SongEnd, DecodeError };
+
+struct StepCase {
+    const char* name;
+    int count;
+    qint64 position;
+    bool repeat;
+    bool shuffle;
+    bool playing;
+    bool screenShown;
+    Action action;
+    // What follows.
+    Status status;
+    qint64 position2;
+    std::optional<Posted> request;
+    bool playing2;
+    // The song the player holds afterwards, by its index in the active list; -1 for the very
+    // player it held before.
+    int file;
+};
+
+const QString start = startGettingDownloadSongInformation;
+const QString load = GettingInformation;
+
+Posted ask(const QString& name, qint64 position)
+{
+    return { name, QVariant::fromValue(position) };
+}
+
+const StepCase stepCases[] = {
+    // Remote next with the player screen hidden.
+    { "next moves on", 3, 0, false, false, true, false, Action::RemoteNext, Status::Success, 1, ask(start, 1), true,
+        1 },
+    { "next past the last loads the first", 3, 2, false, false, true, false, Action::RemoteNext, Status::Success, 0,
+        ask(load, 0), false, 0 },
+    { "next with repeat keeps the virtual position", 3, 2, true, false, true, false, Action::RemoteNext,
+        Status::Success, 3, ask(start, 0), true, 0 },
+    { "next wraps at the top of the range", 3, 599, true, false, true, false, Action::RemoteNext, Status::Success, 0,
+        ask(start, 0), true, 0 },
+    { "next at the top without repeat", 3, 599, false, false, true, false, Action::RemoteNext, Status::Success, 0,
+        ask(load, 0), false, 0 },
+    { "next above the range", 3, 301, false, false, true, false, Action::RemoteNext, Status::Success, 302,
+        ask(start, 2), true, 2 },
+    { "next on one song stops and loads it", 1, 0, false, false, true, false, Action::RemoteNext, Status::Success, 0,
+        ask(load, 0), false, 0 },
+    { "next on one song with repeat resumes it", 1, 0, true, false, true, false, Action::RemoteNext, Status::Success, 1,
+        ask(start, 0), true, -1 },
+    { "next while paused starts", 3, 0, false, false, false, false, Action::RemoteNext, Status::Success, 1,
+        ask(start, 1), true, 1 },
+    { "next in the shuffled list", 3, 1, false, true, true, false, Action::RemoteNext, Status::Success, 2,
+        ask(start, 2), true, 2 },
+    { "next with the screen shown", 3, 0, false, false, true, true, Action::RemoteNext, Status::Success, 0,
+        Posted { nextAction, {} }, true, -1 },
+    { "next on an empty queue", 0, 0, false, false, false, false, Action::RemoteNext, Status::CommandFailed, 0,
+        std::nullopt, false, -1 },
+    // Remote previous with the player screen hidden.
+    { "previous moves back", 3, 1, false, false, true, false, Action::RemotePrevious, Status::Success, 0, ask(start, 0),
+        true, 0 },
+    { "previous before the first loads the last", 3, 0, false, false, true, false, Action::RemotePrevious,
+        Status::Success, 2, ask(load, 2), false, 2 },
+    { "previous before the first with repeat", 3, 0, true, false, true, false, Action::RemotePrevious, Status::Success,
+        2, ask(start, 2), true, 2 },
+    { "previous on one song stops and loads it", 1, 0, false, false, true, false, Action::RemotePrevious,
+        Status::Success, 0, ask(load, 0), false, 0 },
+    { "previous in the shuffled list", 3, 1, true, true, true, false, Action::RemotePrevious, Status::Success, 0,
+        ask(start, 0), true, 0 },
+    { "previous with the screen shown", 3, 1, false, false, true, true, Action::RemotePrevious, Status::Success, 1,
+        Posted { previousAction, {} }, true, -1 },
+    { "previous on an empty queue", 0, 0, false, false, false, false, Action::RemotePrevious, Status::CommandFailed, 0,
+        std::nullopt, false, -1 },
+    // The end of a song.
+    { "end moves on", 3, 0, false, false, true, false, Action::SongEnd, Status::Success, 1, ask(start, 1), true, 1 },
+    { "end of the last loads the first", 3, 2, false, false, true, false, Action::SongEnd, Status::Success, 0,
+        ask(load, 0), false, 0 },
+    { "end of the last with repeat", 3, 2, true, false, true, false, Action::SongEnd, Status::Success, 0, ask(start, 0),
+        true, 0 },
+    { "end of one song with repeat resumes it", 1, 0, true, false, true, false, Action::SongEnd, Status::Success, 0,
+        ask(start, 0), true, -1 },
+    { "end of one song stops and loads it", 1, 0, false, false, true, false, Action::SongEnd, Status::Success, 0,
+        ask(load, 0), false, 0 },
+    { "end above the range stores the reduced position", 3, 301, false, false, true, false, Action::SongEnd,
+        Status::Success, 2, ask(start, 2), true, 2 },
+    { "end in the shuffled list", 3, 0, false, true, true, false, Action::SongEnd, Status::Success, 1, ask(start, 1),
+        true, 1 },
+    { "end with the screen shown", 3, 0, false, false, true, true, Action::SongEnd, Status::Success, 0,
+        Posted { nextAction, {} }, true, -1 },
+    { "a decode error ends the song", 3, 0, false, false, true, false, Action::DecodeError, Status::Success, 1,
+        ask(start, 1), true, 1 },
+};
+
+TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
+{
+    for (const StepCase& c : stepCases) {
+        SCOPED_TRACE(c.name);
+        delegate.avPlayer.reset();
+        delegate.fileList = songs(c.count);
+        delegate.isShuffle = c.shuffle;
+        delegate.ShuffleArray = c.shuffle ? QList<songInfoModel>(delegate.fileList.rbegin(), delegate.fileList.rend())
+                                          : QList<songInfoModel> {};
+        delegate.isRepeat = c.repeat;
+        delegate.playScreen = 0;
+        const auto& active = c.shuffle ? delegate.ShuffleArray : delegate.fileList;
+        if (c.count > 0) {
+            NotificationCenter::defaultCenter().post(start, position(c.position % c.count));
+            if (!c.playing) {
+                delegate.avPlayer->pause();
+                delegate.isPlaying = false;
+            }
+        }
+        delegate.currentIndexPath.row = c.position;
+        delegate.playScreen = c.screenShown ? 12345 : 0;
+        FakeAudioPlayer* before = player();
+        posted.clear();
+
+        Status status = Status::Success;
+        switch (c.action) {
+        case Action::RemoteNext:
+            status = command(Command::NextTrack);
+            break;
+        case Action::RemotePrevious:
+            status = command(Command::PreviousTrack);
+            break;
+        case Action::SongEnd:
+            before->finish();
+            break;
+        case Action::DecodeError:
+            before->failDecoding();
+            break;
+        }
+
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(delegate.currentIndexPath.row, c.position2);
+        const auto requests = songRequests();
+        if (c.request) {
+            ASSERT_EQ(requests.size(), 1);
+            EXPECT_EQ(requests.first(), *c.request);
+        } else {
+            EXPECT_TRUE(requests.isEmpty());
+        }
+        if (c.count == 0)
+            continue;
+        EXPECT_EQ(delegate.isPlaying, c.playing2);
+        if (c.file < 0) {
+            EXPECT_EQ(player(), before);
+        } else {
+            EXPECT_EQ(playerFile(), *active.at(c.file).songLink);
+        }
+        if (c.action == Action::RemoteNext || c.action == Action::RemotePrevious || !c.screenShown)
+            EXPECT_EQ(player()->isPlaying(), c.playing2);
+    }
+}
+
+TEST_F(PlayerEngineTest, StartResumesTheFileItHoldsAndLoadAlwaysReloads)
+{
+    delegate.fileList = songs(2);
+    NotificationCenter::defaultCenter().post(start, position(1));
+    FakeAudioPlayer* first = player();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->prepared);
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_EQ(delegate.indexPlay, 1);
+    first->setCurrentTime(42);
+    first->pause();
+
+    delegate.indexPlay = 7;
+    NotificationCenter::defaultCenter().post(start, position(3));
+    EXPECT_EQ(player(), first);
+    EXPECT_TRUE(first->isPlaying());
+    EXPECT_EQ(first->currentTime(), 42);
+    EXPECT_EQ(delegate.indexPlay, 7);
+
+    delegate.isPlaying = false;
+    NotificationCenter::defaultCenter().post(load, position(1));
+    EXPECT_EQ(players.made.size(), 2);
+    EXPECT_TRUE(players.made.first().isNull());
+    EXPECT_FALSE(player()->isPlaying());
+    EXPECT_EQ(player()->currentTime(), 0);
+    EXPECT_EQ(delegate.indexPlay, 1);
+    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_TRUE(sliderTimerRuns());
+}
+
+TEST_F(PlayerEngineTest, NotificationsWithoutAPlayableSongAreIgnored)
+{
+    delegate.fileList = songs(2);
+    delegate.fileList[1].songLink.reset();
+    auto& center = NotificationCenter::defaultCenter();
+    center.post(start);
+    center.post(start, QStringLiteral("1"));
+    center.post(start, position(1));
+    center.post(load, position(3));
+    EXPECT_TRUE(players.made.isEmpty());
+    EXPECT_EQ(delegate.indexPlay, -1);
+    delegate.fileList.clear();
+    center.post(start, position(0));
+    EXPECT_TRUE(players.made.isEmpty());
+}
+
+TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOne)
+{
+    delegate.fileList = songs(2);
+    players.unreadable.insert(QStringLiteral("/music/song-1.mp3"));
+    NotificationCenter::defaultCenter().post(start, position(0));
+    ASSERT_TRUE(player());
+    posted.clear();
+
+    player()->finish();
+    EXPECT_FALSE(delegate.avPlayer);
+    EXPECT_TRUE(players.made.first().isNull());
+    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_EQ(delegate.indexPlay, 1);
+    EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
+
+    NotificationCenter::defaultCenter().post(load, position(1));
+    EXPECT_FALSE(delegate.avPlayer);
+}
+
+TEST_F(PlayerEngineTest, AFinishFromAReplacedPlayerIsIgnored)
+{
+    delegate.fileList = songs(3);
+    NotificationCenter::defaultCenter().post(start, position(0));
+    FakeAudioPlayer stale(QUrl::fromLocalFile(QStringLiteral("/music/song-0.mp3")), 100);
+    stale.setDelegate(&delegate);
+    posted.clear();
+    stale.finish();
+    stale.failDecoding();
+    EXPECT_TRUE(posted.isEmpty());
+    EXPECT_EQ(delegate.currentIndexPath.row, 0);
+    EXPECT_TRUE(player()->isPlaying());
+}
+
+TEST_F(PlayerEngineTest, TheEndOfTheQueueLoadsTheFirstSongWithoutPlaying)
+{
+    delegate.fileList = songs(2);
+    delegate.currentIndexPath.row = 1;
+    NotificationCenter::defaultCenter().post(start, position(1));
+    FakeAudioPlayer* last = player();
+    posted.clear();
+
+    last->finish();
+    EXPECT_EQ(delegate.currentIndexPath.row, 0);
+    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_EQ(playerFile(), QStringLiteral("/music/song-0.mp3"));
+    EXPECT_FALSE(player()->isPlaying());
+    EXPECT_EQ(player()->currentTime(), 0);
+    // The load republishes the state and restarts the slider timer the end had stopped.
+    EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
+    EXPECT_TRUE(sliderTimerRuns());
+    ASSERT_TRUE(nowPlaying.nowPlayingInfo());
+    EXPECT_EQ(nowPlaying.nowPlayingInfo()->title, QStringLiteral("song-0.mp3"));
+
+    EXPECT_EQ(command(Command::Play), Status::Success);
+    EXPECT_TRUE(player()->isPlaying());
+    EXPECT_TRUE(delegate.isPlaying);
+}
+
+TEST_F(PlayerEngineTest, TheSliderTimerTicksForTheShownPlayerScreen)
+{
+    delegate.fileList = songs(1);
+    NotificationCenter::defaultCenter().post(start, position(0));
+    ASSERT_TRUE(sliderTimerRuns());
+    posted.clear();
+    scheduler.advance(1000ms);
+    EXPECT_TRUE(postedOf({ updateDownloadTime }).isEmpty());
+    delegate.playScreen = 12345;
+    scheduler.advance(1000ms);
+    EXPECT_EQ(postedOf({ updateDownloadTime }).size(), 4);
+
+    // A pause from outside leaves it running; a new start replaces it.
+    command(Command::Pause);
+    EXPECT_TRUE(sliderTimerRuns());
+    const auto running = *delegate.timer;
+    command(Command::Play);
+    EXPECT_NE(*delegate.timer, running);
+    EXPECT_FALSE(scheduler.isScheduled(running));
+}
+
+TEST_F(PlayerEngineTest, RemotePlayPauseAndPositionNeedAPlayer)
+{
+    EXPECT_EQ(command(Command::Play), Status::CommandFailed);
+    EXPECT_EQ(command(Command::Pause), Status::CommandFailed);
+    EXPECT_EQ(command(Command::ChangePlaybackPosition, 10), Status::CommandFailed);
+
+    delegate.fileList = songs(1);
+    NotificationCenter::defaultCenter().post(start, position(0));
+    EXPECT_EQ(command(Command::Pause), Status::Success);
+    EXPECT_FALSE(player()->isPlaying());
+    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_EQ(command(Command::Play), Status::Success);
+    EXPECT_TRUE(player()->isPlaying());
+    EXPECT_TRUE(delegate.isPlaying);
+
+    EXPECT_EQ(command(Command::ChangePlaybackPosition, 30), Status::Success);
+    EXPECT_EQ(player()->currentTime(), 30);
+    EXPECT_EQ(command(Command::ChangePlaybackPosition, 1000), Status::Success);
+    EXPECT_EQ(player()->currentTime(), 180);
+    EXPECT_EQ(command(Command::ChangePlaybackPosition, -4), Status::Success);
+    EXPECT_EQ(player()->currentTime(), 0);
+    EXPECT_EQ(command(Command::ChangePlaybackPosition), Status::CommandFailed);
+}
+
+TEST_F(PlayerEngineTest, TheDesktopReadsThePlayer)
+{
+    using State = NowPlayingInfoCenter::PlaybackState;
+    EXPECT_EQ(nowPlaying.readPlayer().state, State::Stopped);
+    delegate.fileList = songs(1);
+    NotificationCenter::defaultCenter().post(start, position(0));
+    player()->setCurrentTime(12);
+    EXPECT_EQ(nowPlaying.readPlayer().state, State::Playing);
+    EXPECT_EQ(nowPlaying.readPlayer().position, 12);
+    player()->pause();
+    EXPECT_EQ(nowPlaying.readPlayer().state, State::Paused);
+}
+
+class NowPlayingTest : public PlaybackFixture {
+protected:
+    void TearDown() override
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        nowPlayingArtwork() = saved;
+        PlaybackFixture::TearDown();
+    }
+
+    NowPlayingArtwork saved = nowPlayingArtwork();
+};
+
+TEST_F(NowPlayingTest, ShowsTheSongAndThePlayer)
+{
+    delegate.updateNowPlayingInfo();
+    EXPECT_FALSE(nowPlaying.nowPlayingInfo());
+
+    delegate.fileList = songs(2);
+    NotificationCenter::defaultCenter().post(start, position(1));
+    const auto& info = nowPlaying.nowPlayingInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->title, QStringLiteral("song-1.mp3"));
+    EXPECT_EQ(info->artist, QStringLiteral("Tunevale"));
+    EXPECT_EQ(info->playbackDuration, 180);
+    EXPECT_EQ(info->elapsedPlaybackTime, 0);
+    EXPECT_EQ(info->playbackRate, 1.0F);
+}
+
+TEST_F(NowPlayingTest, CachedArtworkShowsAtOnce)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    nowPlayingArtwork().cached = [red](const QString& path) {
+        return path == QLatin1String("/music/song-0.mp3") ? std::optional(red) : std::nullopt;
+    };
+    delegate.fileList = songs(1);
+    NotificationCenter::defaultCenter().post(start, position(0));
+    ASSERT_TRUE(nowPlaying.nowPlayingInfo()->artwork);
+    EXPECT_EQ(nowPlaying.nowPlayingInfo()->artwork->pixel(0, 0), red.pixel(0, 0));
+}
+
+TEST_F(NowPlayingTest, LateArtworkIsMergedOnlyWhileItsFilePlays)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QImage blue = red.copy();
+    blue.fill(Qt::blue);
+    QSemaphore firstMayFinish;
+    nowPlayingArtwork().load = [&](const QString& path) {
+        if (path != QLatin1String("/music/song-0.mp3"))
+            return red;
+        firstMayFinish.acquire();
+        return blue;
+    };
+    const auto artworkColour = [&] {
+        const auto& info = nowPlaying.nowPlayingInfo();
+        return info && info->artwork ? info->artwork->pixel(0, 0) : 0U;
+    };
+    delegate.fileList = songs(2);
+    NotificationCenter::defaultCenter().post(start, position(1));
+    QTRY_COMPARE(artworkColour(), red.pixel(0, 0));
+
+    // Song 0's artwork arrives after song 1 has been loaded again: it is dropped.
+    NotificationCenter::defaultCenter().post(start, position(0));
+    EXPECT_EQ(artworkColour(), 0U);
+    NotificationCenter::defaultCenter().post(load, position(1));
+    QTRY_COMPARE(artworkColour(), red.pixel(0, 0));
+    firstMayFinish.release();
+    QThreadPool::globalInstance()->waitForDone();
+    settle();
+    EXPECT_EQ(nowPlaying.nowPlayingInfo()->title, QStringLiteral("song-1.mp3"));
+    EXPECT_EQ(artworkColour(), red.pixel(0, 0));
+}
+
+class InterruptionTest : public PlaybackFixture {
+protected:
+    void SetUp() override
+    {
+        PlaybackFixture::SetUp();
+        delegate.fileList = songs(1);
+        NotificationCenter::defaultCenter().post(start, position(0));
+    }
+    void TearDown() override
+    {
+        ApplicationState::setOverride(std::nullopt);
+        PlaybackFixture::TearDown();
+    }
+
+    void interrupt() { session.postInterruptionBegan(), settle(); }
+    void endInterruption(bool shouldResume) { session.postInterruptionEnded(shouldResume), settle(); }
+};
+
+TEST_F(InterruptionTest, ResumesWhenAllowedAndTheSessionComesBack)
+{
+    struct Case {
+        const char* name;
+        bool playing;
+        bool shouldResume;
+        Qt::ApplicationState state;
+        bool activationFails;
+        bool resumes;
+    };
+    const Case cases[] = {
+        { "should resume in the background", true, true, Qt::ApplicationHidden, false, true },
+        { "no resume flag while active", true, false, Qt::ApplicationActive, false, true },
+        { "no resume flag in the background", true, false, Qt::ApplicationHidden, false, false },
+        { "the session cannot be activated", true, true, Qt::ApplicationActive, true, false },
+        { "nothing played", false, true, Qt::ApplicationActive, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplicationState::setOverride(c.state);
+        session.failActivation = c.activationFails;
+        c.playing ? command(Command::Play) : command(Command::Pause);
+        delegate.startSliderTimer();
+        posted.clear();
+
+        interrupt();
+        EXPECT_EQ(delegate.wasPlayingBeforeInterruption, c.playing);
+        EXPECT_FALSE(player()->isPlaying());
+        EXPECT_FALSE(delegate.isPlaying);
+        EXPECT_FALSE(sliderTimerRuns());
+        EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
+
+        endInterruption(c.shouldResume);
+        EXPECT_EQ(player()->isPlaying(), c.resumes);
+        EXPECT_EQ(delegate.isPlaying, c.resumes);
+        EXPECT_EQ(sliderTimerRuns(), c.resumes);
+        EXPECT_FALSE(delegate.wasPlayingBeforeInterruption);
+        EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), c.resumes ? 2 : 1);
+    }
+}
+
+TEST_F(InterruptionTest, ALaterEndDoesNotResumeWhatTheFirstLeftPaused)
+{
+    ApplicationState::setOverride(Qt::ApplicationHidden);
+    interrupt();
+    endInterruption(false);
+    endInterruption(true);
+    EXPECT_FALSE(player()->isPlaying());
+}
+
+TEST_F(InterruptionTest, ANotificationWithoutATypeIsOnlyPrinted)
+{
+    QStringList lines;
+    Console::setSink([&](const QString& line) { lines.append(line); });
+    NotificationCenter::defaultCenter().post(audioSessionInterruptionNotification,
+        QVariant::fromValue<QObject*>(&session), { { audioSessionInterruptionOptionKey, 1 } });
+    NotificationCenter::defaultCenter().post(audioSessionInterruptionNotification,
+        QVariant::fromValue<QObject*>(&session), { { audioSessionInterruptionTypeKey, QStringLiteral("x") } });
+    settle();
+    Console::setSink(nullptr);
+    EXPECT_EQ(lines,
+        QStringList({ QStringLiteral("notification.userInfo?[AVAudioSessionInterruptionTypeKey] nil"),
+            QStringLiteral("notification.userInfo?[AVAudioSessionInterruptionTypeKey] x") }));
+    EXPECT_TRUE(player()->isPlaying());
+}
+
+TEST_F(PlayerEngineTest, FullScreenAdsPauseAndResumeOnlyWhatPlayed)
+{
+    delegate.fileList = songs(1);
+    delegate.pauseForFullScreenAd();
+    delegate.resumeAfterFullScreenAd();
+    EXPECT_TRUE(posted.isEmpty());
+
+    NotificationCenter::defaultCenter().post(start, position(0));
+    posted.clear();
+    delegate.pauseForFullScreenAd();
+    EXPECT_TRUE(delegate.wasPlayingBeforeAd);
+    EXPECT_FALSE(player()->isPlaying());
+    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_FALSE(delegate.timer);
+    EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
+
+    // The session's refusal does not keep the song paused after an ad.
+    session.failActivation = true;
+    delegate.resumeAfterFullScreenAd();
+    EXPECT_FALSE(delegate.wasPlayingBeforeAd);
+    EXPECT_TRUE(player()->isPlaying());
+    EXPECT_TRUE(delegate.isPlaying);
+    EXPECT_TRUE(sliderTimerRuns());
+    EXPECT_EQ(session.activationCount, 1);
+    EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 2);
+
+    // Paused by the user: the ad leaves it paused.
+    command(Command::Pause);
+    delegate.pauseForFullScreenAd();
+    delegate.resumeAfterFullScreenAd();
+    EXPECT_FALSE(player()->isPlaying());
+}
+} // namespace
