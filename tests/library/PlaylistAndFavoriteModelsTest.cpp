@@ -9,18 +9,6 @@
 #include <QCoreApplication>
 
 namespace {
-struct HeldLoads {
-    BackgroundRunner runner()
-    {
-        return [this](std::function<void()> task) { tasks.append(std::move(task)); };
-    }
-    void run(int index)
-    {
-        tasks[index]();
-        QCoreApplication::processEvents();
-    }
-    QList<std::function<void()>> tasks;
-};
 
 QStringList links(const QList<songInfoModel>& songs, const QString& root)
 {
