@@ -142,6 +142,28 @@ INSTANTIATE_TEST_SUITE_P(AcceptedTypes, MediaAssetFormats,
         Format { "w64", false, false }),
     [](const auto& info) { return std::string(info.param.extension); });
 
+// Some taggers put an ID3v2 tag in front of any file; what follows still decides the container.
+TEST(MediaAsset, FindsTheContainerBehindALeadingId3Tag)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tagged.flac"));
+    AudioFixtureSpec spec;
+    spec.durationSeconds = 3;
+    spec.tags = songTags;
+    ASSERT_EQ(writeAudioFixture(path, spec), QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray flac = file.readAll();
+    file.close();
+    // An empty ID3v2.3 tag: ten header bytes and 4000 bytes of padding (size 0x0FA0, syncsafe).
+    const QByteArray tag = QByteArray("ID3\x03\x00\x00\x00\x00\x1f\x20", 10) + QByteArray(4000, '\0');
+    writeBytes(path, tag + flac);
+
+    const MediaAsset asset(path);
+    EXPECT_DOUBLE_EQ(asset.duration(), 3.0);
+    EXPECT_EQ(firstText(asset, Key::Title), QStringLiteral("Night Drive"));
+}
+
 TEST(MediaAsset, AMissingFileHasNoMetadataAndNoLength)
 {
     const MediaAsset asset(QStringLiteral("/nonexistent/song.mp3"));
