@@ -6,6 +6,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <sys/stat.h>
+
 namespace {
 // FFmpeg's own limit for finding a container.
 constexpr int maximumProbeSize = 1 << 20;
@@ -55,7 +57,10 @@ const AVInputFormat* formatPastLeadingTag(AVIOContext* io, const QByteArray& fil
 MediaInput::MediaInput(const QString& path)
 {
     const QByteArray fileName = QFile::encodeName(path);
-    if (avio_open(&io_, fileName.constData(), AVIO_FLAG_READ) < 0)
+    // Only regular files: opening a pipe would wait for a writer that may never come.
+    struct stat status;
+    if (::stat(fileName.constData(), &status) != 0 || !S_ISREG(status.st_mode)
+        || avio_open(&io_, fileName.constData(), AVIO_FLAG_READ) < 0)
         return;
     const AVInputFormat* format = formatPastLeadingTag(io_, fileName);
     context_ = avformat_alloc_context();

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace {
 using Key = MediaAsset::CommonKey;
 
@@ -164,11 +166,16 @@ TEST(MediaAsset, FindsTheContainerBehindALeadingId3Tag)
     EXPECT_EQ(firstText(asset, Key::Title), QStringLiteral("Night Drive"));
 }
 
-TEST(MediaAsset, AMissingFileHasNoMetadataAndNoLength)
+TEST(MediaAsset, ReadsNothingButRegularFiles)
 {
-    const MediaAsset asset(QStringLiteral("/nonexistent/song.mp3"));
-    EXPECT_TRUE(asset.commonMetadata().isEmpty());
-    EXPECT_EQ(asset.duration(), 0);
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& path : { pipe, dir.path(), QStringLiteral("/nonexistent/song.mp3") }) {
+        const MediaAsset asset(path);
+        EXPECT_TRUE(asset.commonMetadata().isEmpty());
+        EXPECT_EQ(asset.duration(), 0);
+    }
 }
 
 } // namespace
