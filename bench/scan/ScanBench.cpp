@@ -99,23 +99,23 @@ QString relativePathFor(int index)
         .arg(extensionFor(index));
 }
 
-AudioFixtureSpec specFor(int index)
+AudioFixture fixtureFor(int index)
 {
     const QString extension = extensionFor(index);
-    AudioFixtureSpec spec;
-    spec.durationSeconds = 4 + (index % 7);
-    spec.toneHz = 220 + (index % 24) * 20;
-    spec.channels = 1;
-    spec.sampleRate = isUncompressed(extension) ? 22050 : 44100;
-    spec.tags = {
+    AudioFixture fixture;
+    fixture.durationSeconds = 4 + (index % 7);
+    fixture.toneHz = 220 + (index % 24) * 20;
+    fixture.channels = 1;
+    fixture.sampleRate = isUncompressed(extension) ? 22050 : 44100;
+    fixture.tags = {
         { "title", QStringLiteral("Track %1").arg(index) },
         { "artist", QStringLiteral("Artist %1").arg(index / 40) },
         { "album", QStringLiteral("Album %1").arg((index / 10) % 4) },
         { "genre", genres[index % genres.size()] },
     };
     if (hasCover(index))
-        spec.pictures = { coverFor(index) };
-    return spec;
+        fixture.pictures = { coverFor(index) };
+    return fixture;
 }
 
 // Makes the library once; a marker file (hidden, so scans pass it over) says it is complete.
@@ -133,7 +133,7 @@ bool ensureLibrary(const QString& root, int count)
     QtConcurrent::blockingMap(indices, [&](int index) {
         const QString path = QDir(root).filePath(relativePathFor(index));
         QDir().mkpath(QFileInfo(path).path());
-        const QString error = writeAudioFixture(path, specFor(index));
+        const QString error = writeAudioFixture(path, fixtureFor(index));
         if (!error.isEmpty()) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
             ++failures;

@@ -64,13 +64,13 @@ protected:
 
 TEST_P(MediaAssetFormats, ReadsTagsDurationAndPicturesFromTheHeader)
 {
-    AudioFixtureSpec spec;
-    spec.durationSeconds = 2.5;
-    spec.tags = songTags;
+    AudioFixture fixture;
+    fixture.durationSeconds = 2.5;
+    fixture.tags = songTags;
     const AttachedPicture cover = solidPicture({ 32, 24 }, Qt::red);
     if (GetParam().carriesPictures)
-        spec.pictures = { { QByteArray("not an image"), AttachedPicture::Format::Jpeg }, cover };
-    ASSERT_EQ(writeAudioFixture(path(), spec), QString());
+        fixture.pictures = { { QByteArray("not an image"), AttachedPicture::Format::Jpeg }, cover };
+    ASSERT_EQ(writeAudioFixture(path(), fixture), QString());
 
     const MediaAsset asset(path());
     // Encoders pad the last frame, so a lossy file runs a little longer than its tone.
@@ -89,9 +89,9 @@ TEST_P(MediaAssetFormats, ReadsTagsDurationAndPicturesFromTheHeader)
 // Only the container's header is read: audio that does not decode leaves the stated length.
 TEST_P(MediaAssetFormats, KeepsTheStatedLengthWhenTheAudioIsGarbage)
 {
-    AudioFixtureSpec spec;
-    spec.durationSeconds = 30;
-    ASSERT_EQ(writeAudioFixture(path(), spec), QString());
+    AudioFixture fixture;
+    fixture.durationSeconds = 30;
+    ASSERT_EQ(writeAudioFixture(path(), fixture), QString());
     const double stated = MediaAsset(path()).duration();
 
     QFile file(path());
@@ -108,9 +108,9 @@ TEST_P(MediaAssetFormats, KeepsTheStatedLengthWhenTheAudioIsGarbage)
 // A broken file is read as one without tags or length, never a crash or a hang.
 TEST_P(MediaAssetFormats, SurvivesTruncatedCorruptAndEmptyFiles)
 {
-    AudioFixtureSpec spec;
-    spec.tags = songTags;
-    ASSERT_EQ(writeAudioFixture(path("whole"), spec), QString());
+    AudioFixture fixture;
+    fixture.tags = songTags;
+    ASSERT_EQ(writeAudioFixture(path("whole"), fixture), QString());
     QFile whole(path("whole"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
@@ -149,10 +149,10 @@ TEST(MediaAsset, FindsTheContainerBehindALeadingId3Tag)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tagged.flac"));
-    AudioFixtureSpec spec;
-    spec.durationSeconds = 3;
-    spec.tags = songTags;
-    ASSERT_EQ(writeAudioFixture(path, spec), QString());
+    AudioFixture fixture;
+    fixture.durationSeconds = 3;
+    fixture.tags = songTags;
+    ASSERT_EQ(writeAudioFixture(path, fixture), QString());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray flac = file.readAll();

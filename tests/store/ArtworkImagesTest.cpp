@@ -17,10 +17,10 @@ protected:
     QString songWithPictures(const QString& name, const QList<AttachedPicture>& pictures)
     {
         const QString path = dir.filePath(name);
-        AudioFixtureSpec spec;
-        spec.durationSeconds = 0.2;
-        spec.pictures = pictures;
-        EXPECT_EQ(writeAudioFixture(path, spec), QString());
+        AudioFixture fixture;
+        fixture.durationSeconds = 0.2;
+        fixture.pictures = pictures;
+        EXPECT_EQ(writeAudioFixture(path, fixture), QString());
         return path;
     }
 };

@@ -13,17 +13,17 @@
 #include <gtest/gtest.h>
 
 namespace {
-AudioFixtureSpec taggedSong(const QString& artist)
+AudioFixture taggedSong(const QString& artist)
 {
-    AudioFixtureSpec spec;
-    spec.durationSeconds = 1.5;
-    spec.tags = {
+    AudioFixture fixture;
+    fixture.durationSeconds = 1.5;
+    fixture.tags = {
         { QStringLiteral("title"), QStringLiteral("Harbour Lights") },
         { QStringLiteral("artist"), artist },
         { QStringLiteral("album"), QStringLiteral("Piers") },
         { QStringLiteral("genre"), QStringLiteral("Folk") },
     };
-    return spec;
+    return fixture;
 }
 
 void setModified(const QString& path, const QDateTime& time)
