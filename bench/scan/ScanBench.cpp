@@ -347,8 +347,13 @@ int main(int argc, char** argv)
     printPass(qPrintable(QStringLiteral("stat, the same %1 files (reference)").arg(h)), statHeld, h);
     if (sampleSize > 0)
         printPass("ffprobe, sampled and scaled", ffprobeScaled, n);
-    std::printf("  cold build / 64 KiB read          %6.2f  (target 1.5)\n", coldBuild / headRead);
-    std::printf("  warm build / stat, cached files   %6.2f  (target 2)\n", warmHeld / statHeld);
+    // A scan walks the folders as well; the same ratios with the walk (its share, for the cached
+    // files) on both sides.
+    const double walkHeld = walkOnly * static_cast<double>(h) / static_cast<double>(n);
+    std::printf("  cold build / 64 KiB read          %6.2f  (target 1.5)  with the walk %.2f\n", coldBuild / headRead,
+        (walkOnly + coldBuild) / (walkOnly + headRead));
+    std::printf("  warm build / stat, cached files   %6.2f  (target 2)    with the walk %.2f\n", warmHeld / statHeld,
+        (walkHeld + warmHeld) / (walkHeld + statHeld));
     std::printf("  second pass / stat, all files     %6.2f  (%lld files, cache of %lld: %s)\n", warmBuild / statAll, n,
         SongMetadataCache::countLimit, n > SongMetadataCache::countLimit ? "every file read again" : "all cached");
     if (sampleSize > 0) {
