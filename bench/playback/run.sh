@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
 driver="$build/bench/playback/playback_driver"
-[ -x "$driver" ] || { echo "build first: $driver is missing" >&2; exit 1; }
+cmake --build "$build" --target playback_driver >/dev/null || { echo "cannot build $driver" >&2; exit 1; }
 command -v valgrind >/dev/null && command -v ffmpeg >/dev/null || { echo "needs valgrind and ffmpeg" >&2; exit 1; }
 
 work=$(mktemp -d)

@@ -87,7 +87,7 @@ AVDictionary* muxerOptions()
 }
 } // namespace
 
-QString writeAudioFixture(const QString& path, const AudioFixtureSpec& spec)
+QString writeAudioFixture(const QString& path, const AudioFixture& fixture)
 {
     QFile::remove(path);
     const QByteArray fileName = QFile::encodeName(path);
@@ -101,8 +101,8 @@ QString writeAudioFixture(const QString& path, const AudioFixtureSpec& spec)
         return QStringLiteral("no encoder for %1").arg(QString::fromLatin1(output->oformat->name));
     std::unique_ptr<AVCodecContext, CodecCloser> encoder(avcodec_alloc_context3(codec));
     encoder->sample_fmt = preferredSampleFormat(codec);
-    encoder->sample_rate = supportedSampleRate(codec, spec.sampleRate);
-    av_channel_layout_default(&encoder->ch_layout, spec.channels);
+    encoder->sample_rate = supportedSampleRate(codec, fixture.sampleRate);
+    av_channel_layout_default(&encoder->ch_layout, fixture.channels);
     encoder->time_base = AVRational { 1, encoder->sample_rate };
     if (avcodec_descriptor_get(codec->id)->props & AV_CODEC_PROP_LOSSY)
         encoder->bit_rate = 128000;
@@ -116,7 +116,7 @@ QString writeAudioFixture(const QString& path, const AudioFixtureSpec& spec)
     audio->time_base = encoder->time_base;
 
     std::vector<AVStream*> pictureStreams;
-    for (const AttachedPicture& picture : spec.pictures) {
+    for (const AttachedPicture& picture : fixture.pictures) {
         AVStream* stream = avformat_new_stream(output.get(), nullptr);
         stream->disposition = AV_DISPOSITION_ATTACHED_PIC;
         stream->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
@@ -128,7 +128,7 @@ QString writeAudioFixture(const QString& path, const AudioFixtureSpec& spec)
         pictureStreams.push_back(stream);
     }
 
-    for (const auto& [key, value] : spec.tags)
+    for (const auto& [key, value] : fixture.tags)
         av_dict_set(&output->metadata, key.toUtf8().constData(), value.toUtf8().constData(), AV_DICT_MULTIKEY);
 
     if (const int opened = avio_open(&output->pb, fileName.constData(), AVIO_FLAG_WRITE); opened < 0)
@@ -141,7 +141,7 @@ QString writeAudioFixture(const QString& path, const AudioFixtureSpec& spec)
 
     std::unique_ptr<AVPacket, PacketCloser> packet(av_packet_alloc());
     for (std::size_t i = 0; i < pictureStreams.size(); ++i) {
-        const QByteArray& data = spec.pictures[static_cast<qsizetype>(i)].data;
+        const QByteArray& data = fixture.pictures[static_cast<qsizetype>(i)].data;
         av_new_packet(packet.get(), static_cast<int>(data.size()));
         std::copy(data.cbegin(), data.cend(), packet->data);
         packet->stream_index = pictureStreams[i]->index;
@@ -151,7 +151,7 @@ QString writeAudioFixture(const QString& path, const AudioFixtureSpec& spec)
     }
 
     AVChannelLayout toneLayout;
-    av_channel_layout_default(&toneLayout, spec.channels);
+    av_channel_layout_default(&toneLayout, fixture.channels);
     SwrContext* rawResampler = nullptr;
     swr_alloc_set_opts2(&rawResampler, &encoder->ch_layout, encoder->sample_fmt, encoder->sample_rate, &toneLayout,
         AV_SAMPLE_FMT_FLT, encoder->sample_rate, 0, nullptr);
@@ -160,17 +160,17 @@ QString writeAudioFixture(const QString& path, const AudioFixtureSpec& spec)
         return ffmpegError("cannot convert samples", ready);
 
     const int frameSize = encoder->frame_size > 0 ? encoder->frame_size : 1024;
-    const auto totalSamples = static_cast<int64_t>(std::llround(spec.durationSeconds * encoder->sample_rate));
+    const auto totalSamples = static_cast<int64_t>(std::llround(fixture.durationSeconds * encoder->sample_rate));
     std::unique_ptr<AVFrame, FrameCloser> frame(av_frame_alloc());
-    std::vector<float> tone(static_cast<std::size_t>(frameSize * spec.channels));
+    std::vector<float> tone(static_cast<std::size_t>(frameSize * fixture.channels));
     for (int64_t done = 0; done < totalSamples;) {
         const int count = static_cast<int>(std::min<int64_t>(frameSize, totalSamples - done));
         for (int i = 0; i < count; ++i) {
             const double t = static_cast<double>(done + i) / encoder->sample_rate;
-            for (int c = 0; c < spec.channels; ++c) {
-                tone[static_cast<std::size_t>(i * spec.channels + c)] = spec.signal
-                    ? spec.signal(t, c)
-                    : static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * spec.toneHz * t));
+            for (int c = 0; c < fixture.channels; ++c) {
+                tone[static_cast<std::size_t>(i * fixture.channels + c)] = fixture.signal
+                    ? fixture.signal(t, c)
+                    : static_cast<float>(0.3 * std::sin(2 * std::numbers::pi * fixture.toneHz * t));
             }
         }
         av_frame_unref(frame.get());

@@ -18,7 +18,7 @@ struct AttachedPicture {
     Format format = Format::Png;
 };
 
-struct AudioFixtureSpec {
+struct AudioFixture {
     double durationSeconds = 1.0;
     double toneHz = 440.0;
     // When set, gives each sample (seconds from the start, channel) in place of the tone.
@@ -33,7 +33,7 @@ struct AudioFixtureSpec {
 
 // Writes the file, replacing any file at `path`. Answers an empty string on success, else what
 // failed.
-QString writeAudioFixture(const QString& path, const AudioFixtureSpec& spec = {});
+QString writeAudioFixture(const QString& path, const AudioFixture& fixture = {});
 
 // A plain image of one colour, encoded as the picture format asks.
 AttachedPicture solidPicture(QSize size, QColor color, AttachedPicture::Format format = AttachedPicture::Format::Png);

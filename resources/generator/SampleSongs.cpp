@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     }
     QDir().mkpath(QString::fromLocal8Bit(argv[1]));
     for (const Piece& piece : pieces) {
-        AudioFixtureSpec spec;
+        AudioFixture spec;
         spec.durationSeconds = durationSeconds;
         spec.signal = [&piece](double t, int channel) { return voice(piece, t, channel); };
         spec.tags = { { "title", piece.title }, { "artist", "Tunevale" }, { "album", "Tunevale Samples" },

@@ -1,20 +1,14 @@
 #include "platform/MediaAsset.h"
 
-#include <QFile>
+#include "platform/MediaInput.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
-#include <memory>
 #include <optional>
 
 namespace {
-struct InputCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-using Input = std::unique_ptr<AVFormatContext, InputCloser>;
-
 std::optional<MediaAsset::CommonKey> commonKeyOfTag(const char* tag)
 {
     static constexpr std::pair<const char*, MediaAsset::CommonKey> keys[] = {
@@ -93,11 +87,10 @@ double probedDuration(AVFormatContext* context)
 
 MediaAsset::MediaAsset(const QString& path)
 {
-    AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+    const MediaInput opened(path);
+    AVFormatContext* input = opened.context();
+    if (!input)
         return;
-    Input input(raw);
-    const int64_t headerSize = avio_tell(input->pb);
 
     appendTags(input->metadata, commonMetadata_);
     for (unsigned i = 0; i < input->nb_streams; ++i) {
@@ -112,10 +105,10 @@ MediaAsset::MediaAsset(const QString& path)
                 QByteArray(reinterpret_cast<const char*>(picture.data), picture.size) });
         }
     }
-    if (const auto stated = headerDuration(input.get()))
+    if (const auto stated = headerDuration(input))
         duration_ = *stated;
-    else if (const auto estimated = durationFromBitRate(input.get(), headerSize))
+    else if (const auto estimated = durationFromBitRate(input, opened.headerSize()))
         duration_ = *estimated;
     else
-        duration_ = probedDuration(input.get());
+        duration_ = probedDuration(input);
 }

@@ -1,12 +1,13 @@
 #include "store/SongDateFormatter.h"
 
 SongDateFormatter::SongDateFormatter()
-    : format_(locale_.dateFormat(QLocale::LongFormat) + QLatin1Char(' ') + locale_.timeFormat(QLocale::ShortFormat))
+    : zone_(QTimeZone::systemTimeZone())
+    , format_(locale_.dateFormat(QLocale::LongFormat) + QLatin1Char(' ') + locale_.timeFormat(QLocale::ShortFormat))
 { }
 
 QString SongDateFormatter::string(const QDateTime& date) const
 {
-    return locale_.toString(date.toLocalTime(), format_);
+    return locale_.toString(date.toTimeZone(zone_), format_);
 }
 
 const SongDateFormatter& songDateFormatter()

@@ -3,9 +3,10 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QTimeZone>
 
-// Dates of song files: the long date and the short time of the current locale, in the local
-// time zone.
+// Dates of song files: the long date and the short time of the locale and time zone current when
+// the formatter is made.
 class SongDateFormatter {
 public:
     SongDateFormatter();
@@ -13,6 +14,7 @@ public:
 
 private:
     QLocale locale_;
+    QTimeZone zone_;
     QString format_;
 };
 

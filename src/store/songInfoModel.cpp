@@ -7,14 +7,13 @@
 #include "store/SongMetadataCache.h"
 #include "store/SongMetadataLoader.h"
 
-#include <QFileInfo>
 #include <QUrl>
 
 songInfoModel songInfoModel::init(const QString& path)
 {
     songInfoModel song;
     song.songLink = path;
-    song.songTitle = QFileInfo(path).fileName();
+    song.songTitle = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     song.songSize = QStringLiteral("unknown");
     song.date = QStringLiteral("unknown");
 

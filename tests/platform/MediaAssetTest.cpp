@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace {
 using Key = MediaAsset::CommonKey;
 
@@ -62,13 +64,13 @@ protected:
 
 TEST_P(MediaAssetFormats, ReadsTagsDurationAndPicturesFromTheHeader)
 {
-    AudioFixtureSpec spec;
-    spec.durationSeconds = 2.5;
-    spec.tags = songTags;
+    AudioFixture fixture;
+    fixture.durationSeconds = 2.5;
+    fixture.tags = songTags;
     const AttachedPicture cover = solidPicture({ 32, 24 }, Qt::red);
     if (GetParam().carriesPictures)
-        spec.pictures = { { QByteArray("not an image"), AttachedPicture::Format::Jpeg }, cover };
-    ASSERT_EQ(writeAudioFixture(path(), spec), QString());
+        fixture.pictures = { { QByteArray("not an image"), AttachedPicture::Format::Jpeg }, cover };
+    ASSERT_EQ(writeAudioFixture(path(), fixture), QString());
 
     const MediaAsset asset(path());
     // Encoders pad the last frame, so a lossy file runs a little longer than its tone.
@@ -87,9 +89,9 @@ TEST_P(MediaAssetFormats, ReadsTagsDurationAndPicturesFromTheHeader)
 // Only the container's header is read: audio that does not decode leaves the stated length.
 TEST_P(MediaAssetFormats, KeepsTheStatedLengthWhenTheAudioIsGarbage)
 {
-    AudioFixtureSpec spec;
-    spec.durationSeconds = 30;
-    ASSERT_EQ(writeAudioFixture(path(), spec), QString());
+    AudioFixture fixture;
+    fixture.durationSeconds = 30;
+    ASSERT_EQ(writeAudioFixture(path(), fixture), QString());
     const double stated = MediaAsset(path()).duration();
 
     QFile file(path());
@@ -106,9 +108,9 @@ TEST_P(MediaAssetFormats, KeepsTheStatedLengthWhenTheAudioIsGarbage)
 // A broken file is read as one without tags or length, never a crash or a hang.
 TEST_P(MediaAssetFormats, SurvivesTruncatedCorruptAndEmptyFiles)
 {
-    AudioFixtureSpec spec;
-    spec.tags = songTags;
-    ASSERT_EQ(writeAudioFixture(path("whole"), spec), QString());
+    AudioFixture fixture;
+    fixture.tags = songTags;
+    ASSERT_EQ(writeAudioFixture(path("whole"), fixture), QString());
     QFile whole(path("whole"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
@@ -142,11 +144,38 @@ INSTANTIATE_TEST_SUITE_P(AcceptedTypes, MediaAssetFormats,
         Format { "w64", false, false }),
     [](const auto& info) { return std::string(info.param.extension); });
 
-TEST(MediaAsset, AMissingFileHasNoMetadataAndNoLength)
+// Some taggers put an ID3v2 tag in front of any file; what follows still decides the container.
+TEST(MediaAsset, FindsTheContainerBehindALeadingId3Tag)
 {
-    const MediaAsset asset(QStringLiteral("/nonexistent/song.mp3"));
-    EXPECT_TRUE(asset.commonMetadata().isEmpty());
-    EXPECT_EQ(asset.duration(), 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tagged.flac"));
+    AudioFixture fixture;
+    fixture.durationSeconds = 3;
+    fixture.tags = songTags;
+    ASSERT_EQ(writeAudioFixture(path, fixture), QString());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray flac = file.readAll();
+    file.close();
+    // An empty ID3v2.3 tag: ten header bytes and 4000 bytes of padding (size 0x0FA0, syncsafe).
+    const QByteArray tag = QByteArray("ID3\x03\x00\x00\x00\x00\x1f\x20", 10) + QByteArray(4000, '\0');
+    writeBytes(path, tag + flac);
+
+    const MediaAsset asset(path);
+    EXPECT_DOUBLE_EQ(asset.duration(), 3.0);
+    EXPECT_EQ(firstText(asset, Key::Title), QStringLiteral("Night Drive"));
+}
+
+TEST(MediaAsset, ReadsNothingButRegularFiles)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& path : { pipe, dir.path(), QStringLiteral("/nonexistent/song.mp3") }) {
+        const MediaAsset asset(path);
+        EXPECT_TRUE(asset.commonMetadata().isEmpty());
+        EXPECT_EQ(asset.duration(), 0);
+    }
 }
 
 } // namespace

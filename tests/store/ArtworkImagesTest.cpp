@@ -17,10 +17,10 @@ protected:
     QString songWithPictures(const QString& name, const QList<AttachedPicture>& pictures)
     {
         const QString path = dir.filePath(name);
-        AudioFixtureSpec spec;
-        spec.durationSeconds = 0.2;
-        spec.pictures = pictures;
-        EXPECT_EQ(writeAudioFixture(path, spec), QString());
+        AudioFixture fixture;
+        fixture.durationSeconds = 0.2;
+        fixture.pictures = pictures;
+        EXPECT_EQ(writeAudioFixture(path, fixture), QString());
         return path;
     }
 };
@@ -52,7 +52,7 @@ TEST_F(ArtworkImages, ReducesArtworkAndThumbnails)
             = songWithPictures(QStringLiteral("cover%1.flac").arg(n++), { solidPicture(c.picture, Qt::darkGreen) });
         EXPECT_EQ(artworkImage(path).size(), c.artwork) << c.picture.width();
         EXPECT_EQ(thumbnailImage(path).size(), c.thumbnail) << c.picture.width();
-        EXPECT_EQ(thumbnailCache().objectForFile(path)->size(), c.thumbnail);
+        EXPECT_EQ(thumbnailCache().objectForFile(path).value_or(QImage()).size(), c.thumbnail);
     }
 }
 
@@ -69,8 +69,8 @@ TEST_F(ArtworkImages, ASongWithoutArtworkGetsThePlaceholderInBothCaches)
     const qint64 placeholder = artworkPlaceholder().cacheKey();
     EXPECT_FALSE(artworkPlaceholder().isNull());
     EXPECT_EQ(thumbnailImage(path).cacheKey(), placeholder);
-    EXPECT_EQ(artworkCache().objectForFile(path)->cacheKey(), placeholder);
-    EXPECT_EQ(thumbnailCache().objectForFile(path)->cacheKey(), placeholder);
+    EXPECT_EQ(artworkCache().objectForFile(path).value_or(QImage()).cacheKey(), placeholder);
+    EXPECT_EQ(thumbnailCache().objectForFile(path).value_or(QImage()).cacheKey(), placeholder);
 }
 
 TEST_F(ArtworkImages, AnEmptyPathLeavesTheCachesAlone)

@@ -7,22 +7,23 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMetaProperty>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-AudioFixtureSpec taggedSong(const QString& artist)
+AudioFixture taggedSong(const QString& artist)
 {
-    AudioFixtureSpec spec;
-    spec.durationSeconds = 1.5;
-    spec.tags = {
+    AudioFixture fixture;
+    fixture.durationSeconds = 1.5;
+    fixture.tags = {
         { QStringLiteral("title"), QStringLiteral("Harbour Lights") },
         { QStringLiteral("artist"), artist },
         { QStringLiteral("album"), QStringLiteral("Piers") },
         { QStringLiteral("genre"), QStringLiteral("Folk") },
     };
-    return spec;
+    return fixture;
 }
 
 void setModified(const QString& path, const QDateTime& time)
@@ -98,6 +99,32 @@ TEST_F(SongInfoModel, BrokenAndUntaggedFilesGiveUnknownTags)
     EXPECT_EQ(song.artist, QStringLiteral("unknown"));
     EXPECT_EQ(song.name, QStringLiteral("unknown"));
     EXPECT_EQ(song.songLength, QStringLiteral("00:01"));
+}
+
+TEST_F(SongInfoModel, ShowsEveryFieldToQml)
+{
+    const QString path = dir.filePath(QStringLiteral("Song.flac"));
+    ASSERT_EQ(writeAudioFixture(path, taggedSong(QStringLiteral("Mara Lind"))), QString());
+    const songInfoModel song = songInfoModel::init(path);
+    const QMetaObject& meta = songInfoModel::staticMetaObject;
+    const QHash<QString, std::optional<QString>> fields = {
+        { "songTitle", song.songTitle },
+        { "songSize", song.songSize },
+        { "songLength", song.songLength },
+        { "songLink", song.songLink },
+        { "artist", song.artist },
+        { "album", song.album },
+        { "genre", song.genre },
+        { "date", song.date },
+        { "name", song.name },
+    };
+    ASSERT_EQ(meta.propertyCount(), fields.size());
+    for (int i = 0; i < meta.propertyCount(); ++i) {
+        const QMetaProperty property = meta.property(i);
+        EXPECT_FALSE(property.isWritable()) << property.name();
+        EXPECT_EQ(property.readOnGadget(&song).toString(), fields.value(QString::fromLatin1(property.name())))
+            << property.name();
+    }
 }
 
 // The metadata cache knows a file by path, size and modification time.

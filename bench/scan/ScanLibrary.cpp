@@ -1,0 +1,142 @@
+#include "ScanLibrary.h"
+
+#include "support/AudioFixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QtConcurrent>
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+const QStringList audioExtensions = { "aac", "ac3", "aiff", "au", "caf", "flac", "m4a", "mp3", "w64", "wav" };
+
+// How often each type turns up, roughly as in a personal library.
+const QList<QPair<QString, int>> extensionWeights = { { "mp3", 34 }, { "m4a", 20 }, { "flac", 14 }, { "wav", 8 },
+    { "aac", 5 }, { "aiff", 5 }, { "ac3", 4 }, { "caf", 4 }, { "au", 3 }, { "w64", 3 } };
+
+const QStringList genres = { "Rock", "Jazz", "Folk", "Electronic", "Classical", "Hip-Hop", "Ambient" };
+
+QString extensionFor(int index)
+{
+    int slot = (index * 37) % 100;
+    for (const auto& [extension, weight] : extensionWeights) {
+        if (slot < weight)
+            return extension;
+        slot -= weight;
+    }
+    return QStringLiteral("mp3");
+}
+
+bool isUncompressed(const QString& extension)
+{
+    return QStringList { "wav", "aiff", "au", "caf", "w64" }.contains(extension);
+}
+
+// A cover of the size real ones have: a shaded JPEG of 500 by 500 pixels.
+AttachedPicture coverFor(int index)
+{
+    QImage image(500, 500, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, 500, 500);
+    gradient.setColorAt(0, QColor::fromHsv((index * 47) % 360, 160, 220));
+    gradient.setColorAt(1, QColor::fromHsv((index * 47 + 120) % 360, 200, 90));
+    painter.fillRect(image.rect(), gradient);
+    for (int i = 0; i < 400; ++i) {
+        const int x = (i * 7919 + index * 31) % 500;
+        const int y = (i * 104729 + index * 17) % 500;
+        painter.fillRect(x, y, 12, 12, QColor::fromHsv((i * 13 + index) % 360, 120, 200));
+    }
+    painter.end();
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG", 85);
+    return { data, AttachedPicture::Format::Jpeg };
+}
+
+// Artist k / Album j / (Disc d /) nn Title.ext: folders one to three levels deep.
+QString relativePathFor(int index)
+{
+    const int artist = index / 40;
+    const int album = (index / 10) % 4;
+    const QString disc = index % 3 == 0 ? QStringLiteral("/Disc %1").arg(index % 2 + 1) : QString();
+    const QString folder = index % 11 == 0 ? QStringLiteral("Singles")
+                                           : QStringLiteral("Artist %1/Album %2%3").arg(artist).arg(album).arg(disc);
+    return QStringLiteral("%1/%2 Track %3.%4")
+        .arg(folder)
+        .arg(index % 10 + 1, 2, 10, QLatin1Char('0'))
+        .arg(index)
+        .arg(extensionFor(index));
+}
+
+AudioFixture fixtureFor(int index)
+{
+    const QString extension = extensionFor(index);
+    AudioFixture fixture;
+    fixture.durationSeconds = 4 + (index % 7);
+    fixture.toneHz = 220 + (index % 24) * 20;
+    fixture.channels = 1;
+    fixture.sampleRate = isUncompressed(extension) ? 22050 : 44100;
+    fixture.tags = {
+        { "title", QStringLiteral("Track %1").arg(index) },
+        { "artist", QStringLiteral("Artist %1").arg(index / 40) },
+        { "album", QStringLiteral("Album %1").arg((index / 10) % 4) },
+        { "genre", genres[index % genres.size()] },
+    };
+    if (hasCover(index))
+        fixture.pictures = { coverFor(index) };
+    return fixture;
+}
+
+} // namespace
+
+// A third of the files of the types that can carry a picture.
+bool hasCover(int index)
+{
+    return QStringList { "mp3", "m4a", "flac", "aiff" }.contains(extensionFor(index)) && index % 3 == 1;
+}
+
+bool ensureLibrary(const QString& root, int count)
+{
+    // A hidden marker, which scans pass over, says the library is complete.
+    const QString marker = QDir(root).filePath(QStringLiteral(".complete-%1").arg(count));
+    if (QFile::exists(marker))
+        return true;
+    std::printf("generating %d files in %s ...\n", count, qPrintable(root));
+    std::fflush(stdout);
+    QDir(root).removeRecursively();
+    QList<int> indices(count);
+    std::iota(indices.begin(), indices.end(), 0);
+    std::atomic<int> failures = 0;
+    QtConcurrent::blockingMap(indices, [&](int index) {
+        const QString path = QDir(root).filePath(relativePathFor(index));
+        QDir().mkpath(QFileInfo(path).path());
+        const QString error = writeAudioFixture(path, fixtureFor(index));
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error));
+            ++failures;
+        }
+    });
+    if (failures > 0)
+        return false;
+    QFile done(marker);
+    return done.open(QIODevice::WriteOnly);
+}
+
+QStringList walk(const QString& root)
+{
+    QStringList paths;
+    QDirIterator it(root, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (audioExtensions.contains(it.fileInfo().suffix().toLower()))
+            paths.append(path);
+    }
+    return paths;
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Library scan benchmark. Builds the driver (Release) into out/bench, makes a library of tagged
+# files once (kept between runs), then measures with the page cache warm and with it dropped.
+# Usage: bench/scan/run.sh [library folder] [file count]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+if ! command -v ffprobe >/dev/null; then
+  echo "ffprobe is needed for the reference figure: apt-get install ffmpeg" >&2
+  exit 1
+fi
+library="${1:-${TMPDIR:-/tmp}/tunevale-scan-library}"
+files="${2:-5000}"
+cmake -S . -B out/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build out/bench --target bench_scan --parallel "$(nproc)" >/dev/null
+# FFmpeg's own warnings about the library's files are not part of the figures.
+out/bench/bench/scan/bench_scan --files "$files" "$library" 2>/dev/null
+out/bench/bench/scan/bench_scan --files "$files" --evict-page-cache "$library" 2>/dev/null
