@@ -20,9 +20,15 @@ constexpr int backgroundNice = 10;
 constexpr size_t connectionMemory = 256 * 1024;
 constexpr unsigned idleConnectionTimeoutSeconds = 60;
 
-class NotFound final : public HttpRequestHandler {
+class FixedAnswer final : public HttpRequestHandler {
 public:
-    HttpResponse respond(const HttpRequest&) override { return HttpResponse::empty(404); }
+    explicit FixedAnswer(HttpResponse response)
+        : response_(std::move(response))
+    { }
+    HttpResponse respond(const HttpRequest&) override { return std::move(response_); }
+
+private:
+    HttpResponse response_;
 };
 
 class FunctionHandler final : public HttpRequestHandler {
@@ -183,9 +189,13 @@ void HttpServer::addStreamingHandler(const QByteArray& path, HandlerFactory fact
 
 std::unique_ptr<HttpRequestHandler> HttpServer::handlerFor(const HttpRequest& head) const
 {
+    if (guard_) {
+        if (auto answer = guard_(head))
+            return std::make_unique<FixedAnswer>(std::move(*answer));
+    }
     const auto route = routes_.find(head.path);
     if (route == routes_.end())
-        return std::make_unique<NotFound>();
+        return std::make_unique<FixedAnswer>(HttpResponse::empty(404));
     return route->second(head);
 }
 

@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 struct MHD_Daemon;
 
@@ -30,6 +32,9 @@ public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
     // Makes the handler of one request once its head (method, target, headers) is in.
     using HandlerFactory = std::function<std::unique_ptr<HttpRequestHandler>(const HttpRequest& head)>;
+    // Looks at every request once its head is in; an answer it gives replaces the route's, and
+    // the body is then read and dropped.
+    using Guard = std::function<std::optional<HttpResponse>(const HttpRequest& head)>;
 
     // A body that is not multipart is held in memory up to this size; a larger one is answered
     // 413 without reaching the route.
@@ -43,6 +48,7 @@ public:
     // Routes are registered before start.
     void addHandler(const QByteArray& path, Handler handler);
     void addStreamingHandler(const QByteArray& path, HandlerFactory factory);
+    void setGuard(Guard guard) { guard_ = std::move(guard); }
 
     // Listens on an IPv4 address and port (0 picks a free one). False when the socket cannot be
     // bound, for instance because another socket listens on the port.
@@ -55,10 +61,11 @@ public:
 private:
     friend struct HttpServerCallbacks;
 
-    // The route's handler for a request, or one that answers 404.
+    // The route's handler for a request, or one that gives the guard's answer or 404.
     [[nodiscard]] std::unique_ptr<HttpRequestHandler> handlerFor(const HttpRequest& head) const;
 
     std::map<QByteArray, HandlerFactory> routes_;
+    Guard guard_;
     MHD_Daemon* daemon_ = nullptr;
     quint16 port_ = 0;
 };

@@ -1,0 +1,241 @@
+#include "import/TransferViewModel.h"
+
+#include "app/AppDelegate.h"
+#include "import/DeviceWiFiAddress.h"
+#include "import/TransferRoutes.h"
+#include "platform/AppContainer.h"
+#include "platform/HttpServer.h"
+#include "store/Database.h"
+#include "store/Statements.h"
+
+#include <QCollator>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+#include <algorithm>
+
+namespace {
+
+// Stand-ins for the song store's shared helpers (the Transfer folder, the accepted extensions,
+// the folder scans and the song file removal) until those land in store/ and library/.
+const QSet<QString> supportedAudioExtensions { u"aac"_qs, u"ac3"_qs, u"aiff"_qs, u"au"_qs, u"caf"_qs, u"flac"_qs,
+    u"m4a"_qs, u"mp3"_qs, u"w64"_qs, u"wav"_qs };
+
+std::optional<QString> transferFolderPath()
+{
+    const QString path = AppContainer::documentsPath() + u"/Transfer"_qs;
+    if (!QDir().mkpath(path))
+        return std::nullopt;
+    return path;
+}
+
+QList<songInfoModel> songsInFolder(const QString& folder)
+{
+    QList<songInfoModel> songs;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::NoSort);
+    for (const QFileInfo& file : files) {
+        if (supportedAudioExtensions.contains(file.suffix().toLower())) {
+            songInfoModel song;
+            song.songTitle = file.fileName();
+            song.songLink = file.absoluteFilePath();
+            songs.append(song);
+        }
+    }
+    std::stable_sort(songs.begin(), songs.end(),
+        [](const songInfoModel& a, const songInfoModel& b) { return a.songTitle->toUtf8() < b.songTitle->toUtf8(); });
+    return songs;
+}
+
+QStringList subfolderNames(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::NoSort);
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), collator);
+    return names;
+}
+
+void deleteSongFile(const QString& name)
+{
+    QFile::remove(AppContainer::documentsPath() + u"/Transfer/"_qs + name);
+}
+
+struct Load {
+    QStringList folders;
+    QList<songInfoModel> songs;
+};
+
+} // namespace
+
+TransferViewModel::TransferViewModel(QObject* parent)
+    : QObject(parent)
+{ }
+
+// Stopping first waits for every request thread, so none is left to reach this model.
+TransferViewModel::~TransferViewModel()
+{
+    stopServer();
+}
+
+void TransferViewModel::setServerEndpoint(const QHostAddress& address, quint16 port)
+{
+    serverAddress_ = address;
+    serverPort_ = port;
+}
+
+void TransferViewModel::startServer()
+{
+    const auto base = transferFolderPath();
+    if (!base)
+        return;
+    auto server = std::make_unique<HttpServer>();
+    addTransferRoutes(*server, { *base, supportedAudioExtensions, [this] {
+                                    QMetaObject::invokeMethod(this, &TransferViewModel::reload, Qt::QueuedConnection);
+                                } });
+    if (!server->start(serverAddress_, serverPort_)) {
+        httpServer.reset();
+        setServerStartError(serverStartFailure);
+        return;
+    }
+    httpServer = std::move(server);
+    setServerLink(
+        u"http://"_qs + deviceWiFiAddress().value_or(u"?.?.?.?"_qs) + u':' + QString::number(httpServer->port()));
+    setIsServerRunning(true);
+}
+
+void TransferViewModel::stopServer()
+{
+    if (httpServer)
+        httpServer->stop();
+    httpServer.reset();
+    setIsServerRunning(false);
+    setServerLink(QString());
+}
+
+void TransferViewModel::reload()
+{
+    const auto base = transferFolderPath();
+    if (!base)
+        return;
+    const bool topLevel = !currentFolder_;
+    const QString target = topLevel ? *base : *base + u'/' + *currentFolder_;
+    const quint64 token = ++loadToken;
+    // The scan holds the model weakly and hands its result to the main thread, where it
+    // publishes only while the model exists and this is still its latest load.
+    QThreadPool::globalInstance()->start([self = QPointer(this), target, topLevel, token] {
+        Load load { topLevel ? subfolderNames(target) : QStringList(), songsInFolder(target) };
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, token, load = std::move(load)] {
+                if (self && self->loadToken == token)
+                    self->publish(load.folders, load.songs);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TransferViewModel::publish(const QStringList& folders, const QList<songInfoModel>& songs)
+{
+    if (folders_ != folders) {
+        folders_ = folders;
+        emit foldersChanged();
+    }
+    songs_ = songs;
+    emit songsChanged();
+}
+
+QFuture<QList<songInfoModel>> TransferViewModel::songs(const QString& inFolder) const
+{
+    const auto base = transferFolderPath();
+    if (!base)
+        return QtFuture::makeReadyFuture(QList<songInfoModel>());
+    return QtConcurrent::run(QThreadPool::globalInstance(), songsInFolder, *base + u'/' + inFolder);
+}
+
+void TransferViewModel::deleteSong(const songInfoModel& song)
+{
+    if (!song.songTitle)
+        return;
+    Database database(sharedAppDelegate->globalDbPath);
+    database.open();
+    database.executeUpdate(Statements::deleteFavoriteNamed, { *song.songTitle });
+    database.executeUpdate(Statements::deleteSongNamedFromPlaylists, { *song.songTitle });
+    database.close();
+    if (song.songLink)
+        QFile::remove(*song.songLink);
+    else
+        deleteSongFile(*song.songTitle);
+    reload();
+}
+
+void TransferViewModel::setServerStartError(const std::optional<QString>& error)
+{
+    if (serverStartError_ == error)
+        return;
+    serverStartError_ = error;
+    emit serverStartErrorChanged();
+}
+
+void TransferViewModel::setCurrentFolder(const std::optional<QString>& folder)
+{
+    if (currentFolder_ == folder)
+        return;
+    currentFolder_ = folder;
+    emit currentFolderChanged();
+}
+
+void TransferViewModel::setIsServerRunning(bool running)
+{
+    if (isServerRunning_ == running)
+        return;
+    isServerRunning_ = running;
+    emit isServerRunningChanged();
+}
+
+void TransferViewModel::setServerLink(const QString& link)
+{
+    if (serverLink_ == link)
+        return;
+    serverLink_ = link;
+    emit serverLinkChanged();
+}
+
+namespace {
+QVariant optionalValue(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+std::optional<QString> optionalText(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    return value.toString();
+}
+} // namespace
+
+QVariant TransferViewModel::serverStartErrorValue() const
+{
+    return optionalValue(serverStartError_);
+}
+
+void TransferViewModel::setServerStartErrorValue(const QVariant& error)
+{
+    setServerStartError(optionalText(error));
+}
+
+QVariant TransferViewModel::currentFolderValue() const
+{
+    return optionalValue(currentFolder_);
+}
+
+void TransferViewModel::setCurrentFolderValue(const QVariant& folder)
+{
+    setCurrentFolder(optionalText(folder));
+}
