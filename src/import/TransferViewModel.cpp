@@ -209,7 +209,7 @@ void TransferViewModel::setServerLink(const QString& link)
 namespace {
 QVariant optionalValue(const std::optional<QString>& text)
 {
-    return text ? QVariant(*text) : QVariant();
+    return text ? QVariant(*text) : QVariant::fromValue(nullptr);
 }
 
 std::optional<QString> optionalText(const QVariant& value)

@@ -168,6 +168,7 @@ TEST_F(TransferViewModelTest, TakenPortFailsTheStartAndTheErrorStaysUntilCleared
     EXPECT_EQ(model.property("serverStartError").toString(), *model.serverStartError());
     model.setProperty("serverStartError", QVariant());
     EXPECT_EQ(model.serverStartError(), std::nullopt) << "the screen clears it when its alert closes";
+    EXPECT_TRUE(model.property("serverStartError").isNull());
 }
 
 TEST_F(TransferViewModelTest, UploadReloadsTheListOnTheMainThread)
