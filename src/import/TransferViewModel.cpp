@@ -77,10 +77,10 @@ TransferViewModel::TransferViewModel(QObject* parent)
     : QObject(parent)
 { }
 
-// Stopping first waits for every request thread, so none is left to reach this model.
+// Dropping the server first waits for every request thread, so none is left to reach this model.
 TransferViewModel::~TransferViewModel()
 {
-    stopServer();
+    httpServer.reset();
 }
 
 void TransferViewModel::setServerEndpoint(const QHostAddress& address, quint16 port)
