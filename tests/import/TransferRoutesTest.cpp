@@ -85,10 +85,11 @@ protected:
 
     QTemporaryDir dir;
     QString base;
-    HttpServer server;
     std::mutex mutex;
     std::condition_variable changed;
     int uploadsEnded = 0;
+    // Last, so that it stops, and its request threads end, before what they report to goes.
+    HttpServer server;
 };
 
 const QByteArray topListing

@@ -97,9 +97,10 @@ protected:
         return rawHttpExchange(port, rawHttpRequest(method, target, headers, body));
     }
 
-    HttpServer server;
     Journal journal;
     quint16 port = 0;
+    // Last, so that it stops, and its request threads end, before the journal goes.
+    HttpServer server;
 };
 
 // A socket listening on 127.0.0.1, the way another program would hold a port.
