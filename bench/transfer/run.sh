@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Wi-Fi transfer throughput and memory, over loopback with curl, against a plain cp of the same
+# file on the same disk in the same run:
+#   - upload and download of one file (1 GiB unless SIZE_MIB says otherwise), each into a fresh
+#     target as cp's is, beside what curl alone reaches: an upload the server reads and drops (a
+#     refused file type) and a download into /dev/null;
+#   - 8 uploads at once of an eighth of it each, checking that every byte arrived;
+#   - peak resident memory of the transfer server during each, above its resident memory at rest.
+# Each timing is the median of RUNS runs (3 unless RUNS says otherwise). Prints figures; asserts
+# nothing about time. Needs curl; builds its own Release copy of the server in build/bench.
+set -euo pipefail
+shopt -s inherit_errexit
+cd "$(dirname "$0")/../.."
+
+size_mib=${SIZE_MIB:-1024}
+runs=${RUNS:-3}
+clients=8
+
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/bench --target transfer_server >/dev/null
+
+work=$(mktemp -d "$PWD/build/bench-transfer.XXXXXX")
+server_pid=
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+store="$work/home/Documents/Transfer"
+head -c "$((size_mib * 1024 * 1024))" /dev/urandom >"$work/source.bin"
+part_mib=$((size_mib / clients))
+for i in $(seq 0 $((clients - 1))); do
+  dd if="$work/source.bin" of="$work/part$i.bin" bs=1M skip=$((i * part_mib)) count="$part_mib" status=none
+done
+
+# Seconds taken by a command, after flushing what earlier steps left to write.
+seconds() {
+  sync
+  local start end
+  start=$(date +%s.%N)
+  "$@"
+  end=$(date +%s.%N)
+  awk -v start="$start" -v end="$end" 'BEGIN { print end - start }'
+}
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+kib() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$server_pid/status"; }
+# Starts a new peak for the server's resident memory.
+reset_peak() { echo 5 >"/proc/$server_pid/clear_refs"; }
+
+upload_one() {
+  local answer
+  answer=$(curl -sS --fail-with-body -F "file=@$work/source.bin;filename=big.mp3" "http://127.0.0.1:$port/upload")
+  [ "$answer" = OK ] || { echo "upload answered: $answer" >&2; exit 1; }
+}
+drop_one() {
+  local status
+  status=$(curl -sS -o /dev/null -w '%{http_code}' -F "file=@$work/source.bin;filename=big.dat" "http://127.0.0.1:$port/upload")
+  [ "$status" = 415 ] || { echo "refused upload answered $status" >&2; exit 1; }
+}
+download_one() { curl -sS --fail -o "$work/download.bin" "http://127.0.0.1:$port/download?file=big.mp3"; }
+download_null() { curl -sS --fail -o /dev/null "http://127.0.0.1:$port/download?file=big.mp3"; }
+copy_one() { cp "$work/source.bin" "$work/copy.bin"; }
+upload_all() {
+  local pids=() i
+  for i in $(seq 0 $((clients - 1))); do
+    curl -sS -o "$work/answer$i.txt" -F "file=@$work/part$i.bin;filename=part$i.mp3" \
+      "http://127.0.0.1:$port/upload" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid"; done
+}
+
+TUNEVALE_HOME="$work/home" build/bench/tests/import/transfer_server 0 >"$work/server.out" &
+server_pid=$!
+for _ in $(seq 100); do grep -q '^listening' "$work/server.out" 2>/dev/null && break; sleep 0.1; done
+port=$(awk '{ print $2 }' "$work/server.out")
+[ -n "$port" ] || { echo "transfer server did not start" >&2; exit 1; }
+at_rest=$(kib VmRSS)
+
+copy_times=() upload_times=() drop_times=() download_times=() null_times=()
+upload_peak=0 download_peak=0
+for _ in $(seq "$runs"); do
+  rm -f "$work/copy.bin" "$store/big.mp3"
+  copy_times+=("$(seconds copy_one)")
+  drop_times+=("$(seconds drop_one)")
+  reset_peak
+  upload_times+=("$(seconds upload_one)")
+  peak=$(kib VmHWM); ((peak > upload_peak)) && upload_peak=$peak
+  cmp -s "$work/source.bin" "$store/big.mp3" || { echo "uploaded file differs" >&2; exit 1; }
+  reset_peak
+  download_times+=("$(seconds download_one)")
+  peak=$(kib VmHWM); ((peak > download_peak)) && download_peak=$peak
+  cmp -s "$work/source.bin" "$work/download.bin" || { echo "downloaded file differs" >&2; exit 1; }
+  rm -f "$work/download.bin"
+  null_times+=("$(seconds download_null)")
+done
+
+reset_peak
+concurrent_time=$(seconds upload_all)
+concurrent_peak=$(kib VmHWM)
+stored=0
+for i in $(seq 0 $((clients - 1))); do
+  if [ "$(cat "$work/answer$i.txt")" = OK ] && cmp -s "$work/part$i.bin" "$store/part$i.mp3"; then
+    stored=$((stored + 1))
+  fi
+done
+leftovers=$(find "$store" -name '.upload-*' | wc -l)
+
+copy=$(median "${copy_times[@]}")
+upload=$(median "${upload_times[@]}")
+download=$(median "${download_times[@]}")
+dropped=$(median "${drop_times[@]}")
+discarded=$(median "${null_times[@]}")
+rate() { awk -v mib="$size_mib" -v s="$1" 'BEGIN { printf "%.0f", mib / s }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+growth() { awk -v peak="$1" -v rest="$at_rest" 'BEGIN { printf "%.1f", (peak - rest) / 1024 }'; }
+
+echo "file: $size_mib MiB, median of $runs runs, loopback, same disk"
+printf 'cp reference      %6.2f s  %5s MiB/s\n' "$copy" "$(rate "$copy")"
+printf 'upload            %6.2f s  %5s MiB/s  ratio to cp %s (target >= 0.8)\n' "$upload" "$(rate "$upload")" "$(ratio "$copy" "$upload")"
+printf '  curl alone: upload read and dropped by the server %.2f s, ratio to cp %s\n' "$dropped" "$(ratio "$copy" "$dropped")"
+printf 'download          %6.2f s  %5s MiB/s  ratio to cp %s (target >= 0.9)\n' "$download" "$(rate "$download")" "$(ratio "$copy" "$download")"
+printf '  curl alone: download into /dev/null %.2f s, ratio to cp %s\n' "$discarded" "$(ratio "$copy" "$discarded")"
+printf '%d uploads at once %6.2f s  %5s MiB/s  stored intact: %d of %d, partial files left: %d\n' \
+  "$clients" "$concurrent_time" "$(rate "$concurrent_time")" "$stored" "$clients" "$leftovers"
+echo "server resident memory at rest: $((at_rest / 1024)) MiB"
+echo "peak growth: upload $(growth "$upload_peak") MiB, download $(growth "$download_peak") MiB," \
+  "8 uploads $(growth "$concurrent_peak") MiB (target < 32 MiB)"

@@ -1,0 +1,190 @@
+#include "import/TransferViewModel.h"
+
+#include "import/DeviceWiFiAddress.h"
+#include "import/TransferRoutes.h"
+#include "library/LibraryScan.h"
+#include "library/SongActions.h"
+#include "platform/HttpServer.h"
+#include "store/TransferFolder.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QThreadPool>
+#include <QtConcurrent>
+
+namespace {
+
+QStringList subfolderNames(const QString& folder)
+{
+    QStringList names;
+    for (const QString& path : subfolderURLs(folder))
+        names.append(QFileInfo(path).fileName());
+    return names;
+}
+
+struct Load {
+    QStringList folders;
+    QList<songInfoModel> songs;
+};
+
+} // namespace
+
+TransferViewModel::TransferViewModel(QObject* parent)
+    : QObject(parent)
+{ }
+
+// Dropping the server first waits for every request thread, so none is left to reach this model.
+TransferViewModel::~TransferViewModel()
+{
+    httpServer.reset();
+}
+
+void TransferViewModel::setServerEndpoint(const QHostAddress& address, quint16 port)
+{
+    serverAddress_ = address;
+    serverPort_ = port;
+}
+
+void TransferViewModel::startServer()
+{
+    const auto base = FileManager::transferFolderPath();
+    if (!base)
+        return;
+    auto server = std::make_unique<HttpServer>();
+    addTransferRoutes(*server, { *base, supportedAudioExtensions(), [this] {
+                                    QMetaObject::invokeMethod(this, &TransferViewModel::reload, Qt::QueuedConnection);
+                                } });
+    if (!server->start(serverAddress_, serverPort_)) {
+        httpServer.reset();
+        setServerStartError(serverStartFailure);
+        return;
+    }
+    httpServer = std::move(server);
+    setServerLink(
+        u"http://"_qs + deviceWiFiAddress().value_or(u"?.?.?.?"_qs) + u':' + QString::number(httpServer->port()));
+    setIsServerRunning(true);
+}
+
+void TransferViewModel::stopServer()
+{
+    if (httpServer)
+        httpServer->stop();
+    httpServer.reset();
+    setIsServerRunning(false);
+    setServerLink(QString());
+}
+
+void TransferViewModel::reload()
+{
+    const auto base = FileManager::transferFolderPath();
+    if (!base)
+        return;
+    const bool topLevel = !currentFolder_;
+    const QString target = topLevel ? *base : *base + u'/' + *currentFolder_;
+    const quint64 token = ++loadToken;
+    // The scan holds the model weakly and hands its result to the main thread, where it
+    // publishes only while the model exists and this is still its latest load.
+    QThreadPool::globalInstance()->start([self = QPointer(this), target, topLevel, token] {
+        Load load { topLevel ? subfolderNames(target) : QStringList(), songsInFolder(target) };
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, token, load = std::move(load)] {
+                if (self && self->loadToken == token)
+                    self->publish(load.folders, load.songs);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TransferViewModel::publish(const QStringList& folders, const QList<songInfoModel>& songs)
+{
+    if (folders_ != folders) {
+        folders_ = folders;
+        emit foldersChanged();
+    }
+    songs_ = songs;
+    emit songsChanged();
+}
+
+QFuture<QList<songInfoModel>> TransferViewModel::songs(const QString& inFolder) const
+{
+    const auto base = FileManager::transferFolderPath();
+    if (!base)
+        return QtFuture::makeReadyFuture(QList<songInfoModel>());
+    return QtConcurrent::run(QThreadPool::globalInstance(), &songsInFolder, *base + u'/' + inFolder);
+}
+
+void TransferViewModel::deleteSong(const songInfoModel& song)
+{
+    // The library's delete: a name keeps its favourite and playlist rows while any file of it
+    // remains in the store.
+    deleteSongs({ song });
+    reload();
+}
+
+void TransferViewModel::setServerStartError(const std::optional<QString>& error)
+{
+    if (serverStartError_ == error)
+        return;
+    serverStartError_ = error;
+    emit serverStartErrorChanged();
+}
+
+void TransferViewModel::setCurrentFolder(const std::optional<QString>& folder)
+{
+    if (currentFolder_ == folder)
+        return;
+    currentFolder_ = folder;
+    emit currentFolderChanged();
+}
+
+void TransferViewModel::setIsServerRunning(bool running)
+{
+    if (isServerRunning_ == running)
+        return;
+    isServerRunning_ = running;
+    emit isServerRunningChanged();
+}
+
+void TransferViewModel::setServerLink(const QString& link)
+{
+    if (serverLink_ == link)
+        return;
+    serverLink_ = link;
+    emit serverLinkChanged();
+}
+
+namespace {
+QVariant optionalValue(const std::optional<QString>& text)
+{
+    return text ? QVariant(*text) : QVariant::fromValue(nullptr);
+}
+
+std::optional<QString> optionalText(const QVariant& value)
+{
+    if (value.isNull() || !value.isValid())
+        return std::nullopt;
+    return value.toString();
+}
+} // namespace
+
+QVariant TransferViewModel::serverStartErrorValue() const
+{
+    return optionalValue(serverStartError_);
+}
+
+void TransferViewModel::setServerStartErrorValue(const QVariant& error)
+{
+    setServerStartError(optionalText(error));
+}
+
+QVariant TransferViewModel::currentFolderValue() const
+{
+    return optionalValue(currentFolder_);
+}
+
+void TransferViewModel::setCurrentFolderValue(const QVariant& folder)
+{
+    setCurrentFolder(optionalText(folder));
+}

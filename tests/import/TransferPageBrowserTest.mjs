@@ -1,0 +1,165 @@
+// The transfer page as a person uses it, in headless Chromium against the real transfer server:
+// upload through the file chooser and by drop, new folder, upload into it, download back.
+import { chromium } from 'playwright-core';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+
+const serverBinary = process.argv[2];
+const home = mkdtempSync(path.join(tmpdir(), 'tunevale-page-'));
+const store = path.join(home, 'Documents', 'Transfer');
+
+// Distinct bytes per file, so that a mix-up shows.
+const bytes = (seed, size) => Buffer.from(Array.from({ length: size }, (_, i) => (i * seed + 13) % 256));
+const one = bytes(7, 150000);
+const two = bytes(11, 70001);
+const three = bytes(13, 4096);
+const inner = bytes(17, 200000);
+
+// Names from another device that would run script if the page read them as markup.
+const hostileFile = '<img src=x onerror="window.pwned=1">\'".mp3';
+const hostileFolder = '"><img src=x onerror="window.pwned=2">';
+
+function startServer() {
+  mkdirSync(path.join(store, hostileFolder), { recursive: true });
+  writeFileSync(path.join(store, hostileFile), 'x');
+  writeFileSync(path.join(store, hostileFolder, 'inside.mp3'), 'y');
+  const server = spawn(serverBinary, ['0'], {
+    env: { ...process.env, TUNEVALE_HOME: home, QT_QPA_PLATFORM: 'offscreen' },
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
+  return new Promise((resolve, reject) => {
+    server.on('exit', (code) => reject(new Error('transfer server exited with ' + code)));
+    createInterface({ input: server.stdout }).once('line', (line) => {
+      const match = /^listening (\d+)$/.exec(line);
+      if (match) resolve({ server, port: Number(match[1]) });
+      else reject(new Error('unexpected server output: ' + line));
+    });
+  });
+}
+
+async function chooseFiles(page, files) {
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText('⬆ Select Files to Upload').click()]);
+  assert.equal(chooser.isMultiple(), true);
+  await chooser.setFiles(files);
+}
+
+async function uploadNow(page, expectedStatus) {
+  await page.getByRole('button', { name: '⬆ Upload Now' }).click();
+  await page.locator('#status').filter({ hasText: expectedStatus }).waitFor();
+}
+
+const fileRow = (page, name) => page.locator('#fileRows tr').filter({ hasText: '🎵 ' + name });
+
+async function run(page, port) {
+  await page.goto(`http://127.0.0.1:${port}/`);
+  assert.equal(await page.title(), 'Tunevale – WiFi Transfer');
+  assert.equal(await page.locator('#address').textContent(), `http://127.0.0.1:${port}`);
+  await fileRow(page, hostileFile).waitFor();
+  await page.locator('#folderRows tr').filter({ hasText: hostileFolder }).waitFor();
+  assert.equal(await page.locator('#uploadCard').isVisible(), false);
+
+  // Two files through the file chooser.
+  await chooseFiles(page, [
+    { name: 'one.mp3', mimeType: 'audio/mpeg', buffer: one },
+    { name: 'two.flac', mimeType: 'audio/flac', buffer: two },
+  ]);
+  assert.equal(await page.locator('#selectedNames').textContent(), '2 file(s) selected: one.mp3, two.flac');
+  await uploadNow(page, 'Done! 2 file(s) uploaded.');
+  assert.equal(await page.locator('#ovPct').textContent(), '100%');
+  await fileRow(page, 'one.mp3').waitFor();
+  await fileRow(page, 'two.flac').waitFor();
+  assert.equal(await fileRow(page, 'one.mp3').locator('td').nth(1).textContent(), '146.5 KB');
+  assert.deepEqual(readFileSync(path.join(store, 'one.mp3')), one);
+  assert.deepEqual(readFileSync(path.join(store, 'two.flac')), two);
+
+  // A drop onto the drop zone replaces the chosen file.
+  await chooseFiles(page, [{ name: 'placeholder.mp3', mimeType: 'audio/mpeg', buffer: Buffer.from('p') }]);
+  const dropped = await page.evaluateHandle((data) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(data)], 'three.m4a', { type: 'audio/mp4' }));
+    return transfer;
+  }, [...three]);
+  await page.dispatchEvent('#dropZone', 'dragenter', { dataTransfer: dropped });
+  assert.match(await page.locator('#dropZone').getAttribute('class'), /over/);
+  await page.dispatchEvent('#dropZone', 'drop', { dataTransfer: dropped });
+  assert.doesNotMatch(await page.locator('#dropZone').getAttribute('class'), /over/);
+  assert.equal(await page.locator('#selectedNames').textContent(), '1 file(s) selected: three.m4a');
+  await uploadNow(page, 'Done! 1 file(s) uploaded.');
+  await fileRow(page, 'three.m4a').waitFor();
+  assert.deepEqual(readFileSync(path.join(store, 'three.m4a')), three);
+  assert.equal(existsSync(path.join(store, 'placeholder.mp3')), false);
+
+  // A file the store refuses shows as failed.
+  await chooseFiles(page, [{ name: 'notes.txt', mimeType: 'text/plain', buffer: Buffer.from('text') }]);
+  await uploadNow(page, 'Failed: notes.txt (unsupported file type)');
+  assert.match(await page.locator('#status').getAttribute('class'), /failed/);
+
+  // A new folder, then a second try with the same name.
+  await page.getByRole('button', { name: '➕ New Folder' }).click();
+  await page.getByPlaceholder('Folder name (e.g. Rock)').fill('  Rock ');
+  await page.getByRole('button', { name: 'Create' }).click();
+  await page.locator('#modal').waitFor({ state: 'hidden' });
+  await page.locator('#folderRows tr').filter({ hasText: 'Rock' }).waitFor();
+  assert.equal(statSync(path.join(store, 'Rock')).isDirectory(), true);
+  await page.getByRole('button', { name: '➕ New Folder' }).click();
+  await page.getByPlaceholder('Folder name (e.g. Rock)').fill('Rock');
+  await page.getByPlaceholder('Folder name (e.g. Rock)').press('Enter');
+  await page.getByText('Name already taken or invalid.').waitFor();
+  await page.getByRole('button', { name: 'Cancel' }).click();
+  await page.locator('#modal').waitFor({ state: 'hidden' });
+
+  // Into the folder: its upload goes there.
+  await page.locator('#folderRows tr').filter({ hasText: 'Rock' }).click();
+  await page.locator('#filesTitle').filter({ hasText: 'Files in Rock' }).waitFor();
+  assert.equal(await page.locator('#crumbName').textContent(), 'Rock');
+  assert.equal(await page.getByRole('button', { name: '➕ New Folder' }).isVisible(), false);
+  await page.getByText('No audio files here yet.').waitFor();
+  await chooseFiles(page, [{ name: 'inner.wav', mimeType: 'audio/wav', buffer: inner }]);
+  assert.equal(await page.locator('#picker').isVisible(), false);
+  await uploadNow(page, 'Done! 1 file(s) uploaded.');
+  await fileRow(page, 'inner.wav').waitFor();
+  assert.deepEqual(readFileSync(path.join(store, 'Rock', 'inner.wav')), inner);
+  assert.equal(existsSync(path.join(store, 'inner.wav')), false);
+
+  // Download it back, byte for byte.
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    fileRow(page, 'inner.wav').getByTitle('Download to browser').click(),
+  ]);
+  assert.equal(download.suggestedFilename(), 'inner.wav');
+  assert.deepEqual(readFileSync(await download.path()), inner);
+
+  // Hostile names stay text, in the tables and in the folder view.
+  await page.getByText('📂 Home').click();
+  await page.locator('#folderRows tr').filter({ hasText: hostileFolder }).click();
+  await page.locator('#filesTitle').filter({ hasText: 'Files in ' + hostileFolder }).waitFor();
+  await fileRow(page, 'inside.mp3').waitFor();
+  assert.equal(await page.evaluate(() => window.pwned), undefined);
+  assert.equal(await page.locator('img').count(), 0);
+}
+
+const { server, port } = await startServer();
+const profile = mkdtempSync(path.join(tmpdir(), 'tunevale-chromium-'));
+let context;
+try {
+  context = await chromium.launchPersistentContext(profile, {
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--no-proxy-server'],
+  });
+  const page = context.pages()[0] ?? (await context.newPage());
+  page.setDefaultTimeout(20000);
+  await run(page, port);
+  console.log('transfer page: all steps passed');
+} finally {
+  await context?.close();
+  server.removeAllListeners('exit');
+  server.kill();
+  rmSync(profile, { recursive: true, force: true });
+  rmSync(home, { recursive: true, force: true });
+}

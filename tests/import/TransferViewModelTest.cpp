@@ -1,0 +1,270 @@
+#include "import/TransferViewModel.h"
+
+#include "app/AppDelegate.h"
+#include "platform/InterfaceAddresses.h"
+#include "store/Database.h"
+#include "store/Statements.h"
+#include "support/RawHttp.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QThreadPool>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs the main thread's events until `done` holds or ten seconds pass.
+template <typename Predicate> bool processEventsUntil(Predicate done)
+{
+    QDeadlineTimer deadline(10000);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+QStringList titles(const QList<songInfoModel>& songs)
+{
+    QStringList names;
+    for (const songInfoModel& song : songs)
+        names.append(song.songTitle.value_or(u"<none>"_qs));
+    return names;
+}
+
+class TransferViewModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        transfer = home.documents() + u"/Transfer"_qs;
+        InterfaceAddresses::setProvider(
+            [] { return std::optional<QList<InterfaceAddress>>({ InterfaceAddress::ipv4("wlan0", "192.168.1.5") }); });
+        model.setServerEndpoint(QHostAddress::LocalHost, 0);
+    }
+    void TearDown() override { InterfaceAddresses::setProvider(nullptr); }
+
+    void write(const QString& relativePath, const QByteArray& bytes = "x")
+    {
+        const QString path = transfer + u'/' + relativePath;
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Reloads and waits until the load has published.
+    void reloadAndWait()
+    {
+        QSignalSpy published(&model, &TransferViewModel::songsChanged);
+        model.reload();
+        ASSERT_TRUE(processEventsUntil([&] { return published.count() > 0; }));
+    }
+
+    TempHome home;
+    QString transfer;
+    TransferViewModel model;
+};
+
+TEST_F(TransferViewModelTest, ListsTheTransferFolderAndOneSubFolder)
+{
+    write(u"b.mp3"_qs);
+    write(u"B.mp3"_qs);
+    write(u"a.FLAC"_qs);
+    write(u"notes.txt"_qs);
+    write(u".hidden.mp3"_qs);
+    write(u"Rock/x.mp3"_qs);
+    write(u"Jazz/in.wav"_qs);
+    write(u"Jazz/deeper/no.mp3"_qs);
+    write(u".secret/z.mp3"_qs);
+
+    reloadAndWait();
+    EXPECT_EQ(model.folders(), QStringList({ u"Jazz"_qs, u"Rock"_qs }));
+    EXPECT_EQ(titles(model.songs()), QStringList({ u"B.mp3"_qs, u"a.FLAC"_qs, u"b.mp3"_qs }));
+    EXPECT_EQ(model.songs().front().songLink, transfer + u"/B.mp3"_qs);
+
+    model.setCurrentFolder(u"Jazz"_qs);
+    reloadAndWait();
+    EXPECT_TRUE(model.folders().isEmpty());
+    EXPECT_EQ(titles(model.songs()), QStringList { u"in.wav"_qs });
+}
+
+TEST_F(TransferViewModelTest, OnlyTheLatestOfTwoLoadsPublishes)
+{
+    write(u"top.mp3"_qs);
+    write(u"Rock/inner.mp3"_qs);
+    QSignalSpy published(&model, &TransferViewModel::songsChanged);
+    model.setCurrentFolder(u"Rock"_qs);
+    model.reload();
+    model.setCurrentFolder(std::nullopt);
+    model.reload();
+    ASSERT_TRUE(processEventsUntil([&] { return published.count() > 0; }));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(published.count(), 1);
+    EXPECT_EQ(titles(model.songs()), QStringList { u"top.mp3"_qs });
+    EXPECT_EQ(model.folders(), QStringList { u"Rock"_qs });
+}
+
+TEST_F(TransferViewModelTest, StartPublishesTheLinkAndStopClearsIt)
+{
+    QSignalSpy running(&model, &TransferViewModel::isServerRunningChanged);
+    model.startServer();
+    ASSERT_TRUE(model.isServerRunning());
+    const QString link = model.serverLink();
+    EXPECT_TRUE(link.startsWith(u"http://192.168.1.5:"_qs)) << link.toStdString();
+    const quint16 port = link.section(u':', -1).toUShort();
+    const auto page = rawHttpExchange(port, rawHttpRequest("GET", "/"));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+
+    model.stopServer();
+    EXPECT_FALSE(model.isServerRunning());
+    EXPECT_EQ(model.serverLink(), u""_qs);
+    EXPECT_EQ(running.count(), 2);
+    EXPECT_FALSE(RawHttpConnection(port).isConnected());
+    EXPECT_EQ(model.serverStartError(), std::nullopt);
+}
+
+TEST_F(TransferViewModelTest, LinkShowsPlaceholderWithoutALocalNetworkAddress)
+{
+    InterfaceAddresses::setProvider(
+        [] { return std::optional<QList<InterfaceAddress>>({ InterfaceAddress::ipv4("lo", "127.0.0.1") }); });
+    model.startServer();
+    EXPECT_TRUE(model.isServerRunning());
+    EXPECT_TRUE(model.serverLink().startsWith(u"http://?.?.?.?:"_qs));
+}
+
+TEST_F(TransferViewModelTest, TakenPortFailsTheStartAndTheErrorStaysUntilCleared)
+{
+    const int other = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(other, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(other, 1), 0);
+    ::getsockname(other, reinterpret_cast<sockaddr*>(&address), &length);
+    const quint16 port = ntohs(address.sin_port);
+
+    model.setServerEndpoint(QHostAddress::LocalHost, port);
+    model.startServer();
+    EXPECT_FALSE(model.isServerRunning());
+    EXPECT_EQ(model.serverLink(), u""_qs);
+    EXPECT_EQ(model.serverStartError(), u"Could not start server on port 8080. Another app may be using the port."_qs);
+
+    ::close(other);
+    model.startServer();
+    EXPECT_TRUE(model.isServerRunning());
+    EXPECT_TRUE(model.serverLink().endsWith(u':' + QString::number(port)));
+    EXPECT_TRUE(model.serverStartError()) << "a later start does not clear the error";
+    EXPECT_EQ(model.property("serverStartError").toString(), *model.serverStartError());
+    model.setProperty("serverStartError", QVariant());
+    EXPECT_EQ(model.serverStartError(), std::nullopt) << "the screen clears it when its alert closes";
+    EXPECT_TRUE(model.property("serverStartError").isNull());
+}
+
+TEST_F(TransferViewModelTest, UploadReloadsTheListOnTheMainThread)
+{
+    model.startServer();
+    const quint16 port = model.serverLink().section(u':', -1).toUShort();
+    QSignalSpy published(&model, &TransferViewModel::songsChanged);
+    const auto response = rawHttpExchange(
+        port, rawHttpRequest("POST", "/upload", { multipartContentType() }, multipartBody({ { "new.mp3", "ID3" } })));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->body, "OK");
+    ASSERT_TRUE(processEventsUntil([&] { return titles(model.songs()).contains(u"new.mp3"_qs); }));
+}
+
+TEST_F(TransferViewModelTest, DroppingTheModelMidUploadStopsCleanly)
+{
+    auto doomed = std::make_unique<TransferViewModel>();
+    doomed->setServerEndpoint(QHostAddress::LocalHost, 0);
+    doomed->startServer();
+    const quint16 port = doomed->serverLink().section(u':', -1).toUShort();
+    RawHttpConnection connection(port);
+    const QByteArray body = multipartBody({ { "half.mp3", QByteArray(1024 * 1024, 'h') } });
+    ASSERT_TRUE(connection.send(rawHttpRequest("POST", "/upload", { multipartContentType() }, body).first(4096)));
+    doomed.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QDir(transfer).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(TransferViewModelTest, SongsInFolderScansOffTheMainThread)
+{
+    write(u"Rock/2.mp3"_qs);
+    write(u"Rock/1.mp3"_qs);
+    write(u"Rock/cover.jpg"_qs);
+    QFuture<QList<songInfoModel>> songs = model.songs(u"Rock"_qs);
+    EXPECT_EQ(titles(songs.result()), QStringList({ u"1.mp3"_qs, u"2.mp3"_qs }));
+    EXPECT_TRUE(model.songs(u"Missing"_qs).result().isEmpty());
+}
+
+class TransferDeleteTest : public TransferViewModelTest {
+protected:
+    void SetUp() override
+    {
+        TransferViewModelTest::SetUp();
+        sharedAppDelegate = &delegate;
+        delegate.installDatabase();
+        Database database(delegate.globalDbPath);
+        database.open();
+        database.executeUpdate(Statements::insertPlaylist, { u"Mix"_qs });
+        for (const QString& name : { u"s.mp3"_qs, u"other.mp3"_qs }) {
+            database.executeUpdate(Statements::insertFavorite, { name });
+            database.executeUpdate(Statements::insertSongIntoPlaylist, { name, qint64(1) });
+        }
+        database.close();
+    }
+    void TearDown() override
+    {
+        sharedAppDelegate = nullptr;
+        TransferViewModelTest::TearDown();
+    }
+
+    qint64 rows(const char* table, const QString& name)
+    {
+        Database database(delegate.globalDbPath);
+        database.open();
+        qint64 count = -1;
+        {
+            auto result = database.executeQuery(
+                (QByteArray("SELECT count(*) AS n FROM ") + table + " WHERE name = ?").constData(), { name });
+            if (result && result->next())
+                count = result->longForColumn("n");
+        }
+        database.close();
+        return count;
+    }
+
+    AppDelegate delegate;
+};
+
+TEST_F(TransferDeleteTest, DeletesTheSongOnViewAndItsRowsWithTheLastFileOfItsName)
+{
+    write(u"s.mp3"_qs, "top");
+    write(u"Rock/s.mp3"_qs, "inner");
+
+    QSignalSpy published(&model, &TransferViewModel::songsChanged);
+    model.deleteSong(songInfoModel::init(transfer + u"/Rock/s.mp3"_qs));
+    EXPECT_FALSE(QFile::exists(transfer + u"/Rock/s.mp3"_qs));
+    EXPECT_TRUE(QFile::exists(transfer + u"/s.mp3"_qs)) << "a namesake in the Transfer folder stays";
+    EXPECT_EQ(rows("Favorite", u"s.mp3"_qs), 1) << "the namesake keeps the name's favourite";
+    EXPECT_EQ(rows("Songs", u"s.mp3"_qs), 1);
+    EXPECT_TRUE(processEventsUntil([&] { return published.count() > 0; })) << "the list reloads";
+
+    model.deleteSong(songInfoModel::init(transfer + u"/s.mp3"_qs));
+    EXPECT_EQ(rows("Favorite", u"s.mp3"_qs), 0);
+    EXPECT_EQ(rows("Songs", u"s.mp3"_qs), 0);
+    EXPECT_EQ(rows("Favorite", u"other.mp3"_qs), 1);
+    EXPECT_EQ(rows("Songs", u"other.mp3"_qs), 1);
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+#include "support/RawHttp.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+RawHttpConnection::RawHttpConnection(quint16 port)
+{
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ < 0)
+        return;
+    // A test never hangs on a server that stops answering.
+    timeval timeout { 20, 0 };
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+RawHttpConnection::~RawHttpConnection()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+bool RawHttpConnection::send(QByteArrayView bytes)
+{
+    while (fd_ >= 0 && !bytes.isEmpty()) {
+        const ssize_t sent = ::send(fd_, bytes.data(), size_t(bytes.size()), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        bytes = bytes.sliced(sent);
+    }
+    return fd_ >= 0;
+}
+
+std::optional<RawHttpResponse> RawHttpConnection::receive()
+{
+    if (fd_ < 0)
+        return std::nullopt;
+    QByteArray raw;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t received = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (received < 0)
+            return std::nullopt;
+        if (received == 0)
+            break;
+        raw.append(buffer, received);
+    }
+    const qsizetype headEnd = raw.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return std::nullopt;
+    const QList<QByteArray> lines = raw.first(headEnd).split('\n');
+    const QList<QByteArray> statusLine = lines.front().trimmed().split(' ');
+    if (statusLine.size() < 2)
+        return std::nullopt;
+    RawHttpResponse response;
+    response.status = statusLine[1].toInt();
+    response.reason = lines.front().trimmed().sliced(statusLine[0].size() + statusLine[1].size() + 2);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon > 0)
+            response.headers.append(
+                HttpHeader { lines[i].first(colon).trimmed(), lines[i].sliced(colon + 1).trimmed() });
+    }
+    response.body = raw.sliced(headEnd + 4);
+    if (const auto length = response.header("Content-Length"); length && length->toLongLong() != response.body.size())
+        return std::nullopt;
+    return response;
+}
+
+void RawHttpConnection::abort()
+{
+    if (fd_ < 0)
+        return;
+    linger reset { 1, 0 };
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+std::optional<RawHttpResponse> rawHttpExchange(quint16 port, QByteArrayView request)
+{
+    RawHttpConnection connection(port);
+    if (!connection.send(request))
+        return std::nullopt;
+    return connection.receive();
+}
+
+QByteArray rawHttpRequest(
+    QByteArrayView method, QByteArrayView target, const QList<HttpHeader>& headers, QByteArrayView body)
+{
+    QByteArray request = method.toByteArray() + ' ' + target.toByteArray() + " HTTP/1.1\r\n";
+    request += "Host: 127.0.0.1\r\nConnection: close\r\n";
+    for (const HttpHeader& header : headers)
+        request += header.name + ": " + header.value + "\r\n";
+    if (!body.isEmpty() || method == "POST")
+        request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    request += "\r\n";
+    request += body.toByteArray();
+    return request;
+}
+
+QByteArray multipartBody(const QList<MultipartTestPart>& parts)
+{
+    QByteArray body;
+    for (const MultipartTestPart& part : parts) {
+        body += QByteArray("--") + testBoundary + "\r\n";
+        body += "Content-Disposition: form-data; name=\"" + part.fieldName + '"';
+        if (part.fileName)
+            body += "; filename=\"" + *part.fileName + '"';
+        body += "\r\nContent-Type: application/octet-stream\r\n\r\n";
+        body += part.bytes + "\r\n";
+    }
+    body += QByteArray("--") + testBoundary + "--\r\n";
+    return body;
+}
+
+HttpHeader multipartContentType()
+{
+    return { "Content-Type", QByteArray("multipart/form-data; boundary=") + testBoundary };
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/HttpMessage.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <optional>
+
+// An answer as it came over the socket.
+struct RawHttpResponse {
+    int status = 0;
+    QByteArray reason;
+    QList<HttpHeader> headers;
+    QByteArray body;
+
+    [[nodiscard]] std::optional<QByteArray> header(QByteArrayView name) const { return headerValue(headers, name); }
+};
+
+// A plain TCP connection to 127.0.0.1, for sending requests byte for byte as written.
+class RawHttpConnection {
+public:
+    explicit RawHttpConnection(quint16 port);
+    ~RawHttpConnection();
+    RawHttpConnection(const RawHttpConnection&) = delete;
+    RawHttpConnection& operator=(const RawHttpConnection&) = delete;
+
+    [[nodiscard]] bool isConnected() const { return fd_ >= 0; }
+    bool send(QByteArrayView bytes);
+    // Reads until the server closes the connection; none when no whole answer came.
+    std::optional<RawHttpResponse> receive();
+    // Drops the connection at once, with a reset rather than an orderly close.
+    void abort();
+
+private:
+    int fd_ = -1;
+};
+
+// One request on a fresh connection; the request should ask for "Connection: close".
+std::optional<RawHttpResponse> rawHttpExchange(quint16 port, QByteArrayView request);
+
+// A request with Host 127.0.0.1 and Connection close; a body brings its Content-Length.
+QByteArray rawHttpRequest(
+    QByteArrayView method, QByteArrayView target, const QList<HttpHeader>& headers = {}, QByteArrayView body = {});
+
+struct MultipartTestPart {
+    std::optional<QByteArray> fileName;
+    QByteArray bytes;
+    QByteArray fieldName = "file";
+};
+
+inline constexpr const char* testBoundary = "----TunevaleTestBoundary7MA4YWxk";
+
+// A multipart/form-data body with testBoundary, and the Content-Type that names it.
+QByteArray multipartBody(const QList<MultipartTestPart>& parts);
+HttpHeader multipartContentType();
