@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (Release with debug info unless BUILD_TYPE says otherwise).
+# Configures and builds into build/ (Release unless BUILD_TYPE says otherwise: no debug info keeps
+# a clean build of the app and its tests short on small machines).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" >/dev/null
 cmake --build build --parallel "$(nproc)"
