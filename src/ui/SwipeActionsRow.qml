@@ -47,7 +47,7 @@ Item {
 
     Behavior on offset {
         enabled: !area.swiping
-        NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+        NumberAnimation { id: settle; duration: 250; easing.type: Easing.OutCubic }
     }
 
     Item {
@@ -141,6 +141,8 @@ Item {
             height: parent.height
             preventStealing: swiping
             onPressed: mouse => {
+                // A row still settling is taken where it is.
+                settle.stop()
                 startX = rowX(mouse)
                 startOffset = row.offset
                 swiping = false
