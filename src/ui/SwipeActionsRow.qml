@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Tunevale
 
 // A list row that is a button and has trailing swipe actions. A drag to the leading side reveals
@@ -120,7 +121,7 @@ Item {
             x: row.separatorLeading + row.offset
             anchors.bottom: parent.bottom
             width: parent.width - row.separatorLeading
-            height: 0.5
+            height: 1 / Screen.devicePixelRatio
             visible: row.separatorVisible && !(row.insetGrouped && row.lastInSection)
             color: SystemColors.separator
         }
