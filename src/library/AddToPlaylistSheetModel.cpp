@@ -1,7 +1,9 @@
 #include "library/AddToPlaylistSheetModel.h"
 
 #include "library/AppDatabase.h"
+#include "library/GadgetValue.h"
 #include "library/PlaylistQueries.h"
+#include "library/PlaylistTarget.h"
 #include "store/Database.h"
 #include "store/Statements.h"
 
@@ -31,6 +33,23 @@ void AddToPlaylistSheetModel::configure(QList<songInfoModel> songs, std::optiona
     emit configurationChanged();
 }
 
+void AddToPlaylistSheetModel::setTarget(const QVariant& target)
+{
+    target_ = target;
+    const auto value = gadgetValue<PlaylistTarget>(target);
+    configure(value ? value->songs : QList<songInfoModel>(), updatePlaylist_);
+}
+
+QVariant AddToPlaylistSheetModel::updatePlaylistValue() const
+{
+    return updatePlaylist_ ? QVariant::fromValue(*updatePlaylist_) : QVariant();
+}
+
+void AddToPlaylistSheetModel::setUpdatePlaylistValue(const QVariant& playlist)
+{
+    configure(songs_, gadgetValue<PlaylistsModel>(playlist));
+}
+
 QString AddToPlaylistSheetModel::title() const
 {
     return updatePlaylist_ ? QStringLiteral("Update Playlist") : QStringLiteral("Add to Playlist");
@@ -58,6 +77,7 @@ void AddToPlaylistSheetModel::loadPlaylists()
     database.open();
     playlists_ = playlistsWithSongCounts(database);
     database.close();
+    shownPlaylists_.setPlaylists(playlists_);
     emit playlistsChanged();
 }
 

@@ -1,5 +1,6 @@
 #include "library/PlaylistsViewModel.h"
 
+#include "library/GadgetValue.h"
 #include "library/LibraryScan.h"
 #include "library/PlaylistQueries.h"
 #include "store/Statements.h"
@@ -20,6 +21,7 @@ void PlaylistsViewModel::load()
         return plainTextLess(a.name.value_or(QString()), b.name.value_or(QString()));
     });
     playlists_ = playlists;
+    shownPlaylists_.setPlaylists(playlists_);
     emit playlistsChanged();
 }
 
@@ -30,4 +32,26 @@ void PlaylistsViewModel::deletePlaylist(const PlaylistsModel& playlist)
     db.executeUpdate(Statements::deletePlaylist, { sqlValue(playlist.id) });
     db.close();
     load();
+}
+
+void PlaylistsViewModel::askDelete(const QVariant& playlist)
+{
+    deleteTarget_ = gadgetValue<PlaylistsModel>(playlist);
+    emit deleteTargetChanged();
+}
+
+QString PlaylistsViewModel::deleteMessage() const
+{
+    const QString name = deleteTarget_ ? deleteTarget_->name.value_or(QString()) : QString();
+    return QStringLiteral("Do you want to delete ") + name + QStringLiteral(" playlist.");
+}
+
+void PlaylistsViewModel::answerDelete(bool yes)
+{
+    if (!deleteTarget_)
+        return;
+    const auto target = std::exchange(deleteTarget_, std::nullopt);
+    emit deleteTargetChanged();
+    if (yes)
+        deletePlaylist(*target);
 }

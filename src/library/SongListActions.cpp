@@ -23,7 +23,7 @@ void SongListActions::selectOrCancel()
 {
     isSelecting_ = !isSelecting_;
     selection_.clear();
-    emit selectionChanged();
+    publishSelection();
 }
 
 void SongListActions::endSelection()
@@ -32,7 +32,7 @@ void SongListActions::endSelection()
         return;
     isSelecting_ = false;
     selection_.clear();
-    emit selectionChanged();
+    publishSelection();
 }
 
 void SongListActions::toggle(const QString& songLink)
@@ -42,12 +42,19 @@ void SongListActions::toggle(const QString& songLink)
         return;
     if (!selection_.remove(*song->songTitle))
         selection_.insert(*song->songTitle);
-    emit selectionChanged();
+    publishSelection();
 }
 
 bool SongListActions::isSelected(const QString& songTitle) const
 {
     return selection_.contains(songTitle);
+}
+
+void SongListActions::publishSelection()
+{
+    emit selectionChanged();
+    if (std::exchange(publishedBarVisible_, barVisible()) != barVisible())
+        emit barVisibleChanged();
 }
 
 QList<songInfoModel> SongListActions::selectedSongs() const
@@ -95,9 +102,11 @@ QString SongListActions::deleteMessage() const
 
 void SongListActions::answerDelete(bool yes)
 {
+    if (!deleteTarget_)
+        return;
     const auto target = std::exchange(deleteTarget_, std::nullopt);
     emit deleteChanged();
-    if (yes && target) {
+    if (yes) {
         deleteSongs({ *target });
         reload_();
     }
@@ -118,6 +127,8 @@ QString SongListActions::bulkDeleteMessage() const
 
 void SongListActions::answerBulkDelete(bool yes)
 {
+    if (!confirmBulkDelete_)
+        return;
     confirmBulkDelete_ = false;
     emit deleteChanged();
     if (!yes)
@@ -142,6 +153,11 @@ void SongListActions::setPlaylistTarget(QList<songInfoModel> songs)
 {
     playlistTarget_.emplace(std::move(songs));
     emit playlistTargetChanged();
+}
+
+QVariant SongListActions::playlistTargetValue() const
+{
+    return playlistTarget_ ? QVariant::fromValue(*playlistTarget_) : QVariant();
 }
 
 void SongListActions::clearPlaylistTarget()

@@ -37,8 +37,9 @@ public:
     static PlayerEnvironment& shared();
     static PlayerEnvironment* create(QQmlEngine*, QJSEngine*);
 
-    // Tests make their own; the app only ever uses shared().
-    PlayerEnvironment();
+    // Tests make their own; the app only ever uses shared(). Not default-constructible, so that
+    // QML takes the one instance from create() rather than making its own.
+    explicit PlayerEnvironment(QObject* parent);
     ~PlayerEnvironment() override;
 
     [[nodiscard]] bool isPlaying() const { return isPlaying_; }

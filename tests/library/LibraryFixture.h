@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-// Holds each load's scan until the test runs it, then delivers its result.
+// Holds each load's scan until the test runs it; running one publishes its result.
 struct HeldLoads {
     BackgroundRunner runner()
     {

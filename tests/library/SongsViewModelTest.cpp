@@ -8,7 +8,6 @@
 #include <QFileInfo>
 
 namespace {
-
 QStringList titles(const QList<songInfoModel>& songs)
 {
     QStringList names;
