@@ -1,0 +1,177 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tunevale
+
+// A stack of NavigationPages under one navigation bar. The bar shows the top page's title (large
+// under the bar, or inline in it), its toolbar items, its search field, and a back button to the
+// page below. `navigate(kind, value)` pushes the destination that the nearest page registered for
+// that kind of value, as a navigation link does.
+Item {
+    id: stack
+
+    default property NavigationPage rootPage
+    readonly property int depth: view.depth
+    readonly property NavigationPage currentPage: view.currentItem
+    readonly property NavigationPage previousPage: view.depth > 1 ? view.get(view.depth - 2) : null
+
+    function push(component, properties) {
+        return view.push(component, Object.assign({ navigationStack: stack }, properties || {}))
+    }
+
+    function pop() {
+        if (view.depth > 1)
+            view.pop()
+    }
+
+    function navigate(kind, value) {
+        for (let i = view.depth - 1; i >= 0; --i) {
+            const destination = view.get(i).destinations[kind]
+            if (destination)
+                return push(destination, { navigationValue: value })
+        }
+        return null
+    }
+
+    Component.onCompleted: rootPage.navigationStack = stack
+
+    Rectangle {
+        id: bar
+        objectName: "navigationBar"
+        width: parent.width
+        height: barColumn.height
+        color: SystemColors.systemBackground
+        z: 1
+
+        Column {
+            id: barColumn
+            width: parent.width
+
+            Item {
+                width: parent.width
+                height: 44
+
+                Row {
+                    id: leadingSide
+                    anchors.left: parent.left
+                    anchors.leftMargin: stack.depth > 1 ? 4 : 16
+                    height: parent.height
+                    spacing: 12
+
+                    Item {
+                        id: backButton
+                        objectName: "backButton"
+                        visible: stack.depth > 1
+                        width: backRow.width
+                        height: parent.height
+                        opacity: backTap.pressed ? 0.35 : 1
+
+                        Row {
+                            id: backRow
+                            anchors.verticalCenter: parent.verticalCenter
+                            spacing: 2
+
+                            SystemImage {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "chevron.left"
+                                color: SystemColors.blue
+                                pointSize: 24
+                            }
+
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: Math.min(implicitWidth, bar.width / 3)
+                                elide: Text.ElideRight
+                                text: stack.previousPage && stack.previousPage.title.length <= 12 ? stack.previousPage.title : "Back"
+                                textFormat: Text.PlainText
+                                font: Fonts.system(17)
+                                color: SystemColors.blue
+                            }
+                        }
+
+                        MouseArea {
+                            id: backTap
+                            anchors.fill: parent
+                            onClicked: stack.pop()
+                        }
+                    }
+
+                    Row {
+                        objectName: "leadingItems"
+                        height: parent.height
+                        spacing: 16
+                        children: stack.currentPage ? stack.currentPage.leadingItems : []
+                    }
+                }
+
+                Text {
+                    objectName: "inlineTitle"
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.width - 2 * Math.max(leadingSide.x + leadingSide.width, trailing.width + 16) - 8)
+                    visible: stack.currentPage !== null && stack.currentPage.inlineTitle
+                    elide: Text.ElideRight
+                    text: stack.currentPage ? stack.currentPage.title : ""
+                    textFormat: Text.PlainText
+                    font: Fonts.system(17, Font.DemiBold)
+                    color: SystemColors.label
+                }
+
+                Row {
+                    id: trailing
+                    objectName: "trailingItems"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 16
+                    height: parent.height
+                    spacing: 16
+                    children: stack.currentPage ? stack.currentPage.trailingItems : []
+                }
+            }
+
+            Text {
+                objectName: "largeTitle"
+                x: 16
+                width: parent.width - 32
+                height: visible ? 52 : 0
+                visible: stack.currentPage !== null && !stack.currentPage.inlineTitle
+                verticalAlignment: Text.AlignVCenter
+                elide: Text.ElideRight
+                text: stack.currentPage ? stack.currentPage.title : ""
+                textFormat: Text.PlainText
+                font: Fonts.system(34, Font.Bold)
+                color: SystemColors.label
+            }
+
+            Item {
+                width: parent.width
+                height: visible ? 46 : 0
+                visible: stack.currentPage !== null && stack.currentPage.searchable
+
+                SearchField {
+                    id: search
+                    objectName: "searchField"
+                    x: 16
+                    width: parent.width - 32
+                    text: stack.currentPage ? stack.currentPage.searchText : ""
+                    onEdited: text => stack.currentPage.searchText = text
+                }
+            }
+
+            Rectangle {
+                width: parent.width
+                height: 0.5
+                visible: stack.currentPage !== null && stack.currentPage.inlineTitle
+                color: SystemColors.separator
+            }
+        }
+    }
+
+    StackView {
+        id: view
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        clip: true
+        initialItem: stack.rootPage
+    }
+}

@@ -1,0 +1,71 @@
+import QtQuick
+import Tunevale
+
+// The platform's search field: a rounded grey field with a magnifying glass, the prompt while it
+// is empty, and a clear button while it holds text. It shows `text` and reports the user's edits
+// through `edited`.
+Rectangle {
+    id: field
+
+    property string text
+    property string prompt: "Search"
+
+    signal edited(string text)
+
+    implicitWidth: 200
+    implicitHeight: 36
+    radius: 10
+    color: SystemColors.tertiarySystemFill
+
+    SystemImage {
+        id: glass
+        anchors.left: parent.left
+        anchors.leftMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        name: "magnifyingglass"
+        color: SystemColors.secondaryLabel
+        pointSize: 17
+    }
+
+    TextInput {
+        id: input
+        objectName: "searchInput"
+        anchors.left: glass.right
+        anchors.leftMargin: 6
+        anchors.right: clear.visible ? clear.left : parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        text: field.text
+        font: Fonts.system(17)
+        color: SystemColors.label
+        selectByMouse: true
+        clip: true
+        onTextEdited: field.edited(text)
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: input.text === "" && !input.preeditText
+            text: field.prompt
+            font: input.font
+            color: SystemColors.secondaryLabel
+        }
+    }
+
+    SystemImage {
+        id: clear
+        objectName: "clearSearch"
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        visible: field.text !== ""
+        name: "xmark.circle.fill"
+        color: SystemColors.secondaryLabel
+        pointSize: 17
+
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -6
+            onClicked: field.edited("")
+        }
+    }
+}

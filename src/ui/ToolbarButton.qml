@@ -1,0 +1,43 @@
+import QtQuick
+import Tunevale
+
+// A button of a navigation bar: a text, or a system symbol, in `color`.
+Item {
+    id: button
+
+    property string text
+    property string symbol
+    property color color: SystemColors.blue
+
+    signal clicked()
+
+    implicitWidth: (symbol !== "" ? image.implicitWidth : label.implicitWidth) + 8
+    implicitHeight: 44
+    opacity: tap.pressed ? 0.35 : 1
+
+    Text {
+        id: label
+        anchors.centerIn: parent
+        visible: button.symbol === ""
+        text: button.text
+        textFormat: Text.PlainText
+        font: Fonts.system(17)
+        color: button.color
+    }
+
+    SystemImage {
+        id: image
+        anchors.centerIn: parent
+        visible: button.symbol !== ""
+        name: button.symbol
+        color: button.color
+        pointSize: 22
+    }
+
+    MouseArea {
+        id: tap
+        anchors.fill: parent
+        anchors.margins: -4
+        onClicked: button.clicked()
+    }
+}
