@@ -15,7 +15,7 @@ using namespace PlaybackNotification;
 PlayerEnvironment& PlayerEnvironment::shared()
 {
     // Never destroyed: screens and observers may reach it until the process ends.
-    static auto* instance = new PlayerEnvironment;
+    static auto* instance = new PlayerEnvironment(nullptr);
     return *instance;
 }
 
@@ -25,7 +25,8 @@ PlayerEnvironment* PlayerEnvironment::create(QQmlEngine*, QJSEngine*)
     return &shared();
 }
 
-PlayerEnvironment::PlayerEnvironment()
+PlayerEnvironment::PlayerEnvironment(QObject* parent)
+    : QObject(parent)
 {
     auto& center = NotificationCenter::defaultCenter();
     observers_ << center.addObserver(

@@ -37,8 +37,9 @@ public:
     static PlayerEnvironment& shared();
     static PlayerEnvironment* create(QQmlEngine*, QJSEngine*);
 
-    // Tests make their own; the app only ever uses shared().
-    PlayerEnvironment();
+    // Tests make their own; the app only ever uses shared(). Not default-constructible, so that
+    // QML takes shared() through create() instead of making an instance of its own.
+    explicit PlayerEnvironment(QObject* parent);
     ~PlayerEnvironment() override;
 
     [[nodiscard]] bool isPlaying() const { return isPlaying_; }

@@ -39,7 +39,7 @@ protected:
         return PlayQueue::wrapped(delegate.currentIndexPath.row, environment.activeCount());
     }
 
-    PlayerEnvironment environment;
+    PlayerEnvironment environment { nullptr };
 };
 
 TEST_F(PlayerEnvironmentTest, StartQueuePlaysTheChosenSongAndPresentsThePlayerLater)

@@ -57,7 +57,7 @@ protected:
 
     QWindow window;
     QObject rootScreen;
-    PlayerEnvironment environment;
+    PlayerEnvironment environment { nullptr };
 };
 
 TEST(PlayerTimeText, PadsEveryUnitAndAddsHoursFromAnHourOn)

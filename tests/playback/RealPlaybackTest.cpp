@@ -26,7 +26,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    PlayerEnvironment environment;
+    PlayerEnvironment environment { nullptr };
 };
 
 TEST_F(RealPlaybackTest, AQueuePlaysThroughAndStopsOnTheFirstSong)
