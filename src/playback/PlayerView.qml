@@ -27,8 +27,8 @@ Rectangle {
 
     component HeaderButton: MouseArea {
         property alias symbol: image.name
-        implicitWidth: 44
-        implicitHeight: 44
+        implicitWidth: image.implicitWidth
+        implicitHeight: image.implicitHeight
         SystemImage {
             id: image
             anchors.centerIn: parent
@@ -56,8 +56,6 @@ Rectangle {
             objectName: "header"
             Layout.fillWidth: true
             Layout.margins: 16
-            Layout.topMargin: 8
-            Layout.bottomMargin: 8
             spacing: 8
 
             HeaderButton {
@@ -149,6 +147,9 @@ Rectangle {
                 id: slider
                 objectName: "positionSlider"
                 Layout.fillWidth: true
+                padding: 0
+                topPadding: 1.5
+                bottomPadding: 1.5
                 from: 0
                 to: screen.sliderMaximum
                 value: screen.isDraggingSlider ? screen.sliderValue : PlayerEnvironment.currentTime
@@ -312,7 +313,7 @@ Rectangle {
                     anchors.leftMargin: 78
                     anchors.right: parent.right
                     height: 0.5
-                    color: "#c6c6c8"
+                    color: SystemColors.separator
                 }
 
                 onClicked: PlayerEnvironment.playSong(index)
