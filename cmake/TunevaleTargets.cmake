@@ -49,18 +49,22 @@ function(tunevale_folder_tests folder)
 endfunction()
 
 # Qt Quick Test: the tst_*.qml files of a tests/<folder>, run against the Tunevale module with a
-# fresh TUNEVALE_HOME.
+# fresh TUNEVALE_HOME. A folder may give its own main (SOURCES) and what that needs (LINKS).
 function(tunevale_quick_tests folder)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   file(GLOB qml_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.qml)
   if(NOT qml_tests)
     return()
   endif()
+  if(NOT ARG_SOURCES)
+    set(ARG_SOURCES ${PROJECT_SOURCE_DIR}/tests/support/QuickTestMain.cpp)
+  endif()
   set(target ${folder}_quick_tests)
-  add_executable(${target} ${PROJECT_SOURCE_DIR}/tests/support/QuickTestMain.cpp)
+  add_executable(${target} ${ARG_SOURCES})
   target_compile_definitions(${target} PRIVATE
     QUICK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE tunevale_qml tunevale_qmlplugin tunevale_resources
-    Qt6::QuickTest Qt6::QuickControls2 tunevale_test_support)
+    Qt6::QuickTest Qt6::QuickControls2 tunevale_test_support ${ARG_LINKS})
   add_test(NAME ${folder}.quick COMMAND ${target})
   set_tests_properties(${folder}.quick PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TUNEVALE_AUDIO_OUTPUT=null;QT_QUICK_BACKEND=software"

@@ -1,7 +1,9 @@
 #include "library/AddToPlaylistSheetModel.h"
 
 #include "library/AppDatabase.h"
+#include "library/GadgetValue.h"
 #include "library/PlaylistQueries.h"
+#include "library/PlaylistTarget.h"
 #include "store/Database.h"
 #include "store/Statements.h"
 
@@ -29,6 +31,31 @@ void AddToPlaylistSheetModel::configure(QList<songInfoModel> songs, std::optiona
     songs_ = std::move(songs);
     updatePlaylist_ = std::move(updatePlaylist);
     emit configurationChanged();
+}
+
+void AddToPlaylistSheetModel::setTarget(const QVariant& target)
+{
+    target_ = target;
+    const auto value = gadgetValue<PlaylistTarget>(target);
+    configure(value ? value->songs : QList<songInfoModel>(), updatePlaylist_);
+}
+
+QVariant AddToPlaylistSheetModel::updatePlaylistValue() const
+{
+    return updatePlaylist_ ? QVariant::fromValue(*updatePlaylist_) : QVariant();
+}
+
+void AddToPlaylistSheetModel::setUpdatePlaylistValue(const QVariant& playlist)
+{
+    configure(songs_, gadgetValue<PlaylistsModel>(playlist));
+}
+
+QVariantList AddToPlaylistSheetModel::playlistValues() const
+{
+    QVariantList values;
+    for (const PlaylistsModel& playlist : playlists_)
+        values.append(QVariant::fromValue(playlist));
+    return values;
 }
 
 QString AddToPlaylistSheetModel::title() const

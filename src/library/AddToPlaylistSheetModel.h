@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -19,7 +20,11 @@ class AddToPlaylistSheetModel : public QObject {
     Q_PROPERTY(QString newName READ newName WRITE setNewName NOTIFY newNameChanged)
     Q_PROPERTY(QString title READ title NOTIFY configurationChanged)
     Q_PROPERTY(QString saveButtonTitle READ saveButtonTitle NOTIFY configurationChanged)
+    Q_PROPERTY(QVariant target READ target WRITE setTarget NOTIFY configurationChanged)
+    Q_PROPERTY(
+        QVariant updatePlaylist READ updatePlaylistValue WRITE setUpdatePlaylistValue NOTIFY configurationChanged)
     Q_PROPERTY(int playlistCount READ playlistCount NOTIFY playlistsChanged)
+    Q_PROPERTY(QVariantList playlistValues READ playlistValues NOTIFY playlistsChanged)
     Q_PROPERTY(bool hasAlert READ hasAlert NOTIFY alertChanged)
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
@@ -27,6 +32,12 @@ public:
     explicit AddToPlaylistSheetModel(QObject* parent = nullptr);
 
     void configure(QList<songInfoModel> songs, std::optional<PlaylistsModel> updatePlaylist);
+    // From QML: the songs of a PlaylistTarget value (none for anything else), and the playlist
+    // to rename as a PlaylistsModel value (none for anything else).
+    [[nodiscard]] QVariant target() const { return target_; }
+    void setTarget(const QVariant& target);
+    [[nodiscard]] QVariant updatePlaylistValue() const;
+    void setUpdatePlaylistValue(const QVariant& playlist);
 
     Q_INVOKABLE void appear();
     Q_INVOKABLE void loadPlaylists();
@@ -38,6 +49,7 @@ public:
 
     [[nodiscard]] const QList<PlaylistsModel>& playlists() const { return playlists_; }
     [[nodiscard]] int playlistCount() const { return static_cast<int>(playlists_.size()); }
+    [[nodiscard]] QVariantList playlistValues() const;
     [[nodiscard]] bool isCreating() const { return isCreating_; }
     void setIsCreating(bool creating);
     [[nodiscard]] QString newName() const { return newName_; }
@@ -62,6 +74,7 @@ private:
     void showAlert(const QString& message);
     [[nodiscard]] bool addingSongs() const { return !updatePlaylist_ && !songs_.isEmpty(); }
 
+    QVariant target_;
     QList<songInfoModel> songs_;
     std::optional<PlaylistsModel> updatePlaylist_;
     QList<PlaylistsModel> playlists_;

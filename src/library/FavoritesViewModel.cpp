@@ -1,18 +1,28 @@
 #include "library/FavoritesViewModel.h"
 
 #include "library/StoredSongNames.h"
+#include "playback/PlayQueue.h"
+#include "playback/PlayerEnvironment.h"
 #include "store/FavoriteHelpers.h"
 #include "store/Statements.h"
 #include "store/TransferFolder.h"
 
 FavoritesViewModel::FavoritesViewModel(QObject* parent)
-    : FavoritesViewModel(userInitiatedRunner(), parent)
+    : FavoritesViewModel(PlayerEnvironment::shared(), userInitiatedRunner(), parent)
 { }
 
-FavoritesViewModel::FavoritesViewModel(BackgroundRunner runner, QObject* parent)
+FavoritesViewModel::FavoritesViewModel(PlayerEnvironment& player, BackgroundRunner runner, QObject* parent)
     : QObject(parent)
     , runner_(std::move(runner))
-{ }
+{
+    shownSongs_.setQueueTitle(QStringLiteral("Favorite"));
+    connect(this, &FavoritesViewModel::songsChanged, this, [this] { shownSongs_.setSongs(songs_); });
+    connect(&player, &PlayerEnvironment::isFavoriteChanged, this, &FavoritesViewModel::load);
+    connect(&player, &PlayerEnvironment::isPlayerPresentedChanged, this, [this, &player] {
+        if (!player.isPlayerPresented())
+            load();
+    });
+}
 
 void FavoritesViewModel::load()
 {
@@ -36,4 +46,10 @@ void FavoritesViewModel::remove(const songInfoModel& song)
         return;
     removeFavorite(*song.songTitle, database_.get());
     load();
+}
+
+void FavoritesViewModel::removeSong(const QString& songLink)
+{
+    if (const auto index = PlayQueue::indexOfSong(songs_, songLink))
+        remove(songs_.at(*index));
 }

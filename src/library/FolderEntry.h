@@ -4,35 +4,6 @@
 #include <QMetaType>
 #include <QString>
 
-// One sub-folder row: its path is its identity.
-struct FolderEntry {
-    Q_GADGET
-    Q_PROPERTY(QString id MEMBER id CONSTANT)
-    Q_PROPERTY(QString name MEMBER name CONSTANT)
-    Q_PROPERTY(QString path MEMBER path CONSTANT)
-    Q_PROPERTY(qint64 songCount MEMBER songCount CONSTANT)
-    Q_PROPERTY(qint64 subfolderCount MEMBER subfolderCount CONSTANT)
-    Q_PROPERTY(QString subtitle READ folderSubtitle CONSTANT)
-public:
-    QString id;
-    QString name;
-    QString path;
-    qint64 songCount = 0;
-    qint64 subfolderCount = 0;
-
-    // "2 songs · 1 folder", "3 folders", "1 song", or "Empty".
-    [[nodiscard]] QString folderSubtitle() const;
-    // The row for the folder at `path`, with its counts read from disk.
-    [[nodiscard]] static FolderEntry scanned(const QString& path);
-
-    friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
-};
-
-inline size_t qHash(const FolderEntry& e, size_t seed = 0)
-{
-    return qHashMulti(seed, e.id, e.name, e.path, e.songCount, e.subfolderCount);
-}
-
 // The navigation value that opens a folder screen.
 struct FolderRoute {
     Q_GADGET
@@ -48,4 +19,36 @@ public:
 inline size_t qHash(const FolderRoute& r, size_t seed = 0)
 {
     return qHashMulti(seed, r.path, r.name);
+}
+
+// One sub-folder row: its path is its identity.
+struct FolderEntry {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id CONSTANT)
+    Q_PROPERTY(QString name MEMBER name CONSTANT)
+    Q_PROPERTY(QString path MEMBER path CONSTANT)
+    Q_PROPERTY(qint64 songCount MEMBER songCount CONSTANT)
+    Q_PROPERTY(qint64 subfolderCount MEMBER subfolderCount CONSTANT)
+    Q_PROPERTY(QString subtitle READ folderSubtitle CONSTANT)
+    Q_PROPERTY(FolderRoute route READ route CONSTANT)
+public:
+    QString id;
+    QString name;
+    QString path;
+    qint64 songCount = 0;
+    qint64 subfolderCount = 0;
+
+    // "2 songs · 1 folder", "3 folders", "1 song", or "Empty".
+    [[nodiscard]] QString folderSubtitle() const;
+    // What the row's navigation link pushes.
+    [[nodiscard]] FolderRoute route() const { return { path, name }; }
+    // The row for the folder at `path`, with its counts read from disk.
+    [[nodiscard]] static FolderEntry scanned(const QString& path);
+
+    friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
+};
+
+inline size_t qHash(const FolderEntry& e, size_t seed = 0)
+{
+    return qHashMulti(seed, e.id, e.name, e.path, e.songCount, e.subfolderCount);
 }

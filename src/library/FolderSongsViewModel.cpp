@@ -10,13 +10,34 @@ FolderSongsViewModel::FolderSongsViewModel(FolderRoute route, BackgroundRunner r
     : QObject(parent)
     , runner_(std::move(runner))
     , route_(std::move(route))
-{ }
+{
+    shownSongs_.setQueueTitle(route_.name);
+    connect(this, &FolderSongsViewModel::listsChanged, this, [this] { shownSongs_.setSongs(songs_); });
+    connect(this, &FolderSongsViewModel::listsChanged, this, &FolderSongsViewModel::emptyTextChanged);
+    connect(this, &FolderSongsViewModel::isLoadingChanged, this, &FolderSongsViewModel::emptyTextChanged);
+}
+
+QVariantList FolderSongsViewModel::shownSubfolders() const
+{
+    QVariantList folders;
+    for (const FolderEntry& entry : subfolders_)
+        folders.append(QVariant::fromValue(entry));
+    return folders;
+}
+
+QString FolderSongsViewModel::emptyText() const
+{
+    if (!songs_.isEmpty() || !subfolders_.isEmpty())
+        return {};
+    return isLoading_ ? QStringLiteral("Loading…") : QStringLiteral("This folder is empty.");
+}
 
 void FolderSongsViewModel::setRoute(const FolderRoute& route)
 {
     if (route == route_)
         return;
     route_ = route;
+    shownSongs_.setQueueTitle(route_.name);
     emit routeChanged();
 }
 

@@ -1,6 +1,8 @@
 #include "library/PlaylistSongsViewModel.h"
 
+#include "library/GadgetValue.h"
 #include "library/StoredSongNames.h"
+#include "playback/PlayQueue.h"
 #include "store/Statements.h"
 #include "store/TransferFolder.h"
 
@@ -12,7 +14,23 @@ PlaylistSongsViewModel::PlaylistSongsViewModel(PlaylistsModel playlist, Backgrou
     : QObject(parent)
     , runner_(std::move(runner))
     , playlist_(std::move(playlist))
-{ }
+{
+    shownSongs_.setQueueTitle(playlistName());
+    connect(this, &PlaylistSongsViewModel::songsChanged, this, [this] { shownSongs_.setSongs(songs_); });
+}
+
+void PlaylistSongsViewModel::setPlaylist(const PlaylistsModel& playlist)
+{
+    playlist_ = playlist;
+    shownSongs_.setQueueTitle(playlistName());
+    emit playlistChanged();
+}
+
+void PlaylistSongsViewModel::setPlaylistValue(const QVariant& playlist)
+{
+    if (const auto value = gadgetValue<PlaylistsModel>(playlist))
+        setPlaylist(*value);
+}
 
 void PlaylistSongsViewModel::load()
 {
@@ -40,4 +58,25 @@ void PlaylistSongsViewModel::remove(const songInfoModel& song)
     db.executeUpdate(Statements::deleteSongFromPlaylist, { sqlValue(playlist_.id), *song.songTitle });
     db.close();
     load();
+}
+
+void PlaylistSongsViewModel::askRemove(const QString& songLink)
+{
+    const auto index = PlayQueue::indexOfSong(songs_, songLink);
+    removeTarget_ = index ? std::optional(songs_.at(*index)) : std::nullopt;
+    emit removeTargetChanged();
+}
+
+QString PlaylistSongsViewModel::removeMessage() const
+{
+    const QString title = removeTarget_ ? removeTarget_->songTitle.value_or(QString()) : QString();
+    return QStringLiteral("Do you want to remove ") + title + QStringLiteral(" from ") + playlistName() + u'?';
+}
+
+void PlaylistSongsViewModel::answerRemove(bool yes)
+{
+    const auto target = std::exchange(removeTarget_, std::nullopt);
+    emit removeTargetChanged();
+    if (yes && target)
+        remove(*target);
 }

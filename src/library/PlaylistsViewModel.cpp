@@ -1,5 +1,6 @@
 #include "library/PlaylistsViewModel.h"
 
+#include "library/GadgetValue.h"
 #include "library/LibraryScan.h"
 #include "library/PlaylistQueries.h"
 #include "store/Statements.h"
@@ -30,4 +31,32 @@ void PlaylistsViewModel::deletePlaylist(const PlaylistsModel& playlist)
     db.executeUpdate(Statements::deletePlaylist, { sqlValue(playlist.id) });
     db.close();
     load();
+}
+
+QVariantList PlaylistsViewModel::playlistValues() const
+{
+    QVariantList values;
+    for (const PlaylistsModel& playlist : playlists_)
+        values.append(QVariant::fromValue(playlist));
+    return values;
+}
+
+void PlaylistsViewModel::askDelete(const QVariant& playlist)
+{
+    deleteTarget_ = gadgetValue<PlaylistsModel>(playlist);
+    emit deleteTargetChanged();
+}
+
+QString PlaylistsViewModel::deleteMessage() const
+{
+    const QString name = deleteTarget_ ? deleteTarget_->name.value_or(QString()) : QString();
+    return QStringLiteral("Do you want to delete ") + name + QStringLiteral(" playlist.");
+}
+
+void PlaylistsViewModel::answerDelete(bool yes)
+{
+    const auto target = std::exchange(deleteTarget_, std::nullopt);
+    emit deleteTargetChanged();
+    if (yes && target)
+        deletePlaylist(*target);
 }

@@ -23,7 +23,7 @@ void SongListActions::selectOrCancel()
 {
     isSelecting_ = !isSelecting_;
     selection_.clear();
-    emit selectionChanged();
+    publishSelection();
 }
 
 void SongListActions::endSelection()
@@ -32,7 +32,7 @@ void SongListActions::endSelection()
         return;
     isSelecting_ = false;
     selection_.clear();
-    emit selectionChanged();
+    publishSelection();
 }
 
 void SongListActions::toggle(const QString& songLink)
@@ -42,12 +42,19 @@ void SongListActions::toggle(const QString& songLink)
         return;
     if (!selection_.remove(*song->songTitle))
         selection_.insert(*song->songTitle);
-    emit selectionChanged();
+    publishSelection();
 }
 
 bool SongListActions::isSelected(const QString& songTitle) const
 {
     return selection_.contains(songTitle);
+}
+
+void SongListActions::publishSelection()
+{
+    emit selectionChanged();
+    if (std::exchange(publishedBarVisible_, barVisible()) != barVisible())
+        emit barVisibleChanged();
 }
 
 QList<songInfoModel> SongListActions::selectedSongs() const
@@ -142,6 +149,11 @@ void SongListActions::setPlaylistTarget(QList<songInfoModel> songs)
 {
     playlistTarget_.emplace(std::move(songs));
     emit playlistTargetChanged();
+}
+
+QVariant SongListActions::playlistTargetValue() const
+{
+    return playlistTarget_ ? QVariant::fromValue(*playlistTarget_) : QVariant();
 }
 
 void SongListActions::clearPlaylistTarget()

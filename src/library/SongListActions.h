@@ -6,6 +6,8 @@
 
 #include <QObject>
 #include <QSet>
+#include <QStringList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -21,7 +23,8 @@ class SongListActions : public QObject {
     QML_UNCREATABLE("Owned by a screen's view model")
     Q_PROPERTY(bool isSelecting READ isSelecting NOTIFY selectionChanged)
     Q_PROPERTY(int selectionCount READ selectionCount NOTIFY selectionChanged)
-    Q_PROPERTY(bool barVisible READ barVisible NOTIFY selectionChanged)
+    Q_PROPERTY(QStringList selection READ selection NOTIFY selectionChanged)
+    Q_PROPERTY(bool barVisible READ barVisible NOTIFY barVisibleChanged)
     Q_PROPERTY(bool hasAlert READ hasAlert NOTIFY alertChanged)
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
@@ -30,6 +33,7 @@ class SongListActions : public QObject {
     Q_PROPERTY(bool confirmBulkDelete READ confirmBulkDelete NOTIFY deleteChanged)
     Q_PROPERTY(QString bulkDeleteMessage READ bulkDeleteMessage NOTIFY deleteChanged)
     Q_PROPERTY(bool hasPlaylistTarget READ hasPlaylistTarget NOTIFY playlistTargetChanged)
+    Q_PROPERTY(QVariant playlistTarget READ playlistTargetValue NOTIFY playlistTargetChanged)
 public:
     using SongSource = std::function<QList<songInfoModel>()>;
 
@@ -55,6 +59,7 @@ public:
 
     [[nodiscard]] bool isSelecting() const { return isSelecting_; }
     [[nodiscard]] int selectionCount() const { return static_cast<int>(selection_.size()); }
+    [[nodiscard]] QStringList selection() const { return selection_.values(); }
     [[nodiscard]] bool barVisible() const { return isSelecting_ && !selection_.isEmpty(); }
     [[nodiscard]] bool hasAlert() const { return alert_.has_value(); }
     [[nodiscard]] QString alertTitle() const { return alert_ ? alert_->title : QString(); }
@@ -65,9 +70,13 @@ public:
     [[nodiscard]] QString bulkDeleteMessage() const;
     [[nodiscard]] bool hasPlaylistTarget() const { return playlistTarget_.has_value(); }
     [[nodiscard]] const std::optional<PlaylistTarget>& playlistTarget() const { return playlistTarget_; }
+    // The target as QML hands it to the sheet; undefined while there is none.
+    [[nodiscard]] QVariant playlistTargetValue() const;
 
 signals:
     void selectionChanged();
+    // Only when the bar's condition changes, which is when screens mirror it into the tab frame.
+    void barVisibleChanged();
     void alertChanged();
     void deleteChanged();
     void playlistTargetChanged();
@@ -76,11 +85,13 @@ private:
     [[nodiscard]] std::optional<songInfoModel> songWithLink(const QString& songLink) const;
     void showAlert(const QString& title, const QString& message);
     void setPlaylistTarget(QList<songInfoModel> songs);
+    void publishSelection();
 
     SongSource songs_;
     std::function<void()> reload_;
     bool isSelecting_ = false;
     QSet<QString> selection_;
+    bool publishedBarVisible_ = false;
     std::optional<SimpleAlert> alert_;
     std::optional<songInfoModel> deleteTarget_;
     bool confirmBulkDelete_ = false;

@@ -39,7 +39,46 @@ SongsViewModel::SongsViewModel(QObject* parent)
 SongsViewModel::SongsViewModel(BackgroundRunner runner, QObject* parent)
     : QObject(parent)
     , runner_(std::move(runner))
-{ }
+{
+    shownSongs_.setQueueTitle(QStringLiteral("Songs"));
+    shownRootSongs_.setQueueTitle(QStringLiteral("Songs"));
+    for (auto changed : { &SongsViewModel::listsChanged, &SongsViewModel::searchTextChanged,
+             &SongsViewModel::sortFieldChanged, &SongsViewModel::ascendingChanged })
+        connect(this, changed, this, &SongsViewModel::refreshShownLists);
+    // The empty text names the loading state and the mode.
+    connect(this, &SongsViewModel::isLoadingChanged, this, &SongsViewModel::shownListsChanged);
+    connect(this, &SongsViewModel::viewModeChanged, this, &SongsViewModel::shownListsChanged);
+}
+
+void SongsViewModel::refreshShownLists()
+{
+    shownSongs_.setSongs(filteredSongs());
+    shownRootSongs_.setSongs(filteredRootSongs());
+    emit shownListsChanged();
+}
+
+QVariantList SongsViewModel::shownFolders() const
+{
+    QVariantList folders;
+    for (const FolderEntry& entry : filteredFolders())
+        folders.append(QVariant::fromValue(entry));
+    return folders;
+}
+
+QString SongsViewModel::emptyText() const
+{
+    const QString noSongs = QStringLiteral("No songs found.\nImport music from the Import tab.");
+    if (viewMode_ == ViewMode::allSongs) {
+        if (shownSongs_.count() > 0)
+            return {};
+        return isLoading_ ? QStringLiteral("Loading songs…") : noSongs;
+    }
+    if (shownRootSongs_.count() > 0 || !filteredFolders().isEmpty())
+        return {};
+    if (isLoading_)
+        return QStringLiteral("Loading…");
+    return searchText_.isEmpty() ? noSongs : QStringLiteral("No results for \"%1\".").arg(searchText_);
+}
 
 QString SongsViewModel::viewModeText(ViewMode mode)
 {
@@ -64,6 +103,11 @@ const QStringList& SongsViewModel::bundledStarterSongs()
 QStringList SongsViewModel::filterOptions() const
 {
     return { "Name", "Title", "Date", "Album", "Artist", "Genre" };
+}
+
+QStringList SongsViewModel::viewModeTexts() const
+{
+    return { viewModeText(ViewMode::allSongs), viewModeText(ViewMode::fileSystem) };
 }
 
 void SongsViewModel::seedStarterSongs(const QString& transferFolder)

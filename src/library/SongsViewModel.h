@@ -3,6 +3,7 @@
 #include "library/BackgroundTasks.h"
 #include "library/FolderEntry.h"
 #include "library/SongListActions.h"
+#include "library/SongListModel.h"
 #include "store/songInfoModel.h"
 
 #include <QObject>
@@ -14,6 +15,7 @@
 
 // The Songs tab's lists: every song (All Songs) or the root of the store with its folders
 // (File System), with search and sort. Loads scan off the main thread; only the newest publishes.
+// The lists the screen shows are kept filtered and sorted as the search and sort settings change.
 class SongsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,6 +26,11 @@ class SongsViewModel : public QObject {
     Q_PROPERTY(bool ascending READ ascending WRITE setAscending NOTIFY ascendingChanged)
     Q_PROPERTY(ViewMode viewMode READ viewMode WRITE setViewMode NOTIFY viewModeChanged)
     Q_PROPERTY(QStringList filterOptions READ filterOptions CONSTANT)
+    Q_PROPERTY(QStringList viewModeTexts READ viewModeTexts CONSTANT)
+    Q_PROPERTY(SongListModel* shownSongs READ shownSongs CONSTANT)
+    Q_PROPERTY(SongListModel* shownRootSongs READ shownRootSongs CONSTANT)
+    Q_PROPERTY(QVariantList shownFolders READ shownFolders NOTIFY shownListsChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY shownListsChanged)
 public:
     enum class ViewMode { allSongs, fileSystem };
     Q_ENUM(ViewMode)
@@ -36,6 +43,9 @@ public:
     [[nodiscard]] static std::optional<ViewMode> viewModeFromText(const QString& text);
     [[nodiscard]] static const QStringList& bundledStarterSongs();
 
+    // The Songs screen loads each time it appears: when the Songs tab is selected, and when the
+    // screen is back on top of its navigation stack. A sheet or an alert closing over it is no
+    // appearance (NavigationPage.shown).
     Q_INVOKABLE void load();
     [[nodiscard]] SongListActions* actions() { return &actions_; }
     void seedStarterSongs(const QString& transferFolder);
@@ -63,6 +73,15 @@ public:
     [[nodiscard]] ViewMode viewMode() const { return viewMode_; }
     void setViewMode(ViewMode mode);
     [[nodiscard]] QStringList filterOptions() const;
+    [[nodiscard]] QStringList viewModeTexts() const;
+
+    // All Songs: filteredSongs, with the sort field's detail as subtitle. File System:
+    // filteredRootSongs and filteredFolders. Both song lists play under "Songs".
+    [[nodiscard]] SongListModel* shownSongs() { return &shownSongs_; }
+    [[nodiscard]] SongListModel* shownRootSongs() { return &shownRootSongs_; }
+    [[nodiscard]] QVariantList shownFolders() const;
+    // The text in place of the current mode's empty lists; empty while they show something.
+    [[nodiscard]] QString emptyText() const;
 
 signals:
     void listsChanged();
@@ -71,9 +90,11 @@ signals:
     void sortFieldChanged();
     void ascendingChanged();
     void viewModeChanged();
+    void shownListsChanged();
 
 private:
     void setLoading(bool loading);
+    void refreshShownLists();
 
     BackgroundRunner runner_;
     QList<songInfoModel> songs_;
@@ -86,4 +107,6 @@ private:
     ViewMode viewMode_ = ViewMode::allSongs;
     qint64 loadToken_ = 0;
     SongListActions actions_ { [this] { return songs_; }, [this] { load(); }, this };
+    SongListModel shownSongs_ { this, [this](const songInfoModel& song) { return detailText(song); } };
+    SongListModel shownRootSongs_ { this };
 };

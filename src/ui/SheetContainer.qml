@@ -20,6 +20,13 @@ Popup {
         close()
     }
 
+    // Presented on the next pass of the event loop, as the platform presents sheets: the values
+    // that changed together with `isPresented` are all in place when the content is built.
+    function presentIfStillAsked() {
+        if (isPresented)
+            open()
+    }
+
     parent: Overlay.overlay
     x: 0
     y: 10 + dragOffset
@@ -29,8 +36,8 @@ Popup {
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape
-    onIsPresentedChanged: isPresented ? open() : close()
-    Component.onCompleted: if (isPresented) open()
+    onIsPresentedChanged: isPresented ? Qt.callLater(presentIfStillAsked) : close()
+    Component.onCompleted: Qt.callLater(presentIfStillAsked)
     onOpened: PresentationStack.present(sheet)
     onClosed: {
         dragOffset = 0

@@ -5,7 +5,8 @@ import Tunevale
 // the actions, the first at the trailing edge; a drag far enough (a full swipe) runs the first
 // action when `allowsFullSwipe`. A tap on the row runs `clicked`, or closes the revealed actions.
 // The row draws itself for a plain list (full width) or for an inset-grouped section (a card
-// inset from the edges, rounded at the section's first and last rows).
+// inset from the edges, rounded at the section's first and last rows); a navigation link's row
+// shows the disclosure chevron.
 Item {
     id: row
 
@@ -16,6 +17,7 @@ Item {
     property bool firstInSection: true
     property bool lastInSection: true
     property bool separatorVisible: true
+    property bool disclosure
     property real separatorLeading: 16
     property real horizontalPadding: 16
     property real verticalPadding: 8
@@ -87,8 +89,19 @@ Item {
             id: holder
             x: row.offset + row.horizontalPadding
             y: row.verticalPadding
-            width: card.width - 2 * row.horizontalPadding
+            width: card.width - 2 * row.horizontalPadding - (row.disclosure ? chevron.width + 12 : 0)
             height: card.height - 2 * row.verticalPadding
+        }
+
+        SystemImage {
+            id: chevron
+            objectName: "disclosure"
+            visible: row.disclosure
+            x: row.offset + card.width - row.horizontalPadding - width
+            anchors.verticalCenter: parent.verticalCenter
+            name: "chevron.right"
+            color: SystemColors.systemGray2
+            pointSize: 14
         }
 
         Binding {

@@ -3,6 +3,7 @@
 #include "library/PlaylistsViewModel.h"
 
 #include "LibraryFixture.h"
+#include "playback/PlayerEnvironment.h"
 #include "store/FavoriteHelpers.h"
 #include "store/Statements.h"
 
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(db.executeUpdate(sql, values)) << db.lastErrorMessage().toStdString();
     }
     HeldLoads loads;
+    PlayerEnvironment player;
 };
 
 TEST_F(StoredListsTest, FavouritesKeepTableOrderAndSkipNamesWithoutAFile)
@@ -48,7 +50,7 @@ TEST_F(StoredListsTest, FavouritesKeepTableOrderAndSkipNamesWithoutAFile)
     touch("Deep/three.mp3");
     for (const char* name : { "one.mp3", "two.mp3", "three.mp3" })
         exec(Statements::insertFavorite, { QString(name) });
-    FavoritesViewModel model(loads.runner());
+    FavoritesViewModel model(player, loads.runner());
     model.load();
     loads.run(0);
     EXPECT_EQ(links(model.songs(), transfer), QStringList({ "one.mp3", "Deep/three.mp3" }));
@@ -61,7 +63,7 @@ TEST_F(StoredListsTest, FavouritesKeepTableOrderAndSkipNamesWithoutAFile)
 TEST_F(StoredListsTest, OnlyTheNewestFavouritesLoadPublishes)
 {
     touch("one.mp3");
-    FavoritesViewModel model(loads.runner());
+    FavoritesViewModel model(player, loads.runner());
     model.load();
     exec(Statements::insertFavorite, { QString("one.mp3") });
     model.load();

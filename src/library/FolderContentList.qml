@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import Tunevale
+
+// A folder's content as an inset-grouped list: the "Folders" section, then the "Songs" section,
+// each only when it has rows. A folder row opens the folder through `folderClicked`.
+ListView {
+    id: list
+
+    property var folders: []
+    property SongListActions actions
+
+    signal folderClicked(var route)
+
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollIndicator.vertical: ScrollIndicator {}
+
+    header: Column {
+        width: list.width
+
+        ListSectionHeader {
+            width: parent.width
+            visible: list.folders.length > 0
+            text: "Folders"
+        }
+
+        Repeater {
+            model: list.folders
+
+            SwipeActionsRow {
+                id: folderRow
+
+                required property var modelData
+                required property int index
+
+                objectName: "folderRow_" + modelData.name
+                width: list.width
+                insetGrouped: true
+                disclosure: true
+                firstInSection: index === 0
+                lastInSection: index === list.folders.length - 1
+                separatorLeading: 68
+                verticalPadding: 6
+                onClicked: list.folderClicked(modelData.route)
+
+                FolderRow {
+                    entry: folderRow.modelData
+                }
+            }
+        }
+
+        ListSectionHeader {
+            width: parent.width
+            visible: list.count > 0
+            text: "Songs"
+        }
+    }
+
+    delegate: LibrarySongRow {
+        required property int index
+
+        width: list.width
+        insetGrouped: true
+        firstInSection: index === 0
+        lastInSection: index === list.count - 1
+        actions: list.actions
+        songs: list.model
+    }
+
+    footer: Item {
+        width: list.width
+        height: 24
+    }
+}

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tunevale
+
+// One playlist's songs, as the Playlists screen's destination for a PlaylistsModel value
+// (`navigationValue`). A tap plays the playlist from the song; "Remove" asks, then takes the
+// song out of this playlist only.
+NavigationPage {
+    id: screen
+
+    required property var navigationValue
+    property PlaylistSongsViewModel viewModel: PlaylistSongsViewModel {
+        playlist: screen.navigationValue
+    }
+
+    objectName: "PlaylistSongsView"
+    title: viewModel.playlistName
+    onAppeared: viewModel.load()
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        BannerAdContainer {
+            adUnitID: AdUnitIDs.banner
+        }
+
+        EmptyStateView {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: list.count === 0
+            text: "No songs in this playlist yet."
+        }
+
+        ListView {
+            id: list
+            objectName: "playlistSongsList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            visible: count > 0
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: screen.viewModel.shownSongs
+            ScrollIndicator.vertical: ScrollIndicator {}
+
+            delegate: SwipeActionsRow {
+                id: row
+
+                required property string songTitle
+                required property string songLink
+                required property string subtitle
+                required property string detail
+                required property int index
+
+                objectName: "songRow_" + songTitle
+                width: list.width
+                separatorLeading: 78
+                separatorVisible: index < list.count - 1
+                onClicked: screen.viewModel.shownSongs.playFrom(songLink)
+                trailingActions: [
+                    SwipeAction {
+                        text: "Remove"
+                        symbol: "trash"
+                        role: "destructive"
+                        onTriggered: screen.viewModel.askRemove(row.songLink)
+                    }
+                ]
+
+                MusicRow {
+                    artwork: RowArtwork.song(row.songLink)
+                    title: row.songTitle
+                    subtitle: row.subtitle
+                    detail: row.detail
+                    isPlayingIndicatorVisible: false
+                }
+            }
+        }
+    }
+
+    AlertDialog {
+        objectName: "removeAlert"
+        isPresented: screen.viewModel.hasRemoveTarget
+        title: "Remove"
+        message: screen.viewModel.removeMessage
+        onDismissed: screen.viewModel.answerRemove(false)
+
+        AlertAction {
+            text: "Yes"
+            role: "destructive"
+            onTriggered: screen.viewModel.answerRemove(true)
+        }
+
+        AlertAction {
+            text: "No"
+            role: "cancel"
+            onTriggered: screen.viewModel.answerRemove(false)
+        }
+    }
+}

@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Layouts
+import Tunevale
+
+// The bar of the selection mode: how many songs are selected, and the three actions on them.
+Rectangle {
+    id: bar
+
+    required property int count
+
+    signal playlistClicked()
+    signal favoriteClicked()
+    signal deleteClicked()
+
+    component BarButton: Item {
+        id: button
+
+        required property string symbol
+        required property string title
+        required property color tint
+
+        signal clicked()
+
+        objectName: "barButton_" + title
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        implicitHeight: label.implicitHeight
+        opacity: tap.pressed ? 0.35 : 1
+
+        Column {
+            id: label
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 4
+
+            SystemImage {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: button.symbol
+                color: button.tint
+                pointSize: 22
+            }
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: button.title
+                textFormat: Text.PlainText
+                font: Fonts.custom("Montserrat-Regular", 11)
+                color: button.tint
+            }
+        }
+
+        MouseArea {
+            id: tap
+            anchors.fill: parent
+            onClicked: button.clicked()
+        }
+    }
+
+    implicitWidth: 390
+    implicitHeight: column.implicitHeight
+    color: Qt.rgba(0.97, 0.97, 0.97, 0.94)
+
+    Rectangle {
+        width: parent.width
+        height: 0.5
+        color: SystemColors.separator
+    }
+
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    ColumnLayout {
+        id: column
+        width: parent.width
+        spacing: 0
+
+        Text {
+            objectName: "selectedCount"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            text: bar.count + " selected"
+            textFormat: Text.PlainText
+            font: Fonts.custom("Montserrat-Regular", 11)
+            color: SystemColors.secondaryLabel
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 6
+            Layout.bottomMargin: 10
+            spacing: 0
+
+            BarButton {
+                symbol: "text.badge.plus"
+                title: "Playlist"
+                tint: Theme.accent
+                onClicked: bar.playlistClicked()
+            }
+
+            BarButton {
+                symbol: "heart.fill"
+                title: "Favorite"
+                tint: Theme.accent
+                onClicked: bar.favoriteClicked()
+            }
+
+            BarButton {
+                symbol: "trash"
+                title: "Delete"
+                tint: SystemColors.red
+                onClicked: bar.deleteClicked()
+            }
+        }
+    }
+}

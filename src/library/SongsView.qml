@@ -1,0 +1,150 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tunevale
+
+// The Songs tab: every song of the library as one searchable, sortable list with a selection
+// mode (All Songs), or the top of the store with its folders (File System). The root page of the
+// tab's navigation stack; folder rows push folder screens on it.
+//
+// `selectionBarVisible` is the tab frame's flag: written when the selection bar's condition
+// changes here or on a folder screen above, and set false when the screen disappears.
+NavigationPage {
+    id: screen
+
+    property bool selectionBarVisible
+    property SongsViewModel viewModel: SongsViewModel {}
+    readonly property SongListActions actions: viewModel.actions
+    readonly property bool allSongs: viewModel.viewMode === SongsViewModel.ViewMode.allSongs
+
+    objectName: "SongsView"
+    title: "Songs"
+    searchable: true
+    destinations: ({ "FolderRoute": folderDestination })
+    onSearchTextChanged: viewModel.searchText = searchText
+    onAppeared: viewModel.load()
+    onDisappeared: selectionBarVisible = false
+
+    leadingItems: [
+        ToolbarButton {
+            objectName: "selectButton"
+            visible: screen.allSongs
+            text: screen.actions.isSelecting ? "Cancel" : "Select"
+            color: Theme.accent
+            onClicked: screen.actions.selectOrCancel()
+        }
+    ]
+    trailingItems: [
+        ToolbarButton {
+            objectName: "sortDirectionButton"
+            visible: screen.allSongs
+            symbol: screen.viewModel.ascending ? "arrow.up" : "arrow.down"
+            color: Theme.accent
+            onClicked: screen.viewModel.ascending = !screen.viewModel.ascending
+        }
+    ]
+
+    Connections {
+        target: screen.actions
+        function onBarVisibleChanged() {
+            screen.selectionBarVisible = screen.actions.barVisible
+        }
+    }
+
+    Component {
+        id: folderDestination
+
+        FolderSongsView {
+            onSelectionBarVisibleChanged: screen.selectionBarVisible = selectionBarVisible
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        SegmentedPicker {
+            objectName: "viewPicker"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 8
+            Layout.bottomMargin: 2
+            label: "View"
+            model: screen.viewModel.viewModeTexts
+            currentIndex: screen.viewModel.viewMode
+            onActivated: index => screen.viewModel.changeViewMode(index)
+        }
+
+        SegmentedPicker {
+            objectName: "sortPicker"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 4
+            Layout.bottomMargin: 2
+            visible: screen.allSongs
+            label: "Sort"
+            model: screen.viewModel.filterOptions
+            currentIndex: screen.viewModel.filterOptions.indexOf(screen.viewModel.sortField)
+            onActivated: index => screen.viewModel.sortField = screen.viewModel.filterOptions[index]
+        }
+
+        BannerAdContainer {
+            adUnitID: AdUnitIDs.banner
+        }
+
+        Item {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            EmptyStateView {
+                anchors.fill: parent
+                visible: text !== ""
+                text: screen.viewModel.emptyText
+            }
+
+            ListView {
+                id: allSongsList
+                objectName: "allSongsList"
+                anchors.fill: parent
+                visible: screen.allSongs && screen.viewModel.emptyText === ""
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                bottomMargin: presenter.barHeight
+                model: screen.viewModel.shownSongs
+                ScrollIndicator.vertical: ScrollIndicator {}
+
+                delegate: LibrarySongRow {
+                    required property int index
+
+                    width: allSongsList.width
+                    separatorVisible: index < allSongsList.count - 1
+                    actions: screen.actions
+                    songs: screen.viewModel.shownSongs
+                }
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                visible: !screen.allSongs && screen.viewModel.emptyText === ""
+                color: SystemColors.systemGroupedBackground
+
+                FolderContentList {
+                    objectName: "fileSystemList"
+                    anchors.fill: parent
+                    bottomMargin: presenter.barHeight
+                    model: screen.viewModel.shownRootSongs
+                    folders: screen.viewModel.shownFolders
+                    actions: screen.actions
+                    onFolderClicked: route => screen.navigationStack.navigate("FolderRoute", route)
+                }
+            }
+        }
+    }
+
+    SongActionsPresenter {
+        id: presenter
+        actions: screen.actions
+    }
+}
