@@ -77,11 +77,34 @@ Item {
         anchors.bottom: tabBar.top
         currentIndex: frame.selectedTab
 
-        Item { objectName: "songsTab" }
-        CloudHubView { objectName: "cloudTab" }
-        Item { objectName: "spacerTab" }
-        Item { objectName: "favoritesTab" }
-        Item { objectName: "playlistsTab" }
+        NavigationStack {
+            objectName: "songsTab"
+
+            SongsView {
+                selectionBarVisible: frame.selectionBarVisible
+                onSelectionBarVisibleChanged: frame.selectionBarVisible = selectionBarVisible
+            }
+        }
+
+        CloudHubView {
+            objectName: "cloudTab"
+        }
+
+        Item {
+            objectName: "spacerTab"
+        }
+
+        NavigationStack {
+            objectName: "favoritesTab"
+
+            FavoritesView {}
+        }
+
+        NavigationStack {
+            objectName: "playlistsTab"
+
+            PlaylistsView {}
+        }
     }
 
     Rectangle {

@@ -14,8 +14,6 @@ Rectangle {
     // Closes the screen: the cover that shows it is dismissed.
     signal dismiss()
 
-    property var playlistTarget: null
-
     color: SystemColors.systemBackground
 
     Component.onCompleted: screen.appear()
@@ -23,6 +21,13 @@ Rectangle {
 
     PlayerViewModel {
         id: screen
+    }
+
+    AddToPlaylistSheet {
+        objectName: "addToPlaylistSheet"
+        isPresented: screen.hasPlaylistTarget
+        target: screen.playlistTarget
+        onDismissed: screen.clearPlaylistTarget()
     }
 
     component HeaderButton: MouseArea {
@@ -79,10 +84,7 @@ Rectangle {
             HeaderButton {
                 objectName: "addToPlaylistButton"
                 symbol: "text.badge.plus"
-                onClicked: {
-                    const song = PlayerEnvironment.currentSong
-                    playerView.playlistTarget = { songs: song ? [song] : [] }
-                }
+                onClicked: screen.addToPlaylist()
             }
         }
 

@@ -145,3 +145,23 @@ void PlayerViewModel::toggleRepeat()
     engine->isRepeat = !engine->isRepeat;
     player_.setIsRepeat(engine->isRepeat);
 }
+
+void PlayerViewModel::addToPlaylist()
+{
+    const auto& song = player_.currentSong();
+    playlistTarget_.emplace(song ? QList<songInfoModel> { *song } : QList<songInfoModel> {});
+    emit playlistTargetChanged();
+}
+
+QVariant PlayerViewModel::playlistTargetValue() const
+{
+    return playlistTarget_ ? QVariant::fromValue(*playlistTarget_) : QVariant();
+}
+
+void PlayerViewModel::clearPlaylistTarget()
+{
+    if (!playlistTarget_)
+        return;
+    playlistTarget_.reset();
+    emit playlistTargetChanged();
+}

@@ -1,16 +1,21 @@
 #pragma once
 
+#include "library/PlaylistTarget.h"
+
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
+#include <optional>
 
 class InterstitialAdLoader;
 class PlayerEnvironment;
 
 // The full-screen player's behaviour: the queue position its pages and rows show, the position
-// slider that seeks only when released, the repeat button, and what each appearance and
+// slider that seeks only when released, the repeat button, the target of its add-to-playlist
+// sheet, and what each appearance and
 // disappearance tells the engine. Every fifth appearance since launch loads an interstitial and
 // shows it two seconds later; the loader belongs to this screen, so a closed screen shows none.
 class PlayerViewModel : public QObject {
@@ -22,6 +27,8 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(double sliderMaximum READ sliderMaximum NOTIFY timesChanged)
     Q_PROPERTY(QString elapsedText READ elapsedText NOTIFY timesChanged)
     Q_PROPERTY(QString durationText READ durationText NOTIFY timesChanged)
+    Q_PROPERTY(bool hasPlaylistTarget READ hasPlaylistTarget NOTIFY playlistTargetChanged)
+    Q_PROPERTY(QVariant playlistTarget READ playlistTargetValue NOTIFY playlistTargetChanged)
 public:
     static constexpr qint64 appearancesPerInterstitial = 5;
     static constexpr std::chrono::milliseconds interstitialShowDelay { 2000 };
@@ -39,6 +46,9 @@ public:
     [[nodiscard]] QString elapsedText() const;
     [[nodiscard]] QString durationText() const;
     [[nodiscard]] InterstitialAdLoader& ads() const { return *ads_; }
+    [[nodiscard]] bool hasPlaylistTarget() const { return playlistTarget_.has_value(); }
+    [[nodiscard]] const std::optional<PlaylistTarget>& playlistTarget() const { return playlistTarget_; }
+    [[nodiscard]] QVariant playlistTargetValue() const;
 
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
@@ -47,12 +57,16 @@ public:
     // A drag of the slider began (true) or ended (false); the end seeks to the slider's value.
     Q_INVOKABLE void sliderEditingChanged(bool editing);
     Q_INVOKABLE void toggleRepeat();
+    // Opens the add-to-playlist sheet for the current song (for no song when there is none).
+    Q_INVOKABLE void addToPlaylist();
+    Q_INVOKABLE void clearPlaylistTarget();
 
 signals:
     void currentIndexChanged();
     void isDraggingSliderChanged();
     void sliderValueChanged();
     void timesChanged();
+    void playlistTargetChanged();
 
 private:
     void refreshCurrentIndex();
@@ -65,4 +79,5 @@ private:
     bool isDraggingSlider_ = false;
     double sliderValue_ = 0;
     bool refreshPending_ = false;
+    std::optional<PlaylistTarget> playlistTarget_;
 };

@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(db.executeUpdate(sql, values)) << db.lastErrorMessage().toStdString();
     }
     HeldLoads loads;
-    PlayerEnvironment player;
+    PlayerEnvironment player { nullptr };
 };
 
 TEST_F(StoredListsTest, FavouritesKeepTableOrderAndSkipNamesWithoutAFile)

@@ -221,4 +221,23 @@ TEST_F(PlayerViewModelTest, RepeatFlipsTheEngineFlagAndOutlivesTheScreen)
     EXPECT_FALSE(delegate.isRepeat);
     EXPECT_FALSE(environment.isRepeat());
 }
+TEST_F(PlayerViewModelTest, AddToPlaylistTargetsTheCurrentSongEachTimeAnew)
+{
+    PlayerViewModel screen(environment);
+    screen.appear();
+    screen.addToPlaylist();
+    ASSERT_TRUE(screen.hasPlaylistTarget());
+    const QUuid first = screen.playlistTarget()->id;
+    ASSERT_EQ(screen.playlistTarget()->songs.size(), 1);
+    EXPECT_EQ(screen.playlistTarget()->songs.first().songLink, environment.currentSong()->songLink);
+    screen.clearPlaylistTarget();
+    EXPECT_FALSE(screen.hasPlaylistTarget());
+
+    screen.addToPlaylist();
+    EXPECT_NE(screen.playlistTarget()->id, first);
+
+    environment.setCurrentSong(std::nullopt);
+    screen.addToPlaylist();
+    EXPECT_TRUE(screen.playlistTarget()->songs.isEmpty());
+}
 } // namespace
