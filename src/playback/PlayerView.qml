@@ -103,6 +103,8 @@ Rectangle {
             // Follows the engine; only a move the user makes asks for a song.
             currentIndex: screen.currentIndex
             onMovementEnded: screen.selectPage(indexAt(contentX + width / 2, height / 2))
+            // A new model starts the view at its first page.
+            onModelChanged: positionViewAtIndex(screen.currentIndex, ListView.Beginning)
             Component.onCompleted: positionViewAtIndex(screen.currentIndex, ListView.Beginning)
 
             delegate: Item {

@@ -20,9 +20,11 @@ PlayerViewModel::PlayerViewModel(PlayerEnvironment& player, QObject* parent)
     , ads_(new InterstitialAdLoader(this))
 {
     // The position lives in the engine, which announces no move of its own; every published
-    // change may come with one.
-    for (auto signal : { &PlayerEnvironment::currentSongChanged, &PlayerEnvironment::queueChanged,
-             &PlayerEnvironment::isPlayingChanged, &PlayerEnvironment::isShuffleChanged })
+    // change may come with one. A new queue is published after the position has moved into it,
+    // so the pages of the new queue can open at once on the right one.
+    connect(&player_, &PlayerEnvironment::queueChanged, this, &PlayerViewModel::refreshCurrentIndex);
+    for (auto signal : { &PlayerEnvironment::currentSongChanged, &PlayerEnvironment::isPlayingChanged,
+             &PlayerEnvironment::isShuffleChanged })
         connect(&player_, signal, this, &PlayerViewModel::refreshCurrentIndexSoon);
     connect(&player_, &PlayerEnvironment::currentTimeChanged, this, [this] {
         if (!isDraggingSlider_)

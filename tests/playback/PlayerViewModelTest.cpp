@@ -6,6 +6,7 @@
 #include "platform/InterstitialAd.h"
 #include "platform/PresentationStack.h"
 #include "platform/TestAdNetwork.h"
+#include "playback/PlayQueue.h"
 #include "playback/PlayerEnvironment.h"
 #include "playback/PlayerTimeText.h"
 #include "playback/PlayerViewModel.h"
@@ -239,5 +240,23 @@ TEST_F(PlayerViewModelTest, AddToPlaylistTargetsTheCurrentSongEachTimeAnew)
     environment.setCurrentSong(std::nullopt);
     screen.addToPlaylist();
     EXPECT_TRUE(screen.playlistTarget()->songs.isEmpty());
+}
+// The pages are rebuilt from a new queue at once: the index must already point into it.
+TEST_F(PlayerViewModelTest, ANewQueueComesWithTheIndexAlreadyInIt)
+{
+    environment.startQueue(songs(8), QStringLiteral("Songs"), 5);
+    PlayerViewModel screen(environment);
+    screen.appear();
+    QList<int> seen;
+    QList<int> expected;
+    QObject::connect(&environment, &PlayerEnvironment::queueChanged, [&] {
+        seen.append(screen.currentIndex());
+        expected.append(
+            static_cast<int>(*PlayQueue::indexOfSong(environment.queue(), environment.currentSong()->songLink)));
+    });
+    for (int i = 0; i < 6; ++i)
+        environment.toggleShuffle();
+    EXPECT_EQ(seen.size(), 6);
+    EXPECT_EQ(seen, expected);
 }
 } // namespace
