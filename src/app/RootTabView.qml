@@ -162,13 +162,16 @@ Item {
         id: cover
         objectName: "playerCover"
         readonly property bool presented: PlayerEnvironment.isPlayerPresented
+        // How far the cover is lowered, as a share of the height: only a presentation moves it,
+        // never a change of the frame's size.
+        property real lowered: presented ? 0 : 1
         width: parent.width
         height: parent.height
-        y: presented ? 0 : parent.height
-        active: presented || y < parent.height
+        y: lowered * parent.height
+        active: presented || lowered < 1
         visible: active
 
-        Behavior on y {
+        Behavior on lowered {
             NumberAnimation { duration: 350; easing.type: Easing.OutCubic }
         }
 

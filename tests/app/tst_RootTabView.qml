@@ -92,6 +92,22 @@ Item {
             tryCompare(cover, "active", false)
         }
 
+        SignalSpy {
+            id: coverLoads
+            signalName: "loaded"
+        }
+
+        // The scene sizes the frame after making it; only a presentation may bring the player.
+        function test_layingOutTheFrameBringsNoPlayer() {
+            const view = createTemporaryObject(frameComponent, root, { width: 0, height: 0 })
+            coverLoads.target = findChild(view, "playerCover")
+            coverLoads.clear()
+            view.width = 390
+            view.height = 844
+            wait(500)
+            compare(coverLoads.count, 0)
+        }
+
         function test_appearingRunsTheLaunchTasks() {
             showOpenAd.value = false
             createTemporaryObject(frameComponent, root)

@@ -1,12 +1,13 @@
 // The whole app for review: runs it offscreen in a fresh home with a few generated songs and
-// renders the consent form, the "Player is not running." alert, every tab and the player with its
-// artwork and queue to PNG files.
+// renders the consent form, the "Player is not running." alert, every tab, the player with its
+// artwork and queue, and the interstitial of its fifth appearance to PNG files.
 //   build/tests/app/gallery/app_gallery [--scale N] <output folder>
 #include "app/RootTabViewModel.h"
 #include "app/TunevaleApp.h"
 #include "generator/AudioFixture.h"
 #include "platform/AppContainer.h"
 #include "platform/ConsentInformation.h"
+#include "platform/FullScreenAdPresenter.h"
 #include "platform/UserDefaults.h"
 #include "playback/PlayerEnvironment.h"
 #include "store/songInfoModel.h"
@@ -192,6 +193,17 @@ int main(int argc, char* argv[])
     PlayerEnvironment::shared().playNext();
     PlayerEnvironment::shared().togglePlayPause();
     render(QStringLiteral("player-second-song-paused"), [] { return !PlayerEnvironment::shared().isPlaying(); });
+
+    // The player has appeared once; the fifth appearance brings the interstitial two seconds later.
+    for (int appearance = 2; appearance <= 5; ++appearance) {
+        PlayerEnvironment::shared().setIsPlayerPresented(false);
+        waitFor([&] { return !cover->property("active").toBool(); });
+        frame->playerButtonTapped();
+        waitFor([&] { return cover->y() == 0; });
+    }
+    render(
+        QStringLiteral("player-interstitial"), [] { return FullScreenAdPresenter::shared().presentedAd() != nullptr; });
+    FullScreenAdPresenter::shared().dismiss();
 
     PlayerEnvironment::shared().setIsPlayerPresented(false);
     waitFor([&] { return !cover->property("active").toBool(); });
