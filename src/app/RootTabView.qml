@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Window
 import Tunevale
 
 // The app's main screen after the onboarding: five tabs, the player button over the middle of the
@@ -15,8 +16,17 @@ Item {
         id: frame
     }
 
-    // The frame appears once it is on screen in the app's window, after the window has been set up.
-    Component.onCompleted: Qt.callLater(frame.runLaunchTasks)
+    // The frame appears when it is first on screen in an active window: then there is a screen to
+    // gather consent from and a window to ask for a review in.
+    readonly property bool onScreen: visible && Window.active
+    property bool appeared: false
+
+    onOnScreenChanged: {
+        if (onScreen && !appeared) {
+            appeared = true
+            frame.runLaunchTasks()
+        }
+    }
 
     // The look every tab bar of the app takes.
     component TabBarItem: MouseArea {

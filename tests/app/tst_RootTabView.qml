@@ -18,9 +18,22 @@ Item {
         }
     }
 
+    Component {
+        id: sceneComponent
+        SceneContent {
+            width: 390
+            height: 844
+        }
+    }
+
     BoolSetting {
         id: showOpenAd
         key: "ShowOpenAd"
+    }
+
+    BoolSetting {
+        id: hasSeenOnboarding
+        key: "hasSeenOnboarding"
     }
 
     TestCase {
@@ -111,6 +124,17 @@ Item {
         function test_appearingRunsTheLaunchTasks() {
             showOpenAd.value = false
             createTemporaryObject(frameComponent, root)
+            tryCompare(showOpenAd, "value", true)
+        }
+
+        // Finishing the onboarding brings the frame into a window that is already active.
+        function test_appearingAfterTheOnboardingRunsTheLaunchTasks() {
+            hasSeenOnboarding.value = false
+            const scene = createTemporaryObject(sceneComponent, root)
+            tryVerify(() => scene.content !== null && scene.content.objectName === "OnboardingView")
+            showOpenAd.value = false
+            hasSeenOnboarding.value = true
+            tryVerify(() => scene.content !== null && scene.content.objectName === "RootTabView")
             tryCompare(showOpenAd, "value", true)
         }
     }
