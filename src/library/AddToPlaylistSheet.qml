@@ -65,20 +65,23 @@ SheetContainer {
                     visible: sheetModel.playlistCount > 0
                     clip: true
                     boundsBehavior: Flickable.StopAtBounds
-                    model: sheetModel.playlistValues
+                    model: sheetModel.shownPlaylists
 
                     delegate: SwipeActionsRow {
-                        required property var modelData
+                        id: playlistRow
+
+                        required property var playlist
+                        required property string name
                         required property int index
 
-                        objectName: "playlistRow_" + modelData.name
+                        objectName: "playlistRow_" + name
                         width: list.width
                         separatorLeading: 78
                         separatorVisible: index < list.count - 1
                         onClicked: sheetModel.addSongs(index)
 
                         PlaylistRow {
-                            playlist: modelData
+                            playlist: playlistRow.playlist
                         }
                     }
                 }

@@ -50,14 +50,6 @@ void AddToPlaylistSheetModel::setUpdatePlaylistValue(const QVariant& playlist)
     configure(songs_, gadgetValue<PlaylistsModel>(playlist));
 }
 
-QVariantList AddToPlaylistSheetModel::playlistValues() const
-{
-    QVariantList values;
-    for (const PlaylistsModel& playlist : playlists_)
-        values.append(QVariant::fromValue(playlist));
-    return values;
-}
-
 QString AddToPlaylistSheetModel::title() const
 {
     return updatePlaylist_ ? QStringLiteral("Update Playlist") : QStringLiteral("Add to Playlist");
@@ -85,6 +77,7 @@ void AddToPlaylistSheetModel::loadPlaylists()
     database.open();
     playlists_ = playlistsWithSongCounts(database);
     database.close();
+    shownPlaylists_.setPlaylists(playlists_);
     emit playlistsChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/PlaylistListModel.h"
 #include "library/SimpleAlert.h"
 #include "store/PlaylistsModel.h"
 #include "store/songInfoModel.h"
@@ -24,7 +25,7 @@ class AddToPlaylistSheetModel : public QObject {
     Q_PROPERTY(
         QVariant updatePlaylist READ updatePlaylistValue WRITE setUpdatePlaylistValue NOTIFY configurationChanged)
     Q_PROPERTY(int playlistCount READ playlistCount NOTIFY playlistsChanged)
-    Q_PROPERTY(QVariantList playlistValues READ playlistValues NOTIFY playlistsChanged)
+    Q_PROPERTY(PlaylistListModel* shownPlaylists READ shownPlaylists CONSTANT)
     Q_PROPERTY(bool hasAlert READ hasAlert NOTIFY alertChanged)
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
@@ -49,7 +50,7 @@ public:
 
     [[nodiscard]] const QList<PlaylistsModel>& playlists() const { return playlists_; }
     [[nodiscard]] int playlistCount() const { return static_cast<int>(playlists_.size()); }
-    [[nodiscard]] QVariantList playlistValues() const;
+    [[nodiscard]] PlaylistListModel* shownPlaylists() { return &shownPlaylists_; }
     [[nodiscard]] bool isCreating() const { return isCreating_; }
     void setIsCreating(bool creating);
     [[nodiscard]] QString newName() const { return newName_; }
@@ -81,4 +82,5 @@ private:
     bool isCreating_ = false;
     QString newName_;
     std::optional<SimpleAlert> alert_;
+    PlaylistListModel shownPlaylists_ { this };
 };

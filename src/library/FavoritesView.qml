@@ -40,20 +40,14 @@ NavigationPage {
             model: screen.viewModel.shownSongs
             ScrollIndicator.vertical: ScrollIndicator {}
 
-            delegate: SwipeActionsRow {
+            delegate: SongListRow {
                 id: row
 
-                required property string songTitle
-                required property string songLink
-                required property string subtitle
-                required property string detail
                 required property int index
 
-                objectName: "songRow_" + songTitle
                 width: list.width
-                separatorLeading: 78
                 separatorVisible: index < list.count - 1
-                onClicked: screen.viewModel.shownSongs.playFrom(songLink)
+                songs: screen.viewModel.shownSongs
                 trailingActions: [
                     SwipeAction {
                         text: "Remove"
@@ -62,14 +56,6 @@ NavigationPage {
                         onTriggered: screen.viewModel.removeSong(row.songLink)
                     }
                 ]
-
-                MusicRow {
-                    artwork: RowArtwork.song(row.songLink)
-                    title: row.songTitle
-                    subtitle: row.subtitle
-                    detail: row.detail
-                    isPlayingIndicatorVisible: false
-                }
             }
         }
     }

@@ -45,6 +45,8 @@ SwipeActionsRow {
         SystemImage {
             objectName: "selectionMark"
             Layout.alignment: Qt.AlignVCenter
+            Layout.preferredWidth: pointSize
+            Layout.preferredHeight: pointSize
             visible: row.actions.isSelecting
             name: row.actions.selection.includes(row.songTitle) ? "checkmark.circle.fill" : "circle"
             color: Theme.accent

@@ -75,8 +75,10 @@ QString PlaylistSongsViewModel::removeMessage() const
 
 void PlaylistSongsViewModel::answerRemove(bool yes)
 {
+    if (!removeTarget_)
+        return;
     const auto target = std::exchange(removeTarget_, std::nullopt);
     emit removeTargetChanged();
-    if (yes && target)
+    if (yes)
         remove(*target);
 }

@@ -56,38 +56,39 @@ NavigationPage {
             visible: count > 0
             clip: true
             boundsBehavior: Flickable.StopAtBounds
-            model: screen.viewModel.playlistValues
+            model: screen.viewModel.shownPlaylists
             ScrollIndicator.vertical: ScrollIndicator {}
 
             delegate: SwipeActionsRow {
                 id: row
 
-                required property var modelData
+                required property var playlist
+                required property string name
                 required property int index
 
-                objectName: "playlistRow_" + modelData.name
+                objectName: "playlistRow_" + name
                 width: list.width
                 disclosure: true
                 separatorLeading: 78
                 separatorVisible: index < list.count - 1
-                onClicked: screen.navigationStack.navigate("PlaylistsModel", modelData)
+                onClicked: screen.navigationStack.navigate("PlaylistsModel", playlist)
                 trailingActions: [
                     SwipeAction {
                         text: "Delete"
                         symbol: "trash"
                         role: "destructive"
-                        onTriggered: screen.viewModel.askDelete(row.modelData)
+                        onTriggered: screen.viewModel.askDelete(row.playlist)
                     },
                     SwipeAction {
                         text: "Edit"
                         symbol: "pencil"
                         tint: Theme.accent
-                        onTriggered: screen.editTarget = row.modelData
+                        onTriggered: screen.editTarget = row.playlist
                     }
                 ]
 
                 PlaylistRow {
-                    playlist: row.modelData
+                    playlist: row.playlist
                 }
             }
         }

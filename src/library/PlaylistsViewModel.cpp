@@ -21,6 +21,7 @@ void PlaylistsViewModel::load()
         return plainTextLess(a.name.value_or(QString()), b.name.value_or(QString()));
     });
     playlists_ = playlists;
+    shownPlaylists_.setPlaylists(playlists_);
     emit playlistsChanged();
 }
 
@@ -31,14 +32,6 @@ void PlaylistsViewModel::deletePlaylist(const PlaylistsModel& playlist)
     db.executeUpdate(Statements::deletePlaylist, { sqlValue(playlist.id) });
     db.close();
     load();
-}
-
-QVariantList PlaylistsViewModel::playlistValues() const
-{
-    QVariantList values;
-    for (const PlaylistsModel& playlist : playlists_)
-        values.append(QVariant::fromValue(playlist));
-    return values;
 }
 
 void PlaylistsViewModel::askDelete(const QVariant& playlist)
@@ -55,8 +48,10 @@ QString PlaylistsViewModel::deleteMessage() const
 
 void PlaylistsViewModel::answerDelete(bool yes)
 {
+    if (!deleteTarget_)
+        return;
     const auto target = std::exchange(deleteTarget_, std::nullopt);
     emit deleteTargetChanged();
-    if (yes && target)
+    if (yes)
         deletePlaylist(*target);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/AppDatabase.h"
+#include "library/PlaylistListModel.h"
 #include "store/PlaylistsModel.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@
 class PlaylistsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList playlistValues READ playlistValues NOTIFY playlistsChanged)
+    Q_PROPERTY(PlaylistListModel* shownPlaylists READ shownPlaylists CONSTANT)
     Q_PROPERTY(bool hasDeleteTarget READ hasDeleteTarget NOTIFY deleteTargetChanged)
     Q_PROPERTY(QString deleteMessage READ deleteMessage NOTIFY deleteTargetChanged)
 public:
@@ -35,7 +36,7 @@ public:
     [[nodiscard]] QString deleteMessage() const;
 
     [[nodiscard]] const QList<PlaylistsModel>& playlists() const { return playlists_; }
-    [[nodiscard]] QVariantList playlistValues() const;
+    [[nodiscard]] PlaylistListModel* shownPlaylists() { return &shownPlaylists_; }
 
 signals:
     void playlistsChanged();
@@ -45,4 +46,5 @@ private:
     QList<PlaylistsModel> playlists_;
     KeptAppDatabaseConnection database_;
     std::optional<PlaylistsModel> deleteTarget_;
+    PlaylistListModel shownPlaylists_ { this };
 };

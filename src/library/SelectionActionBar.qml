@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Layouts
 import Tunevale
 
@@ -57,11 +58,11 @@ Rectangle {
 
     implicitWidth: 390
     implicitHeight: column.implicitHeight
-    color: Qt.rgba(0.97, 0.97, 0.97, 0.94)
+    color: Qt.rgba(0.97, 0.97, 0.97, 0.98)
 
     Rectangle {
         width: parent.width
-        height: 0.5
+        height: 1 / Screen.devicePixelRatio
         color: SystemColors.separator
     }
 

@@ -102,9 +102,11 @@ QString SongListActions::deleteMessage() const
 
 void SongListActions::answerDelete(bool yes)
 {
+    if (!deleteTarget_)
+        return;
     const auto target = std::exchange(deleteTarget_, std::nullopt);
     emit deleteChanged();
-    if (yes && target) {
+    if (yes) {
         deleteSongs({ *target });
         reload_();
     }
@@ -125,6 +127,8 @@ QString SongListActions::bulkDeleteMessage() const
 
 void SongListActions::answerBulkDelete(bool yes)
 {
+    if (!confirmBulkDelete_)
+        return;
     confirmBulkDelete_ = false;
     emit deleteChanged();
     if (!yes)

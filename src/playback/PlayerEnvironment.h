@@ -38,7 +38,7 @@ public:
     static PlayerEnvironment* create(QQmlEngine*, QJSEngine*);
 
     // Tests make their own; the app only ever uses shared(). Not default-constructible, so that
-    // QML takes shared() through create() instead of making an instance of its own.
+    // QML takes the one instance from create() rather than making its own.
     explicit PlayerEnvironment(QObject* parent);
     ~PlayerEnvironment() override;
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tunevale
@@ -118,13 +119,13 @@ Popup {
 
                     Rectangle {
                         width: parent.width
-                        height: 0.5
+                        height: 1 / Screen.devicePixelRatio
                         color: SystemColors.separator
                     }
 
                     Rectangle {
                         visible: alert.orderedActions.length === 2 && button.index === 1
-                        width: 0.5
+                        width: 1 / Screen.devicePixelRatio
                         height: parent.height
                         color: SystemColors.separator
                     }

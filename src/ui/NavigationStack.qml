@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtQuick.Controls
 import QtQuick.Layouts
 import Tunevale
@@ -158,7 +159,7 @@ Item {
 
             Rectangle {
                 width: parent.width
-                height: 0.5
+                height: 1 / Screen.devicePixelRatio
                 visible: stack.currentPage !== null && stack.currentPage.inlineTitle
                 color: SystemColors.separator
             }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import Tunevale
 
 // A list row that is a button and has trailing swipe actions. A drag to the leading side reveals
@@ -47,7 +48,7 @@ Item {
 
     Behavior on offset {
         enabled: !area.swiping
-        NumberAnimation { duration: 250; easing.type: Easing.OutCubic }
+        NumberAnimation { id: settle; duration: 250; easing.type: Easing.OutCubic }
     }
 
     Item {
@@ -120,7 +121,7 @@ Item {
             x: row.separatorLeading + row.offset
             anchors.bottom: parent.bottom
             width: parent.width - row.separatorLeading
-            height: 0.5
+            height: 1 / Screen.devicePixelRatio
             visible: row.separatorVisible && !(row.insetGrouped && row.lastInSection)
             color: SystemColors.separator
         }
@@ -141,6 +142,8 @@ Item {
             height: parent.height
             preventStealing: swiping
             onPressed: mouse => {
+                // A row still settling is taken where it is.
+                settle.stop()
                 startX = rowX(mouse)
                 startOffset = row.offset
                 swiping = false

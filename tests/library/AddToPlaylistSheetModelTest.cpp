@@ -1,4 +1,5 @@
 #include "library/AddToPlaylistSheetModel.h"
+#include "library/PlaylistTarget.h"
 
 #include "LibraryFixture.h"
 #include "store/Database.h"
@@ -151,4 +152,28 @@ TEST_F(AddToPlaylistSheetTest, CreatingWhileAddingReturnsToTheListWithoutAddingT
     EXPECT_EQ(sheet.playlists().first().count, "0");
     EXPECT_EQ(dismissed.count(), 0);
     EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(AddToPlaylistSheetTest, QmlHandsOverTheSongsAsAPlaylistTargetAndThePlaylistToRenameAsAValue)
+{
+    const qint64 road = makePlaylist("Road");
+    sheet.setTarget(QVariant::fromValue(PlaylistTarget({ song("a.mp3") })));
+    sheet.appear();
+    EXPECT_FALSE(sheet.isCreating()) << "adding songs opens on the list";
+    sheet.addSongs(0);
+    EXPECT_EQ(rowsOf(road), QStringList({ "a.mp3" }));
+
+    AddToPlaylistSheetModel rename;
+    rename.setTarget(QVariant());
+    rename.setUpdatePlaylistValue(QVariant::fromValue(PlaylistsModel(road, QString("Road"), QString("1"))));
+    rename.appear();
+    EXPECT_TRUE(rename.isCreating());
+    EXPECT_EQ(rename.title(), "Update Playlist");
+    EXPECT_EQ(rename.newName(), "Road");
+
+    AddToPlaylistSheetModel create;
+    create.setUpdatePlaylistValue(QVariant::fromValue(QString("Road")));
+    create.appear();
+    EXPECT_EQ(create.title(), "Add to Playlist") << "anything but a playlist value renames nothing";
+    EXPECT_TRUE(create.isCreating());
 }

@@ -10,19 +10,6 @@
 #include <QCoreApplication>
 
 namespace {
-struct HeldLoads {
-    BackgroundRunner runner()
-    {
-        return [this](std::function<void()> task) { tasks.append(std::move(task)); };
-    }
-    void run(int index)
-    {
-        tasks[index]();
-        QCoreApplication::processEvents();
-    }
-    QList<std::function<void()>> tasks;
-};
-
 QStringList links(const QList<songInfoModel>& songs, const QString& root)
 {
     QStringList result;
@@ -106,4 +93,84 @@ TEST_F(StoredListsTest, PlaylistsSortByCodePointsStablyAndDeletingTakesTheirSong
     model.load();
     for (const PlaylistsModel& p : model.playlists())
         EXPECT_EQ(p.count, "0") << p.name->toStdString() << " must not inherit the deleted playlist's songs";
+}
+
+TEST_F(StoredListsTest, FavouritesReloadOnThePlayersFavouriteMarkAndWhenThePlayerScreenCloses)
+{
+    touch("one.mp3");
+    FavoritesViewModel model(player, loads.runner());
+    player.setIsFavorite(true);
+    EXPECT_EQ(loads.tasks.size(), 1);
+    player.setIsPlayerPresented(true);
+    EXPECT_EQ(loads.tasks.size(), 1) << "presenting the player screen is no reason to reload";
+
+    exec(Statements::insertFavorite, { QString("one.mp3") });
+    player.setIsPlayerPresented(false);
+    ASSERT_EQ(loads.tasks.size(), 2);
+    loads.run(1);
+    EXPECT_EQ(links(model.songs(), transfer), QStringList({ "one.mp3" }));
+    EXPECT_EQ(model.shownSongs()->count(), 1);
+
+    player.setIsFavorite(false);
+    EXPECT_EQ(loads.tasks.size(), 3);
+}
+
+TEST_F(StoredListsTest, APlaylistRowWithoutAFileIsSkippedAndPlayingFollowsTheShownRows)
+{
+    touch("a.mp3");
+    const QString c = touch("Deep/c.mp3");
+    exec(Statements::insertPlaylist, { QString("Road") });
+    for (const char* name : { "a.mp3", "gone.mp3", "c.mp3" })
+        exec(Statements::insertSongIntoPlaylist, { QString(name), qint64(1) });
+    PlaylistSongsViewModel model(PlaylistsModel(1, QString("Road"), QString("3")), loads.runner());
+    model.load();
+    loads.run(0);
+
+    model.shownSongs()->playFrom(c);
+    PlayerEnvironment& shared = PlayerEnvironment::shared();
+    EXPECT_EQ(links(shared.queue(), transfer), QStringList({ "a.mp3", "Deep/c.mp3" }));
+    EXPECT_EQ(shared.currentSong()->songLink, c);
+    EXPECT_EQ(delegate.currentIndexPath.row, 1);
+    EXPECT_EQ(shared.playlistTitle(), "Road");
+}
+
+TEST_F(StoredListsTest, RemovingFromAPlaylistAsksFirst)
+{
+    const QString a = touch("a.mp3");
+    exec(Statements::insertPlaylist, { QString("Road") });
+    exec(Statements::insertSongIntoPlaylist, { QString("a.mp3"), qint64(1) });
+    PlaylistSongsViewModel model(PlaylistsModel(1, QString("Road"), QString("1")), loads.runner());
+    model.load();
+    loads.run(0);
+
+    model.askRemove(a);
+    EXPECT_TRUE(model.hasRemoveTarget());
+    EXPECT_EQ(model.removeMessage(), "Do you want to remove a.mp3 from Road?");
+    model.answerRemove(false);
+    EXPECT_FALSE(model.hasRemoveTarget());
+    EXPECT_EQ(loads.tasks.size(), 1) << "\"No\" changes nothing";
+
+    model.askRemove(a);
+    model.answerRemove(true);
+    ASSERT_EQ(loads.tasks.size(), 2);
+    loads.run(1);
+    EXPECT_TRUE(model.songs().isEmpty());
+}
+
+TEST_F(StoredListsTest, DeletingAPlaylistAsksFirst)
+{
+    exec(Statements::insertPlaylist, { QString("Road trip") });
+    PlaylistsViewModel model;
+    model.load();
+    const QVariant roadTrip = model.shownPlaylists()->playlistAt(0);
+
+    model.askDelete(roadTrip);
+    EXPECT_EQ(model.deleteMessage(), "Do you want to delete Road trip playlist.");
+    model.answerDelete(false);
+    EXPECT_FALSE(model.hasDeleteTarget());
+    EXPECT_EQ(model.playlists().size(), 1);
+
+    model.askDelete(roadTrip);
+    model.answerDelete(true);
+    EXPECT_TRUE(model.playlists().isEmpty());
 }

@@ -5,6 +5,7 @@
 #include "store/FavoriteHelpers.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 
 class SongListActionsTest : public LibraryFixture {
 protected:
@@ -123,4 +124,19 @@ TEST_F(SongListActionsTest, PlaylistTargetsAreFreshForEachPresentation)
     EXPECT_NE(actions.playlistTarget()->id, first);
     EXPECT_EQ(actions.playlistTarget()->songs.size(), 2);
     EXPECT_TRUE(actions.isSelecting()) << "the playlist action leaves selection mode on";
+}
+
+TEST_F(SongListActionsTest, TheBarsVisibilityIsSignalledOnlyWhenItChanges)
+{
+    QSignalSpy barChanges(&actions, &SongListActions::barVisibleChanged);
+    actions.selectOrCancel();
+    EXPECT_EQ(barChanges.size(), 0) << "selection mode alone shows no bar";
+    actions.toggle(a);
+    actions.toggle(b);
+    EXPECT_EQ(barChanges.size(), 1);
+    actions.toggle(a);
+    EXPECT_EQ(barChanges.size(), 1);
+    actions.selectOrCancel();
+    EXPECT_EQ(barChanges.size(), 2);
+    EXPECT_FALSE(actions.barVisible());
 }

@@ -8,20 +8,6 @@
 #include <QFileInfo>
 
 namespace {
-// Holds each load's scan until the test runs it.
-struct HeldLoads {
-    BackgroundRunner runner()
-    {
-        return [this](std::function<void()> task) { tasks.append(std::move(task)); };
-    }
-    void run(int index)
-    {
-        tasks[index]();
-        QCoreApplication::processEvents();
-    }
-    QList<std::function<void()>> tasks;
-};
-
 QStringList titles(const QList<songInfoModel>& songs)
 {
     QStringList names;

@@ -56,7 +56,7 @@ Window {
         }] },
         { name: "sheet-no-playlists", library: [fill], tab: songsTab, steps: [songsLoaded, openSheet, sheetOpened] },
         { name: "sheet-rename", library: [fill, playlists], tab: playlistsTab, steps: [playlistsLoaded, s => {
-            s.screen.editTarget = s.screen.viewModel.playlistValues[1]
+            s.screen.editTarget = s.screen.viewModel.shownPlaylists.playlistAt(1)
             return true
         }, sheetOpened] },
         { name: "sheet-create", library: [fill, playlists], tab: playlistsTab, steps: [playlistsLoaded, s => {
@@ -71,7 +71,7 @@ Window {
         { name: "playlists", library: [fill, playlists], tab: playlistsTab, steps: [playlistsLoaded] },
         { name: "playlists-swipe", library: [fill, playlists], tab: playlistsTab, steps: [playlistsLoaded, s => swipe(s, "playlistRow_Road Trip")] },
         { name: "playlists-delete-confirmation", library: [fill, playlists], tab: playlistsTab, steps: [playlistsLoaded, s => {
-            s.screen.viewModel.askDelete(s.screen.viewModel.playlistValues[1])
+            s.screen.viewModel.askDelete(s.screen.viewModel.shownPlaylists.playlistAt(1))
             return true
         }] },
         { name: "playlist-songs", library: [fill, playlists], tab: playlistsTab, steps: [playlistsLoaded, s => openPlaylist(s, 1),
@@ -173,7 +173,7 @@ Window {
     }
 
     function playlistsLoaded(s) {
-        return s.screen.viewModel.playlistValues.length === 3
+        return s.screen.viewModel.shownPlaylists.count === 3
     }
 
     function openFolder(s, index) {
@@ -192,7 +192,7 @@ Window {
     }
 
     function openPlaylist(s, index) {
-        s.stack.navigate("PlaylistsModel", s.screen.viewModel.playlistValues[index])
+        s.stack.navigate("PlaylistsModel", s.screen.viewModel.shownPlaylists.playlistAt(index))
         return true
     }
 

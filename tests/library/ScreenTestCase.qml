@@ -1,0 +1,61 @@
+import QtQuick
+import QtTest
+import Tunevale
+
+// A test of a tab's screens: shows a tab component in `root` and finds what the user would click,
+// in the tab or in what it presents over the window.
+TestCase {
+    id: test
+
+    required property Item root
+    property Component tabComponent
+    property var tab
+    property var screen
+
+    when: windowShown
+
+    function show() {
+        tab = createTemporaryObject(tabComponent, root)
+        screen = tab.rootPage
+        tryVerify(() => screen.shown)
+        waitForRendering(tab)
+        return screen
+    }
+
+    function item(name, parent) {
+        const found = findChild(parent || tab, name)
+        verify(found, name)
+        return found
+    }
+
+    // Presented screens live outside the tab: they are looked up from the window's content, and
+    // taken once visible and laid out.
+    function tryFind(name, parent) {
+        let found = null
+        tryVerify(() => {
+            found = findChild(parent || root.Window.contentItem, name)
+            return found !== null && found.visible && found.width > 0 && found.height > 0
+        }, 3000, name)
+        for (let above = found; above; above = above.parent) {
+            if (isPolishScheduled(above))
+                waitForItemPolished(above)
+        }
+        return found
+    }
+
+    function alertButton(alertName, text, parent) {
+        const alert = item(alertName, parent || screen)
+        tryCompare(alert, "opened", true)
+        return item("alertButton_" + text, alert.contentItem)
+    }
+
+    function typeText(text) {
+        for (const c of text)
+            keyClick(c)
+    }
+
+    // A full trailing swipe on a row.
+    function fullSwipe(row) {
+        mouseDrag(row, row.width - 10, row.height / 2, -(row.width - 50), 0)
+    }
+}

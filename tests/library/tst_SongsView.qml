@@ -1,0 +1,223 @@
+import QtQuick
+import QtTest
+import Tunevale
+
+// The Songs and folder screens as a user drives them, on a library written for each test.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    Component {
+        id: tabComponent
+
+        NavigationStack {
+            anchors.fill: parent
+
+            SongsView {}
+        }
+    }
+
+    ScreenTestCase {
+        name: "SongsView"
+        root: root
+        tabComponent: tabComponent
+
+        function row(title) {
+            return item("songRow_" + title)
+        }
+
+        function rowsShown(list) {
+            const titles = []
+            for (let i = 0; i < list.count; ++i)
+                titles.push(list.itemAtIndex(i).songTitle)
+            return titles
+        }
+
+        function init() {
+            library.reset()
+            PlayerEnvironment.isPlayerPresented = false
+        }
+
+        function showLoaded() {
+            show()
+            tryVerify(() => !screen.viewModel.isLoading)
+        }
+
+        function test_aTapPlaysTheFilteredSortedListFromTheTappedSong() {
+            library.writeSong("a.mp3", { title: "Delta" })
+            library.writeSong("b.mp3", { title: "Alpha" })
+            library.writeSong("Live/c.mp3", { title: "Charlie" })
+            library.writeSong("d.mp3", { title: "Bravo" })
+            library.writeSong("x.mp3", { title: "Xray" })
+            showLoaded()
+            mouseClick(item("segment_Title"))
+            mouseClick(item("sortDirectionButton"))
+            mouseClick(item("searchInput"))
+            typeText("r")
+            const list = item("allSongsList")
+            tryVerify(() => rowsShown(list).join() === "x.mp3,c.mp3,d.mp3")
+
+            mouseClick(list.itemAtIndex(2))
+            compare(PlayerEnvironment.playlistTitle, "Songs")
+            compare(PlayerEnvironment.queue.map(s => s.songTitle), ["x.mp3", "c.mp3", "d.mp3"])
+            compare(PlayerEnvironment.currentSong.songTitle, "d.mp3")
+        }
+
+        function test_selectionMarksSameNamedFilesTogetherAndDrivesTheBarAndTheFlag() {
+            library.touch("a.mp3")
+            library.touch("Live/a.mp3")
+            library.touch("b.mp3")
+            showLoaded()
+            const presented = PlayerEnvironment.currentSong
+            mouseClick(item("selectButton"))
+            compare(item("selectButton").text, "Cancel")
+            const bar = item("selectionActionBar")
+            verify(!bar.visible, "selection mode alone shows no bar")
+            verify(!screen.selectionBarVisible)
+
+            const list = item("allSongsList")
+            mouseClick(list.itemAtIndex(1))
+            for (const index of [0, 1])
+                compare(item("selectionMark", list.itemAtIndex(index)).name, "checkmark.circle.fill")
+            compare(item("selectionMark", list.itemAtIndex(2)).name, "circle")
+            verify(bar.visible)
+            compare(item("selectedCount", bar).text, "1 selected")
+            verify(screen.selectionBarVisible)
+            compare(PlayerEnvironment.currentSong, presented, "a tap while selecting never plays")
+
+            mouseClick(item("selectButton"))
+            verify(!bar.visible)
+            verify(!screen.selectionBarVisible)
+            compare(screen.actions.selectionCount, 0)
+        }
+
+        function test_aFullSwipeAsksToDeleteAndOnlyYesDeletes() {
+            library.touch("a.mp3")
+            library.touch("b.mp3")
+            showLoaded()
+            fullSwipe(row("b.mp3"))
+            const alert = item("deleteAlert", screen)
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Delete!")
+            compare(alert.message, "Do you want to delete b.mp3?")
+            mouseClick(alertButton("deleteAlert", "No"))
+            tryCompare(alert, "visible", false)
+            verify(library.exists("b.mp3"))
+
+            wait(50) // the window's overlay lets go once the alert has closed
+            fullSwipe(row("b.mp3"))
+            mouseClick(alertButton("deleteAlert", "Yes"))
+            verify(!library.exists("b.mp3"))
+            tryCompare(item("allSongsList"), "count", 1)
+        }
+
+        function test_bulkFavouriteReportsAndEndsSelection() {
+            library.touch("a.mp3")
+            library.touch("b.mp3")
+            library.exec("insert into Favorite (name) values (?)", ["a.mp3"])
+            showLoaded()
+            mouseClick(item("selectButton"))
+            mouseClick(row("a.mp3"))
+            mouseClick(row("b.mp3"))
+            mouseClick(item("barButton_Favorite"))
+            const alert = item("infoAlert", screen)
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Added")
+            compare(alert.message, "All selected songs added to Favorite list.")
+            verify(!screen.actions.isSelecting)
+            mouseClick(alertButton("infoAlert", "OK"))
+            tryCompare(alert, "visible", false)
+            compare(library.query("SELECT name AS value FROM Favorite"), ["a.mp3", "b.mp3"])
+        }
+
+        function test_selectedSongsGoIntoANewPlaylistThroughTheSheet() {
+            library.touch("a.mp3")
+            library.touch("b.mp3")
+            library.touch("c.mp3")
+            showLoaded()
+            mouseClick(item("selectButton"))
+            mouseClick(row("a.mp3"))
+            mouseClick(row("c.mp3"))
+            mouseClick(item("barButton_Playlist"))
+            const sheet = tryFind("AddToPlaylistSheet")
+            compare(sheet.title, "Add to Playlist")
+            verify(item("playlistList", sheet).visible)
+
+            mouseClick(item("createNewPlaylist", sheet))
+            verify(item("playlistForm", sheet).visible)
+            mouseClick(item("playlistName", sheet))
+            typeText("  Mix ")
+            compare(item("formSave", sheet).text, "Save")
+            mouseClick(item("formSave", sheet))
+            const mix = tryFind("playlistRow_Mix", sheet)
+            compare(mix.contentItem.subtitle, "0 Songs")
+
+            mouseClick(mix)
+            tryVerify(() => !sheet.visible)
+            compare(library.query("SELECT name AS value FROM Songs"), ["a.mp3", "c.mp3"])
+            verify(screen.actions.isSelecting, "adding to a playlist keeps the selection")
+            compare(screen.actions.selectionCount, 2)
+        }
+
+        function test_foldersOpenAtAnyDepthWithTheirOwnToolbarAndGoingBackReloads() {
+            library.touch("Live/a.mp3")
+            library.touch("Live/b.mp3")
+            library.touch("Live/Deep/c.mp3")
+            library.touch("root.mp3")
+            showLoaded()
+            mouseClick(item("segment_File System"))
+            verify(!item("sortPicker").visible)
+            verify(!item("selectButton").visible)
+            const live = tryFind("folderRow_Live")
+            compare(item("folderSubtitle", live).text, "2 songs · 1 folder")
+
+            mouseClick(live)
+            tryVerify(() => tab.currentPage.objectName === "FolderSongsView" && tab.currentPage.shown)
+            const folder = tab.currentPage
+            compare(folder.title, "Live")
+            verify(folder.inlineTitle)
+            tryCompare(folder.viewModel.shownSongs, "count", 2)
+            verify(item("playAllButton").visible)
+
+            mouseClick(item("selectButton"))
+            verify(!item("playAllButton").visible, "no play-all while selecting")
+            mouseClick(tryFind("songRow_b.mp3"))
+            verify(screen.selectionBarVisible, "the folder screen's bar reaches the tab frame's flag")
+
+            mouseClick(tryFind("folderRow_Deep"))
+            tryVerify(() => tab.currentPage !== folder && tab.currentPage.shown)
+            verify(!screen.selectionBarVisible, "a folder screen that disappears clears the flag")
+            compare(tab.currentPage.title, "Deep")
+            tryCompare(tab.currentPage.viewModel.shownSongs, "count", 1)
+            mouseClick(item("playAllButton"))
+            compare(PlayerEnvironment.playlistTitle, "Deep")
+            compare(PlayerEnvironment.currentSong.songTitle, "c.mp3")
+
+            library.touch("Live/new.mp3")
+            mouseClick(item("backButton"))
+            tryVerify(() => tab.currentPage === folder && folder.shown)
+            tryCompare(folder.viewModel.shownSongs, "count", 3)
+            compare(folder.actions.selectionCount, 1, "the selection survives a sub-folder")
+        }
+
+        function test_aSheetClosingIsNoAppearanceButShowingTheTabAgainIs() {
+            library.touch("a.mp3")
+            showLoaded()
+            const loads = []
+            const list = item("allSongsList")
+            mouseDrag(row("a.mp3"), 380, 30, -120, 0)
+            mouseClick(item("swipeAction_Playlist"))
+            const sheet = tryFind("AddToPlaylistSheet")
+            library.touch("b.mp3")
+            mouseClick(item("sheetCancel", sheet))
+            tryVerify(() => !sheet.visible)
+            wait(100)
+            compare(list.count, 1, "closing the sheet does not reload")
+
+            tab.visible = false
+            tab.visible = true
+            tryCompare(list, "count", 2)
+        }
+    }
+}
