@@ -207,7 +207,11 @@ int main(int argc, char* argv[])
 
     PlayerEnvironment::shared().setIsPlayerPresented(false);
     waitFor([&] { return !cover->property("active").toBool(); });
-    frame->setSelectionBarVisible(true);
-    render(QStringLiteral("tab-songs-selection-bar"), [] { return true; });
+    // One song selected on the Songs screen: its selection bar shows and the player button drops.
+    QObject* actions
+        = frameView->findChild<QObject*>(QStringLiteral("SongsView"))->property("actions").value<QObject*>();
+    QMetaObject::invokeMethod(actions, "selectOrCancel");
+    QMetaObject::invokeMethod(actions, "toggle", Q_ARG(QString, *songs.first().songLink));
+    render(QStringLiteral("tab-songs-selection-bar"), [&] { return frame->selectionBarVisible(); });
     return failed ? 1 : 0;
 }
