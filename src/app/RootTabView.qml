@@ -28,7 +28,7 @@ Item {
         }
     }
 
-    // The look every tab bar of the app takes.
+    // A tab of the bar: its image over its title, in the accent while selected, grey otherwise.
     component TabBarItem: MouseArea {
         id: item
         required property int tab
