@@ -1,6 +1,205 @@
 import QtQuick
+import QtQuick.Layouts
+import QtQuick.Window
+import Tunevale
 
-// The tab frame; its tabs arrive with the library, import and player screens.
+// The app's main screen after the onboarding: five tabs, the player button over the middle of the
+// tab bar, the full-screen player, and the launch tasks of each appearance.
 Item {
+    id: root
     objectName: "RootTabView"
+
+    readonly property RootTabViewModel frame: frame
+    readonly property Item playerView: cover.item
+
+    RootTabViewModel {
+        id: frame
+    }
+
+    // The frame appears when it is first on screen in an active window: then there is a screen to
+    // gather consent from and a window to ask for a review in.
+    readonly property bool onScreen: visible && Window.active
+    property bool appeared: false
+
+    onOnScreenChanged: {
+        if (onScreen && !appeared) {
+            appeared = true
+            frame.runLaunchTasks()
+        }
+    }
+
+    // A tab of the bar: its image over its title, in the accent while selected, grey otherwise.
+    component TabBarItem: MouseArea {
+        id: item
+        required property int tab
+        property string title
+        property string asset
+        property string symbol
+        readonly property bool selected: frame.selectedTab === tab
+        readonly property color tint: selected ? Theme.accent : SystemColors.systemGray2
+
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Accessible.name: title
+        onClicked: frame.selectedTab = tab
+
+        Column {
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 5
+            spacing: 2
+
+            Item {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 28
+                height: 28
+
+                AssetImage {
+                    anchors.fill: parent
+                    visible: item.asset !== ""
+                    name: item.asset
+                    tint: item.tint
+                }
+
+                SystemImage {
+                    anchors.centerIn: parent
+                    visible: item.symbol !== ""
+                    name: item.symbol
+                    color: item.tint
+                    pointSize: 24
+                }
+            }
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: item.title
+                font: Fonts.system(10, item.selected ? Font.DemiBold : Font.Normal)
+                color: item.tint
+            }
+        }
+    }
+
+    StackLayout {
+        id: tabs
+        objectName: "tabContent"
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: tabBar.top
+        currentIndex: frame.selectedTab
+
+        NavigationStack {
+            objectName: "songsTab"
+
+            SongsView {
+                selectionBarVisible: frame.selectionBarVisible
+                onSelectionBarVisibleChanged: frame.selectionBarVisible = selectionBarVisible
+            }
+        }
+
+        CloudHubView {
+            objectName: "cloudTab"
+        }
+
+        Item {
+            objectName: "spacerTab"
+        }
+
+        NavigationStack {
+            objectName: "favoritesTab"
+
+            FavoritesView {}
+        }
+
+        NavigationStack {
+            objectName: "playlistsTab"
+
+            PlaylistsView {}
+        }
+    }
+
+    Rectangle {
+        id: tabBar
+        objectName: "tabBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 49
+        color: SystemColors.systemBackground
+
+        Rectangle {
+            width: parent.width
+            height: 0.5
+            color: Qt.rgba(0, 0, 0, 0.3)
+        }
+
+        RowLayout {
+            anchors.fill: parent
+            spacing: 0
+
+            TabBarItem { objectName: "songsTabItem"; tab: RootTabViewModel.Songs; title: "Songs"; asset: "Songs" }
+            TabBarItem { objectName: "cloudTabItem"; tab: RootTabViewModel.Cloud; title: "Import"; symbol: "square.and.arrow.down" }
+            TabBarItem { objectName: "spacerTabItem"; tab: RootTabViewModel.Spacer }
+            TabBarItem { objectName: "favoritesTabItem"; tab: RootTabViewModel.Favorites; title: "Favorite"; asset: "Favorite" }
+            TabBarItem { objectName: "playlistsTabItem"; tab: RootTabViewModel.Playlists; title: "Playlists"; asset: "Playlists" }
+        }
+    }
+
+    MouseArea {
+        id: playerButton
+        objectName: "playerButton"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: -offset
+        width: 64
+        height: 64
+        Accessible.name: "Now Playing"
+        onClicked: frame.playerButtonTapped()
+
+        property real offset: frame.playerButtonOffset
+        Behavior on offset {
+            NumberAnimation { duration: 200; easing.type: Easing.InOutQuad }
+        }
+
+        AssetImage {
+            anchors.fill: parent
+            name: "Player BTN"
+        }
+    }
+
+    // The full-screen player: slides up while PlayerEnvironment asks for it and is made anew for
+    // each presentation; closing it slides it down and then ends it.
+    Loader {
+        id: cover
+        objectName: "playerCover"
+        readonly property bool presented: PlayerEnvironment.isPlayerPresented
+        // How far the cover is lowered, as a share of the height: only a presentation moves it,
+        // never a change of the frame's size.
+        property real lowered: presented ? 0 : 1
+        width: parent.width
+        height: parent.height
+        y: lowered * parent.height
+        active: presented || lowered < 1
+        visible: active
+
+        Behavior on lowered {
+            NumberAnimation { duration: 350; easing.type: Easing.OutCubic }
+        }
+
+        onPresentedChanged: if (!presented && item) PresentationStack.dismiss(item)
+        onLoaded: PresentationStack.present(item)
+
+        sourceComponent: PlayerView {
+            onDismiss: PlayerEnvironment.isPlayerPresented = false
+        }
+    }
+
+    AlertDialog {
+        objectName: "playerUnavailableAlert"
+        isPresented: frame.showPlayerUnavailableAlert
+        title: "Alert"
+        message: "Player is not running."
+        onDismissed: frame.showPlayerUnavailableAlert = false
+
+        AlertAction { text: "OK"; role: "cancel" }
+    }
 }

@@ -1,5 +1,7 @@
 #include "platform/PresentationStack.h"
 
+#include "platform/ApplicationState.h"
+
 #include <QGuiApplication>
 #include <QQmlEngine>
 
@@ -78,6 +80,17 @@ QWindow* PresentationStack::activeKeyWindow() const
 {
     for (const Entry& entry : windows_) {
         if (entry.window && entry.isKey)
+            return entry.window;
+    }
+    return nullptr;
+}
+
+QWindow* PresentationStack::foregroundActiveWindow() const
+{
+    if (ApplicationState::current() != Qt::ApplicationActive)
+        return nullptr;
+    for (const Entry& entry : windows_) {
+        if (entry.window && entry.window->isVisible() && entry.window->windowState() != Qt::WindowMinimized)
             return entry.window;
     }
     return nullptr;

@@ -31,6 +31,8 @@ public:
     Q_INVOKABLE void dismiss(QObject* screen);
 
     [[nodiscard]] QWindow* activeKeyWindow() const;
+    // The first window, in the order added, that is on screen while the application is active.
+    [[nodiscard]] QWindow* foregroundActiveWindow() const;
     [[nodiscard]] Q_INVOKABLE QObject* topMostViewController() const;
 
 signals:

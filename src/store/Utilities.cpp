@@ -1,8 +1,12 @@
 #include "store/Utilities.h"
 
+#include "platform/AppStore.h"
+#include "platform/BuildSettings.h"
 #include "platform/Console.h"
 #include "platform/FileAttributes.h"
+#include "platform/PresentationStack.h"
 #include "platform/Reachability.h"
+#include "platform/UserDefaults.h"
 #include "store/TransferFolder.h"
 
 #include <QDir>
@@ -48,4 +52,26 @@ void Utilities::deleteSongFile(const QString& named)
 bool Utilities::isNetworkReachable()
 {
     return Reachability::shared().isReachable();
+}
+
+void Utilities::recordLaunchAndRequestReview()
+{
+    const QString version = BuildSettings::applicationVersion();
+    if (version.isEmpty())
+        return;
+    UserDefaults& defaults = UserDefaults::standard();
+    const QString countKey = QStringLiteral("APP_OPENED_COUNT");
+    const QString versionKey = QStringLiteral("lastVersionPromptedForReviewKey");
+    qint64 count = defaults.integerForKey(countKey);
+    if (defaults.stringForKey(versionKey) != version) {
+        defaults.setValue(versionKey, version);
+        count = 0;
+    }
+    const qint64 opened = count + 1;
+    defaults.setValue(countKey, opened);
+    defaults.setValue(QStringLiteral("ShowOpenAd"), true);
+    if (opened % 3 != 0)
+        return;
+    if (QWindow* scene = PresentationStack::shared().foregroundActiveWindow())
+        AppStore::shared().requestReview(scene);
 }

@@ -2,7 +2,9 @@ import QtQuick
 import Tunevale
 
 // The platform's segmented picker: one segment per text of `model`, the chosen one raised on a
-// white thumb that slides to a new choice. `label` names the picker; the choice is shown from
+// thumb that slides to a new choice. It wears the look the tab frame gives every segmented control
+// of the app: the thumb in the accent, the chosen title white and semibold, the others secondary,
+// all at 12 points. `label` names the picker; the choice is shown from
 // `currentIndex` and a tap on another segment is reported through `activated`.
 Rectangle {
     id: picker
@@ -29,7 +31,7 @@ Rectangle {
         width: picker.segmentWidth - 4
         height: picker.height - 4
         radius: 7
-        color: "white"
+        color: Theme.accent
         border.color: Qt.rgba(0, 0, 0, 0.04)
         border.width: 0.5
 
@@ -80,8 +82,8 @@ Rectangle {
                 elide: Text.ElideRight
                 text: segment.modelData
                 textFormat: Text.PlainText
-                font: Fonts.system(13, segment.index === picker.currentIndex ? Font.DemiBold : Font.Medium)
-                color: SystemColors.label
+                font: Fonts.system(12, segment.index === picker.currentIndex ? Font.DemiBold : Font.Normal)
+                color: segment.index === picker.currentIndex ? "white" : SystemColors.secondaryLabel
                 opacity: tap.pressed && segment.index !== picker.currentIndex ? 0.4 : 1
             }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+// The tab frame's state and actions: the selected tab, the Songs screen's selection bar (which
+// only the Songs tab may keep), the centre player button and the tasks of each appearance.
+class RootTabViewModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(Tab selectedTab READ selectedTab WRITE setSelectedTab NOTIFY selectedTabChanged)
+    Q_PROPERTY(bool selectionBarVisible READ selectionBarVisible WRITE setSelectionBarVisible NOTIFY
+            selectionBarVisibleChanged)
+    Q_PROPERTY(bool showPlayerUnavailableAlert READ showPlayerUnavailableAlert WRITE setShowPlayerUnavailableAlert
+            NOTIFY showPlayerUnavailableAlertChanged)
+    Q_PROPERTY(qreal playerButtonOffset READ playerButtonOffset NOTIFY selectionBarVisibleChanged)
+public:
+    enum class Tab { Songs, Cloud, Spacer, Favorites, Playlists };
+    Q_ENUM(Tab)
+
+    explicit RootTabViewModel(QObject* parent = nullptr);
+
+    [[nodiscard]] Tab selectedTab() const { return selectedTab_; }
+    // Any tab but Songs hides the selection bar.
+    void setSelectedTab(Tab tab);
+    [[nodiscard]] bool selectionBarVisible() const { return selectionBarVisible_; }
+    void setSelectionBarVisible(bool visible);
+    [[nodiscard]] bool showPlayerUnavailableAlert() const { return showPlayerUnavailableAlert_; }
+    void setShowPlayerUnavailableAlert(bool show);
+    // Vertical offset of the player button: up from its resting line, down while the selection
+    // bar shows.
+    [[nodiscard]] qreal playerButtonOffset() const { return selectionBarVisible_ ? 8 : -19; }
+
+    // Opens the player when an audio player exists, else raises the alert.
+    Q_INVOKABLE void playerButtonTapped();
+    // Gathers consent from the top-most screen (then restarts the ads SDK when ads may be
+    // requested) and, without waiting for it, counts the appearance.
+    Q_INVOKABLE void runLaunchTasks();
+
+signals:
+    void selectedTabChanged();
+    void selectionBarVisibleChanged();
+    void showPlayerUnavailableAlertChanged();
+
+private:
+    Tab selectedTab_ = Tab::Songs;
+    bool selectionBarVisible_ = false;
+    bool showPlayerUnavailableAlert_ = false;
+};

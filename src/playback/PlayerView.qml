@@ -1,0 +1,327 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Tunevale
+
+// The full-screen player: the queue's title between close and add-to-playlist, the queue's
+// artwork as pages, the song's title, the position slider with its times, the transport and mode
+// buttons, and the queue. It appears when its cover is presented and disappears when the cover
+// has gone.
+Rectangle {
+    id: playerView
+    objectName: "PlayerView"
+
+    // Closes the screen: the cover that shows it is dismissed.
+    signal dismiss()
+
+    color: SystemColors.systemBackground
+
+    Component.onCompleted: screen.appear()
+    Component.onDestruction: screen.disappear()
+
+    PlayerViewModel {
+        id: screen
+    }
+
+    AddToPlaylistSheet {
+        objectName: "addToPlaylistSheet"
+        isPresented: screen.hasPlaylistTarget
+        target: screen.playlistTarget
+        onDismissed: screen.clearPlaylistTarget()
+    }
+
+    component HeaderButton: MouseArea {
+        property alias symbol: image.name
+        implicitWidth: image.implicitWidth
+        implicitHeight: image.implicitHeight
+        SystemImage {
+            id: image
+            anchors.centerIn: parent
+            color: Theme.accent
+            pointSize: 20
+        }
+    }
+
+    component ImageButton: MouseArea {
+        property string image
+        implicitWidth: picture.implicitWidth
+        implicitHeight: picture.implicitHeight
+        AssetImage {
+            id: picture
+            anchors.fill: parent
+            name: parent.image
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        RowLayout {
+            objectName: "header"
+            Layout.fillWidth: true
+            Layout.margins: 16
+            spacing: 8
+
+            HeaderButton {
+                objectName: "closeButton"
+                symbol: "chevron.down"
+                onClicked: playerView.dismiss()
+            }
+
+            Text {
+                objectName: "playlistTitle"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: PlayerEnvironment.playlistTitle
+                textFormat: Text.PlainText
+                font: Fonts.custom("Montserrat-SemiBold", 16)
+                color: SystemColors.label
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
+
+            HeaderButton {
+                objectName: "addToPlaylistButton"
+                symbol: "text.badge.plus"
+                onClicked: screen.addToPlaylist()
+            }
+        }
+
+        ListView {
+            id: pages
+            objectName: "artworkPages"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 225
+            orientation: ListView.Horizontal
+            snapMode: ListView.SnapOneItem
+            highlightRangeMode: ListView.StrictlyEnforceRange
+            highlightMoveDuration: 250
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            model: PlayerEnvironment.queue
+            // Follows the engine; only a move the user makes asks for a song.
+            currentIndex: screen.currentIndex
+            onMovementEnded: screen.selectPage(indexAt(contentX + width / 2, height / 2))
+            // A new model starts the view at its first page.
+            onModelChanged: positionViewAtIndex(screen.currentIndex, ListView.Beginning)
+            Component.onCompleted: positionViewAtIndex(screen.currentIndex, ListView.Beginning)
+
+            delegate: Item {
+                required property var modelData
+                width: pages.width
+                height: pages.height
+
+                SongArtworkView {
+                    id: artwork
+                    // Fitted inside the padding, so that the rounded corners are the picture's.
+                    readonly property real fit: Math.min((parent.width - 48) / Math.max(implicitWidth, 1),
+                        (parent.height - 48) / Math.max(implicitHeight, 1))
+                    anchors.centerIn: parent
+                    width: implicitWidth * fit
+                    height: implicitHeight * fit
+                    songLink: modelData.songLink ?? ""
+                    thumbnail: false
+                    contentMode: ImageView.Fit
+                    radius: 8
+                }
+            }
+        }
+
+        Text {
+            objectName: "songTitle"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            horizontalAlignment: Text.AlignHCenter
+            text: PlayerEnvironment.currentSong ? (PlayerEnvironment.currentSong.songTitle ?? "") : ""
+            textFormat: Text.PlainText
+            font: Fonts.custom("Montserrat-Bold", 18)
+            color: SystemColors.label
+            elide: Text.ElideRight
+            maximumLineCount: 1
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            spacing: 4
+
+            Slider {
+                id: slider
+                objectName: "positionSlider"
+                Layout.fillWidth: true
+                padding: 0
+                topPadding: 1.5
+                bottomPadding: 1.5
+                from: 0
+                to: screen.sliderMaximum
+                value: screen.isDraggingSlider ? screen.sliderValue : PlayerEnvironment.currentTime
+                onMoved: screen.sliderValue = value
+                onPressedChanged: {
+                    if (!pressed)
+                        screen.sliderValue = value
+                    screen.sliderEditingChanged(pressed)
+                }
+
+                background: Item {
+                    x: slider.leftPadding
+                    y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                    implicitWidth: 200
+                    implicitHeight: 4
+                    width: slider.availableWidth
+                    height: implicitHeight
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 2
+                        color: Qt.rgba(120 / 255, 120 / 255, 128 / 255, 0.2)
+                    }
+
+                    Rectangle {
+                        width: slider.visualPosition * parent.width
+                        height: parent.height
+                        radius: 2
+                        color: Theme.accent
+                    }
+                }
+
+                handle: Rectangle {
+                    x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                    y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                    implicitWidth: 28
+                    implicitHeight: 28
+                    radius: 14
+                    color: "white"
+                    border.color: Qt.rgba(0, 0, 0, 0.08)
+                    border.width: 0.5
+
+                    // A soft shadow beneath the thumb.
+                    Rectangle {
+                        z: -1
+                        anchors.centerIn: parent
+                        anchors.verticalCenterOffset: 2
+                        width: parent.width + 2
+                        height: parent.height + 2
+                        radius: height / 2
+                        color: Qt.rgba(0, 0, 0, 0.12)
+                    }
+                }
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+
+                Text {
+                    objectName: "elapsedText"
+                    text: screen.elapsedText
+                    font: Fonts.caption
+                    color: SystemColors.secondaryLabel
+                }
+
+                Item { Layout.fillWidth: true }
+
+                Text {
+                    objectName: "durationText"
+                    text: screen.durationText
+                    font: Fonts.caption
+                    color: SystemColors.secondaryLabel
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 16
+            Layout.bottomMargin: 16
+            spacing: 20
+
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 40
+
+                ImageButton {
+                    objectName: "previousButton"
+                    Layout.alignment: Qt.AlignVCenter
+                    image: "Previous"
+                    onClicked: PlayerEnvironment.playPrevious()
+                }
+                ImageButton {
+                    objectName: "playPauseButton"
+                    Layout.alignment: Qt.AlignVCenter
+                    image: PlayerEnvironment.isPlaying ? "Pause" : "Play"
+                    onClicked: PlayerEnvironment.togglePlayPause()
+                }
+                ImageButton {
+                    objectName: "nextButton"
+                    Layout.alignment: Qt.AlignVCenter
+                    image: "Next"
+                    onClicked: PlayerEnvironment.playNext()
+                }
+            }
+
+            RowLayout {
+                Layout.alignment: Qt.AlignHCenter
+                spacing: 48
+
+                ImageButton {
+                    objectName: "repeatButton"
+                    image: PlayerEnvironment.isRepeat ? "Select Repeat" : "Repeat"
+                    onClicked: screen.toggleRepeat()
+                }
+                ImageButton {
+                    objectName: "favoriteButton"
+                    image: PlayerEnvironment.isFavorite ? "Select Favorite" : "PlayFavorite"
+                    onClicked: PlayerEnvironment.toggleFavorite()
+                }
+                ImageButton {
+                    objectName: "shuffleButton"
+                    image: PlayerEnvironment.isShuffle ? "Select Shuffle" : "Shuffle"
+                    onClicked: PlayerEnvironment.toggleShuffle()
+                }
+            }
+        }
+
+        ListView {
+            id: queue
+            objectName: "queueList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: PlayerEnvironment.queue
+
+            delegate: MouseArea {
+                id: row
+                required property var modelData
+                required property int index
+                width: queue.width
+                height: musicRow.implicitHeight + 16
+
+                MusicRow {
+                    id: musicRow
+                    anchors.fill: parent
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    anchors.topMargin: 8
+                    anchors.bottomMargin: 8
+                    artwork: RowArtwork.song(row.modelData.songLink ?? "")
+                    title: row.modelData.songTitle ?? ""
+                    subtitle: row.modelData.songSize ?? ""
+                    detail: row.modelData.songLength ?? ""
+                    isPlayingIndicatorVisible: row.index === screen.currentIndex && PlayerEnvironment.isPlaying
+                }
+
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    anchors.left: parent.left
+                    anchors.leftMargin: 78
+                    anchors.right: parent.right
+                    height: 0.5
+                    color: SystemColors.separator
+                }
+
+                onClicked: PlayerEnvironment.playSong(index)
+            }
+        }
+    }
+}

@@ -1,0 +1,169 @@
+#include "playback/PlayerViewModel.h"
+
+#include "ads/InterstitialAdLoader.h"
+#include "app/AppDelegate.h"
+#include "platform/Scheduler.h"
+#include "playback/PlayQueue.h"
+#include "playback/PlayerEnvironment.h"
+#include "playback/PlayerScreenMarker.h"
+#include "playback/PlayerTimeText.h"
+
+#include <QPointer>
+
+PlayerViewModel::PlayerViewModel(QObject* parent)
+    : PlayerViewModel(PlayerEnvironment::shared(), parent)
+{ }
+
+PlayerViewModel::PlayerViewModel(PlayerEnvironment& player, QObject* parent)
+    : QObject(parent)
+    , player_(player)
+    , ads_(new InterstitialAdLoader(this))
+{
+    // The position lives in the engine, which announces no move of its own; every published
+    // change may come with one. A new queue is published after the position has moved into it,
+    // so the pages of the new queue can open at once on the right one.
+    connect(&player_, &PlayerEnvironment::queueChanged, this, &PlayerViewModel::refreshCurrentIndex);
+    for (auto signal : { &PlayerEnvironment::currentSongChanged, &PlayerEnvironment::isPlayingChanged,
+             &PlayerEnvironment::isShuffleChanged })
+        connect(&player_, signal, this, &PlayerViewModel::refreshCurrentIndexSoon);
+    connect(&player_, &PlayerEnvironment::currentTimeChanged, this, [this] {
+        if (!isDraggingSlider_)
+            setSliderValue(player_.currentTime());
+        emit timesChanged();
+        refreshCurrentIndexSoon();
+    });
+    connect(&player_, &PlayerEnvironment::durationChanged, this, &PlayerViewModel::timesChanged);
+    refreshCurrentIndex();
+}
+
+void PlayerViewModel::setSliderValue(double seconds)
+{
+    if (std::exchange(sliderValue_, seconds) == seconds)
+        return;
+    emit sliderValueChanged();
+    emit timesChanged();
+}
+
+double PlayerViewModel::sliderMaximum() const
+{
+    return std::max(player_.duration(), 1.0);
+}
+
+QString PlayerViewModel::elapsedText() const
+{
+    return playerTimeText(isDraggingSlider_ ? sliderValue_ : player_.currentTime());
+}
+
+QString PlayerViewModel::durationText() const
+{
+    return playerTimeText(player_.duration());
+}
+
+int PlayerViewModel::engineIndex() const
+{
+    const qint64 count = player_.activeCount();
+    if (!sharedAppDelegate || count == 0)
+        return 0;
+    return static_cast<int>(PlayQueue::wrapped(sharedAppDelegate->currentIndexPath.row, count));
+}
+
+void PlayerViewModel::refreshCurrentIndex()
+{
+    const int index = engineIndex();
+    if (std::exchange(currentIndex_, index) != index)
+        emit currentIndexChanged();
+}
+
+// The change may come before the engine has moved, within the same operation: the index is read
+// once the operation is over, as the next redraw would.
+void PlayerViewModel::refreshCurrentIndexSoon()
+{
+    if (std::exchange(refreshPending_, true))
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshPending_ = false;
+            refreshCurrentIndex();
+        },
+        Qt::QueuedConnection);
+}
+
+void PlayerViewModel::appear()
+{
+    AppDelegate* engine = sharedAppDelegate;
+    if (!engine)
+        return;
+    engine->adDisplayCount += 1;
+    player_.syncWithPlayer();
+    refreshCurrentIndex();
+    setSliderValue(player_.currentTime());
+    if (engine->adDisplayCount != appearancesPerInterstitial)
+        return;
+    engine->adDisplayCount = 0;
+    ads_->loadInterstitial();
+    Scheduler::shared().schedule(interstitialShowDelay, [ads = QPointer(ads_)] {
+        if (ads)
+            ads->showInterstitialIfReady();
+    });
+}
+
+void PlayerViewModel::disappear()
+{
+    if (sharedAppDelegate)
+        sharedAppDelegate->playScreen = PlayerScreenMarker::gone;
+}
+
+void PlayerViewModel::selectPage(int page)
+{
+    const qint64 count = player_.activeCount();
+    if ((count >= 1 && page == engineIndex()) || (count == 0 && page == 0))
+        return;
+    player_.playSong(page);
+    refreshCurrentIndex();
+}
+
+void PlayerViewModel::sliderEditingChanged(bool editing)
+{
+    if (std::exchange(isDraggingSlider_, editing) != editing) {
+        emit isDraggingSliderChanged();
+        emit timesChanged();
+    }
+    if (editing)
+        return;
+    AppDelegate* engine = sharedAppDelegate;
+    if (engine && engine->avPlayer)
+        engine->avPlayer->setCurrentTime(sliderValue_);
+    player_.setCurrentTime(sliderValue_);
+    if (engine)
+        engine->updateNowPlayingInfo();
+}
+
+void PlayerViewModel::toggleRepeat()
+{
+    AppDelegate* engine = sharedAppDelegate;
+    if (!engine)
+        return;
+    engine->isRepeat = !engine->isRepeat;
+    player_.setIsRepeat(engine->isRepeat);
+}
+
+void PlayerViewModel::addToPlaylist()
+{
+    const auto& song = player_.currentSong();
+    playlistTarget_.emplace(song ? QList<songInfoModel> { *song } : QList<songInfoModel> {});
+    emit playlistTargetChanged();
+}
+
+QVariant PlayerViewModel::playlistTargetValue() const
+{
+    return playlistTarget_ ? QVariant::fromValue(*playlistTarget_) : QVariant();
+}
+
+void PlayerViewModel::clearPlaylistTarget()
+{
+    if (!playlistTarget_)
+        return;
+    playlistTarget_.reset();
+    emit playlistTargetChanged();
+}

@@ -1,0 +1,49 @@
+#include "platform/ConsentInformation.h"
+#include "platform/Fonts.h"
+#include "platform/FullScreenAdPresenter.h"
+#include "platform/PresentationStack.h"
+#include "platform/TestAdNetwork.h"
+#include "playback/PlayerEnvironment.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TunevalePlugin)
+
+// The screens and the C++ side must share one object for each shared state: a second instance
+// made by QML would never see what C++ publishes.
+TEST(QmlSingletons, AreTheObjectsTheAppSharesInCpp)
+{
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQml
+        import Tunevale
+        QtObject {
+            property QtObject player: PlayerEnvironment
+            property QtObject presentation: PresentationStack
+            property QtObject consent: ConsentInformation
+            property QtObject fullScreenAds: FullScreenAdPresenter
+            property QtObject adNetwork: TestAdNetwork
+            property QtObject fonts: Fonts
+        })",
+        QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    ASSERT_TRUE(root) << component.errorString().toStdString();
+    const std::pair<const char*, QObject*> shared[] = {
+        { "player", &PlayerEnvironment::shared() },
+        { "presentation", &PresentationStack::shared() },
+        { "consent", &ConsentInformation::shared() },
+        { "fullScreenAds", &FullScreenAdPresenter::shared() },
+        { "adNetwork", &TestAdNetwork::shared() },
+        { "fonts", &Fonts::shared() },
+    };
+    for (const auto& [property, object] : shared)
+        EXPECT_EQ(root->property(property).value<QObject*>(), object) << property;
+}

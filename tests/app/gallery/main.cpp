@@ -1,0 +1,217 @@
+// The whole app for review: runs it offscreen in a fresh home with a few generated songs and
+// renders the consent form, the "Player is not running." alert, every tab, the player with its
+// artwork and queue, and the interstitial of its fifth appearance to PNG files.
+//   build/tests/app/gallery/app_gallery [--scale N] <output folder>
+#include "app/RootTabViewModel.h"
+#include "app/TunevaleApp.h"
+#include "generator/AudioFixture.h"
+#include "platform/AppContainer.h"
+#include "platform/ConsentInformation.h"
+#include "platform/FullScreenAdPresenter.h"
+#include "platform/UserDefaults.h"
+#include "playback/PlayerEnvironment.h"
+#include "store/songInfoModel.h"
+
+#include <QBuffer>
+#include <QCommandLineParser>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(TunevalePlugin)
+
+namespace {
+struct GallerySong {
+    const char* fileName;
+    const char* title;
+    double seconds;
+    QColor from, to;
+};
+
+const GallerySong gallerySongs[] = {
+    { "Harbour Lights.mp3", "Harbour Lights", 221, QColor(38, 84, 160), QColor(226, 120, 160) },
+    { "Paper Planes.m4a", "Paper Planes", 185, QColor(255, 179, 71), QColor(255, 94, 138) },
+    { "Night Drive.flac", "Night Drive", 64, QColor(18, 156, 196), QColor(58, 47, 143) },
+    { "Field Recording 07.wav", "", 12, QColor(), QColor() },
+};
+
+QByteArray coverArt(const GallerySong& song)
+{
+    QImage image(600, 600, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 600, 600);
+    sky.setColorAt(0, song.from);
+    sky.setColorAt(1, song.to);
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 255, 255, 170));
+    painter.drawEllipse(QPointF(300, 330), 130, 130);
+    painter.end();
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data;
+}
+
+QList<songInfoModel> writeLibrary()
+{
+    const QString transfer = QDir(AppContainer::documentsPath()).filePath(QStringLiteral("Transfer"));
+    QDir().mkpath(transfer);
+    QList<songInfoModel> songs;
+    for (const GallerySong& song : gallerySongs) {
+        AudioFixtureSpec spec;
+        spec.durationSeconds = song.seconds;
+        spec.sampleRate = 22050;
+        spec.channels = 1;
+        if (song.from.isValid()) {
+            spec.tags = { { QStringLiteral("title"), QString::fromUtf8(song.title) },
+                { QStringLiteral("artist"), QStringLiteral("Tunevale Gallery") } };
+            spec.pictures = { { coverArt(song), AttachedPicture::Format::Png } };
+        }
+        const QString path = QDir(transfer).filePath(QString::fromUtf8(song.fileName));
+        const QString error = writeAudioFixture(path, spec);
+        if (!error.isEmpty())
+            std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+        songs.append(songInfoModel::init(path));
+    }
+    return songs;
+}
+
+// Runs the event loop until `ready` holds, or for `milliseconds` at most; then lets the frame
+// settle a moment.
+bool waitFor(const std::function<bool()>& ready, int milliseconds = 5000)
+{
+    QDeadlineTimer deadline(milliseconds);
+    while (!ready()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QDeadlineTimer settle(400);
+    while (!settle.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return true;
+}
+
+QQuickItem* child(QObject* root, const char* name)
+{
+    return root->findChild<QQuickItem*>(QString::fromLatin1(name));
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QString scale = QStringLiteral("2");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "--scale") == 0)
+            scale = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    qputenv("QT_SCALE_FACTOR", scale.toUtf8());
+    qputenv("TUNEVALE_AUDIO_OUTPUT", "null");
+    QTemporaryDir home;
+    qputenv("TUNEVALE_HOME", home.path().toUtf8());
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication application(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({ QStringLiteral("scale"), QStringLiteral("Device pixels per point (2)."), QStringLiteral("N") });
+    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("Folder for the PNG files."));
+    parser.process(application);
+    const QString output = parser.positionalArguments().value(0, QStringLiteral("app-gallery"));
+    if (!QDir().mkpath(output)) {
+        std::fprintf(stderr, "Cannot make the folder %s\n", qPrintable(output));
+        return 1;
+    }
+
+    const QList<songInfoModel> songs = writeLibrary();
+    UserDefaults::standard().setValue(QStringLiteral("hasSeenOnboarding"), true);
+    TunevaleApp app;
+    if (!app.start({}))
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(app.appDelegate.getWindow());
+    QQuickItem* frameView = window ? child(window, "RootTabView") : nullptr;
+    if (!frameView)
+        return 1;
+    auto* frame = frameView->property("frame").value<RootTabViewModel*>();
+
+    bool failed = false;
+    const auto render = [&](const QString& name, const std::function<bool()>& ready) {
+        if (!waitFor(ready))
+            std::fprintf(stderr, "%s did not get ready; rendering it as it is\n", qPrintable(name));
+        const QString file = QDir(output).filePath(name + QStringLiteral(".png"));
+        if (!window->grabWindow().save(file)) {
+            std::fprintf(stderr, "Cannot write %s\n", qPrintable(file));
+            failed = true;
+        }
+        std::printf("%s\n", qPrintable(file));
+    };
+
+    render(QStringLiteral("consent-form"), [] { return ConsentInformation::shared().formVisible(); });
+    ConsentInformation::shared().answerForm(true);
+
+    frame->playerButtonTapped();
+    render(QStringLiteral("alert-player-not-running"),
+        [&] { return frameView->findChild<QObject*>("playerUnavailableAlert")->property("opened").toBool(); });
+    frame->setShowPlayerUnavailableAlert(false);
+
+    const std::pair<RootTabViewModel::Tab, const char*> tabs[] = {
+        { RootTabViewModel::Tab::Songs, "tab-songs" },
+        { RootTabViewModel::Tab::Cloud, "tab-import" },
+        { RootTabViewModel::Tab::Spacer, "tab-spacer" },
+        { RootTabViewModel::Tab::Favorites, "tab-favorite" },
+        { RootTabViewModel::Tab::Playlists, "tab-playlists" },
+    };
+    for (const auto& [tab, name] : tabs) {
+        frame->setSelectedTab(tab);
+        render(QString::fromLatin1(name), [] { return true; });
+    }
+    frame->setSelectedTab(RootTabViewModel::Tab::Songs);
+
+    PlayerEnvironment::shared().startQueue(songs, QStringLiteral("Songs"), 0);
+    QQuickItem* cover = child(frameView, "playerCover");
+    waitFor([&] { return cover->y() == 0; });
+    app.appDelegate.avPlayer->setCurrentTime(65);
+    render(QStringLiteral("player"), [&] { return PlayerEnvironment::shared().currentTime() >= 65; });
+
+    PlayerEnvironment::shared().playNext();
+    PlayerEnvironment::shared().togglePlayPause();
+    render(QStringLiteral("player-second-song-paused"), [] { return !PlayerEnvironment::shared().isPlaying(); });
+
+    // The player has appeared once; the fifth appearance brings the interstitial two seconds later.
+    for (int appearance = 2; appearance <= 5; ++appearance) {
+        PlayerEnvironment::shared().setIsPlayerPresented(false);
+        waitFor([&] { return !cover->property("active").toBool(); });
+        frame->playerButtonTapped();
+        waitFor([&] { return cover->y() == 0; });
+    }
+    render(
+        QStringLiteral("player-interstitial"), [] { return FullScreenAdPresenter::shared().presentedAd() != nullptr; });
+    FullScreenAdPresenter::shared().dismiss();
+
+    PlayerEnvironment::shared().setIsPlayerPresented(false);
+    waitFor([&] { return !cover->property("active").toBool(); });
+    // One song selected on the Songs screen: its selection bar shows and the player button drops.
+    QObject* actions
+        = frameView->findChild<QObject*>(QStringLiteral("SongsView"))->property("actions").value<QObject*>();
+    QMetaObject::invokeMethod(actions, "selectOrCancel");
+    QMetaObject::invokeMethod(actions, "toggle", Q_ARG(QString, *songs.first().songLink));
+    render(QStringLiteral("tab-songs-selection-bar"), [&] { return frame->selectionBarVisible(); });
+    return failed ? 1 : 0;
+}

@@ -1,0 +1,141 @@
+import QtQuick
+import QtTest
+import Tunevale
+
+// The tab frame as the user meets it: its tabs in order, the selection bar that only Songs keeps,
+// the player button that either says the player is not running or rides with the selection bar,
+// the player cover, and the count of its appearances.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    Component {
+        id: frameComponent
+        RootTabView {
+            width: 390
+            height: 844
+        }
+    }
+
+    Component {
+        id: sceneComponent
+        SceneContent {
+            width: 390
+            height: 844
+        }
+    }
+
+    BoolSetting {
+        id: showOpenAd
+        key: "ShowOpenAd"
+    }
+
+    BoolSetting {
+        id: hasSeenOnboarding
+        key: "hasSeenOnboarding"
+    }
+
+    TestCase {
+        name: "RootTabView"
+        when: windowShown
+
+        function init() {
+            PlayerEnvironment.isPlayerPresented = false
+        }
+
+        function test_tabsInOrderAndOnlySongsKeepsTheSelectionBar() {
+            const view = createTemporaryObject(frameComponent, root)
+            const items = ["songsTabItem", "cloudTabItem", "spacerTabItem", "favoritesTabItem", "playlistsTabItem"]
+                .map(name => findChild(view, name))
+            compare(items.map(item => item.title), ["Songs", "Import", "", "Favorite", "Playlists"])
+            for (let i = 1; i < items.length; ++i)
+                verify(items[i - 1].x < items[i].x)
+            compare(view.frame.selectedTab, RootTabViewModel.Songs)
+            compare(findChild(view, "tabContent").currentIndex, 0)
+
+            for (let i = 1; i < items.length; ++i) {
+                mouseClick(items[0])
+                view.frame.selectionBarVisible = true
+                // Low in its item: the player button covers the middle of the spacer.
+                mouseClick(items[i], items[i].width / 2, items[i].height - 4)
+                compare(view.frame.selectedTab, i)
+                compare(findChild(view, "tabContent").currentIndex, i)
+                verify(!view.frame.selectionBarVisible)
+            }
+            mouseClick(items[0])
+            view.frame.selectionBarVisible = true
+            mouseClick(items[0])
+            verify(view.frame.selectionBarVisible)
+        }
+
+        function test_playerButtonWithoutAPlayerShowsTheAlert() {
+            const view = createTemporaryObject(frameComponent, root)
+            const button = findChild(view, "playerButton")
+            compare(button.Accessible.name, "Now Playing")
+            mouseClick(button)
+            const alert = findChild(view, "playerUnavailableAlert")
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Alert")
+            compare(alert.message, "Player is not running.")
+            verify(!PlayerEnvironment.isPlayerPresented)
+            mouseClick(findChild(alert.contentItem, "alertButton_OK"))
+            tryCompare(alert, "visible", false)
+            verify(!view.frame.showPlayerUnavailableAlert)
+        }
+
+        function test_playerButtonSitsAboveTheBarAndDropsUnderTheSelectionBar() {
+            const view = createTemporaryObject(frameComponent, root)
+            const button = findChild(view, "playerButton")
+            compare(button.width, 64)
+            compare(button.y + button.height, view.height - 19)
+            view.frame.selectionBarVisible = true
+            tryCompare(button, "y", view.height - 64 + 8)
+        }
+
+        function test_theCoverShowsThePlayerWhilePresented() {
+            const view = createTemporaryObject(frameComponent, root)
+            const cover = findChild(view, "playerCover")
+            verify(!cover.active)
+            PlayerEnvironment.isPlayerPresented = true
+            tryCompare(cover, "y", 0)
+            compare(view.playerView.objectName, "PlayerView")
+            mouseClick(findChild(view.playerView, "closeButton"))
+            verify(!PlayerEnvironment.isPlayerPresented)
+            tryCompare(cover, "active", false)
+        }
+
+        SignalSpy {
+            id: coverLoads
+            signalName: "loaded"
+        }
+
+        // The scene sizes the frame after making it; only a presentation may bring the player.
+        function test_layingOutTheFrameBringsNoPlayer() {
+            const view = createTemporaryObject(frameComponent, root, { width: 0, height: 0 })
+            coverLoads.target = findChild(view, "playerCover")
+            coverLoads.clear()
+            view.width = 390
+            view.height = 844
+            wait(500)
+            compare(coverLoads.count, 0)
+        }
+
+        function test_appearingRunsTheLaunchTasks() {
+            showOpenAd.value = false
+            createTemporaryObject(frameComponent, root)
+            tryCompare(showOpenAd, "value", true)
+        }
+
+        // Finishing the onboarding brings the frame into a window that is already active.
+        function test_appearingAfterTheOnboardingRunsTheLaunchTasks() {
+            hasSeenOnboarding.value = false
+            const scene = createTemporaryObject(sceneComponent, root)
+            tryVerify(() => scene.content !== null && scene.content.objectName === "OnboardingView")
+            showOpenAd.value = false
+            hasSeenOnboarding.value = true
+            tryVerify(() => scene.content !== null && scene.content.objectName === "RootTabView")
+            tryCompare(showOpenAd, "value", true)
+        }
+    }
+}
