@@ -72,7 +72,7 @@ QList<songInfoModel> writeLibrary()
     QDir().mkpath(transfer);
     QList<songInfoModel> songs;
     for (const GallerySong& song : gallerySongs) {
-        AudioFixtureSpec spec;
+        AudioFixture spec;
         spec.durationSeconds = song.seconds;
         spec.sampleRate = 22050;
         spec.channels = 1;
