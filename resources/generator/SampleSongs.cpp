@@ -83,13 +83,13 @@ int main(int argc, char** argv)
     }
     QDir().mkpath(QString::fromLocal8Bit(argv[1]));
     for (const Piece& piece : pieces) {
-        AudioFixture spec;
-        spec.durationSeconds = durationSeconds;
-        spec.signal = [&piece](double t, int channel) { return voice(piece, t, channel); };
-        spec.tags = { { "title", piece.title }, { "artist", "Tunevale" }, { "album", "Tunevale Samples" },
+        AudioFixture fixture;
+        fixture.durationSeconds = durationSeconds;
+        fixture.signal = [&piece](double t, int channel) { return voice(piece, t, channel); };
+        fixture.tags = { { "title", piece.title }, { "artist", "Tunevale" }, { "album", "Tunevale Samples" },
             { "genre", piece.genre } };
-        spec.pictures = { { cover(piece), AttachedPicture::Format::Png } };
-        const QString error = writeAudioFixture(QDir(QString::fromLocal8Bit(argv[1])).filePath(piece.fileName), spec);
+        fixture.pictures = { { cover(piece), AttachedPicture::Format::Png } };
+        const QString error = writeAudioFixture(QDir(QString::fromLocal8Bit(argv[1])).filePath(piece.fileName), fixture);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "%s: %s\n", piece.fileName, qPrintable(error));
             return 1;

@@ -56,12 +56,12 @@ QString LibraryHarness::writeSong(const QString& relative, const QVariantMap& ta
 {
     const QString path = QDir(transfer()).filePath(relative);
     QDir().mkpath(QFileInfo(path).path());
-    AudioFixture spec;
+    AudioFixture fixture;
     for (auto it = tags.begin(); it != tags.end(); ++it)
-        spec.tags.append({ it.key(), it.value().toString() });
+        fixture.tags.append({ it.key(), it.value().toString() });
     if (!cover.isEmpty())
-        spec.pictures.append(solidPicture(QSize(240, 240), QColor(cover)));
-    if (const QString error = writeAudioFixture(path, spec); !error.isEmpty())
+        fixture.pictures.append(solidPicture(QSize(240, 240), QColor(cover)));
+    if (const QString error = writeAudioFixture(path, fixture); !error.isEmpty())
         qWarning("Cannot write %s: %s", qPrintable(path), qPrintable(error));
     return path;
 }

@@ -72,17 +72,17 @@ QList<songInfoModel> writeLibrary()
     QDir().mkpath(transfer);
     QList<songInfoModel> songs;
     for (const GallerySong& song : gallerySongs) {
-        AudioFixture spec;
-        spec.durationSeconds = song.seconds;
-        spec.sampleRate = 22050;
-        spec.channels = 1;
+        AudioFixture fixture;
+        fixture.durationSeconds = song.seconds;
+        fixture.sampleRate = 22050;
+        fixture.channels = 1;
         if (song.from.isValid()) {
-            spec.tags = { { QStringLiteral("title"), QString::fromUtf8(song.title) },
+            fixture.tags = { { QStringLiteral("title"), QString::fromUtf8(song.title) },
                 { QStringLiteral("artist"), QStringLiteral("Tunevale Gallery") } };
-            spec.pictures = { { coverArt(song), AttachedPicture::Format::Png } };
+            fixture.pictures = { { coverArt(song), AttachedPicture::Format::Png } };
         }
         const QString path = QDir(transfer).filePath(QString::fromUtf8(song.fileName));
-        const QString error = writeAudioFixture(path, spec);
+        const QString error = writeAudioFixture(path, fixture);
         if (!error.isEmpty())
             std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(path), qPrintable(error));
         songs.append(songInfoModel::init(path));
