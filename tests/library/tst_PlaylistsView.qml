@@ -139,8 +139,7 @@ Item {
             tryCompare(alert, "visible", false)
             compare(library.query("SELECT name AS value FROM Playlists"), ["Road trip"])
 
-            wait(50) // the window's overlay lets go once the alert has closed
-            fullSwipe(row("Road trip"))
+            fullSwipeUntilAsked(row("Road trip"), alert)
             mouseClick(alertButton("deleteAlert", "Yes"))
             compare(library.query("SELECT name AS value FROM Playlists"), [])
             tryCompare(item("emptyText"), "visible", true)

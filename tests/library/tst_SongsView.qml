@@ -105,8 +105,7 @@ Item {
             tryCompare(alert, "visible", false)
             verify(library.exists("b.mp3"))
 
-            wait(50) // the window's overlay lets go once the alert has closed
-            fullSwipe(row("b.mp3"))
+            fullSwipeUntilAsked(row("b.mp3"), alert)
             mouseClick(alertButton("deleteAlert", "Yes"))
             verify(!library.exists("b.mp3"))
             tryCompare(item("allSongsList"), "count", 1)
