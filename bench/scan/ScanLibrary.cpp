@@ -1,6 +1,6 @@
 #include "ScanLibrary.h"
 
-#include "support/AudioFixture.h"
+#include "generator/AudioFixture.h"
 
 #include <QBuffer>
 #include <QDir>
