@@ -7,7 +7,7 @@
 #   - 8 uploads at once of an eighth of it each, checking that every byte arrived;
 #   - peak resident memory of the transfer server during each, above its resident memory at rest.
 # Each timing is the median of RUNS runs (3 unless RUNS says otherwise). Prints figures; asserts
-# nothing about time. Needs curl; builds its own Release copy of the server in build/bench.
+# nothing about time. Needs curl; builds its own Release copy of the server in out/bench.
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/../.."
@@ -16,10 +16,10 @@ size_mib=${SIZE_MIB:-1024}
 runs=${RUNS:-3}
 clients=8
 
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/bench --target transfer_server >/dev/null
+cmake -S . -B out/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build out/bench --target transfer_server >/dev/null
 
-work=$(mktemp -d "$PWD/build/bench-transfer.XXXXXX")
+work=$(mktemp -d "$PWD/out/bench-transfer.XXXXXX")
 server_pid=
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
@@ -73,7 +73,7 @@ upload_all() {
   for pid in "${pids[@]}"; do wait "$pid"; done
 }
 
-TUNEVALE_HOME="$work/home" build/bench/tests/import/transfer_server 0 >"$work/server.out" &
+TUNEVALE_HOME="$work/home" out/bench/tests/import/transfer_server 0 >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 for _ in $(seq 100); do grep -q '^listening' "$work/server.out" 2>/dev/null && break; sleep 0.1; done
 port=$(awk '{ print $2 }' "$work/server.out")
