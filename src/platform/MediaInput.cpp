@@ -1,6 +1,9 @@
 #include "platform/MediaInput.h"
 
+#include "platform/ContainerSignature.h"
+
 #include <QFile>
+#include <QFileInfo>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -16,8 +19,8 @@ constexpr int maximumProbeSize = 1 << 20;
 unsigned leadingTagLength(AVIOContext* io)
 {
     uint8_t header[10];
-    const int got = avio_read(io, header, sizeof header);
     avio_seek(io, 0, SEEK_SET);
+    const int got = avio_read(io, header, sizeof header);
     if (got != sizeof header || header[0] != 'I' || header[1] != 'D' || header[2] != '3' || header[3] == 0xff
         || header[4] == 0xff || (header[6] | header[7] | header[8] | header[9]) & 0x80)
         return 0;
@@ -31,9 +34,8 @@ unsigned leadingTagLength(AVIOContext* io)
 // tag that is hundreds of kilobytes of probing. This probes what follows the tag the way FFmpeg
 // probes the start of a file: 2 KiB, doubled until a container is sure enough. None when there
 // is no such tag, or nothing fits; FFmpeg then probes the file its own way.
-const AVInputFormat* formatPastLeadingTag(AVIOContext* io, const QByteArray& fileName)
+const AVInputFormat* formatPastLeadingTag(AVIOContext* io, unsigned tagLength, const QByteArray& fileName)
 {
-    const unsigned tagLength = leadingTagLength(io);
     const AVInputFormat* format = nullptr;
     QByteArray data;
     for (int size = 2048; tagLength > 0 && !format && size <= maximumProbeSize; size *= 2) {
@@ -49,8 +51,18 @@ const AVInputFormat* formatPastLeadingTag(AVIOContext* io, const QByteArray& fil
         if (lastChance)
             break;
     }
-    avio_seek(io, 0, SEEK_SET);
     return format;
+}
+
+// The container the file name's extension names, when the file starts as that container does.
+const AVInputFormat* formatNamedByExtension(AVIOContext* io, unsigned tagLength, const QString& path)
+{
+    uint8_t start[32];
+    avio_seek(io, tagLength, SEEK_SET);
+    const int got = avio_read(io, start, sizeof start);
+    const QString extension = QFileInfo(path).suffix().toLower();
+    const char* demuxer = demuxerNamedBySignature(extension, { start, std::max(got, 0) });
+    return demuxer ? av_find_input_format(demuxer) : nullptr;
 }
 } // namespace
 
@@ -62,7 +74,11 @@ MediaInput::MediaInput(const QString& path)
     if (::stat(fileName.constData(), &status) != 0 || !S_ISREG(status.st_mode)
         || avio_open(&io_, fileName.constData(), AVIO_FLAG_READ) < 0)
         return;
-    const AVInputFormat* format = formatPastLeadingTag(io_, fileName);
+    const unsigned tagLength = leadingTagLength(io_);
+    const AVInputFormat* format = formatNamedByExtension(io_, tagLength, path);
+    if (!format)
+        format = formatPastLeadingTag(io_, tagLength, fileName);
+    avio_seek(io_, 0, SEEK_SET);
     context_ = avformat_alloc_context();
     context_->pb = io_;
     if (avformat_open_input(&context_, fileName.constData(), format, nullptr) < 0) {

@@ -166,6 +166,24 @@ TEST(MediaAsset, FindsTheContainerBehindALeadingId3Tag)
     EXPECT_EQ(firstText(asset, Key::Title), QStringLiteral("Night Drive"));
 }
 
+// The extension only shortens the search: content of another container is still read as what it is.
+TEST(MediaAsset, ReadsAFileWhoseContentIsNotWhatItsNameSays)
+{
+    QTemporaryDir dir;
+    AudioFixture fixture;
+    fixture.durationSeconds = 3;
+    fixture.tags = songTags;
+    const QString source = dir.filePath(QStringLiteral("source.flac"));
+    ASSERT_EQ(writeAudioFixture(source, fixture), QString());
+    for (const char* name : { "misnamed.mp3", "misnamed.m4a", "misnamed.wav" }) {
+        const QString path = dir.filePath(QLatin1String(name));
+        ASSERT_TRUE(QFile::copy(source, path));
+        const MediaAsset asset(path);
+        EXPECT_DOUBLE_EQ(asset.duration(), 3.0) << name;
+        EXPECT_EQ(firstText(asset, Key::Title), QStringLiteral("Night Drive")) << name;
+    }
+}
+
 TEST(MediaAsset, ReadsNothingButRegularFiles)
 {
     QTemporaryDir dir;
