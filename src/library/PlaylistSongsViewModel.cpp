@@ -1,28 +1,24 @@
 #include "library/PlaylistSongsViewModel.h"
 
 #include "library/GadgetValue.h"
-#include "library/StoredSongNames.h"
 #include "playback/PlayQueue.h"
 #include "store/Statements.h"
-#include "store/TransferFolder.h"
 
 PlaylistSongsViewModel::PlaylistSongsViewModel(QObject* parent)
     : PlaylistSongsViewModel(PlaylistsModel(std::nullopt, std::nullopt, std::nullopt), userInitiatedRunner(), parent)
 { }
 
 PlaylistSongsViewModel::PlaylistSongsViewModel(PlaylistsModel playlist, BackgroundRunner runner, QObject* parent)
-    : QObject(parent)
-    , runner_(std::move(runner))
+    : StoredSongsViewModel(std::move(runner), parent)
     , playlist_(std::move(playlist))
 {
-    shownSongs_.setQueueTitle(playlistName());
-    connect(this, &PlaylistSongsViewModel::songsChanged, this, [this] { shownSongs_.setSongs(songs_); });
+    shownSongs()->setQueueTitle(playlistName());
 }
 
 void PlaylistSongsViewModel::setPlaylist(const PlaylistsModel& playlist)
 {
     playlist_ = playlist;
-    shownSongs_.setQueueTitle(playlistName());
+    shownSongs()->setQueueTitle(playlistName());
     emit playlistChanged();
 }
 
@@ -34,26 +30,14 @@ void PlaylistSongsViewModel::setPlaylistValue(const QVariant& playlist)
 
 void PlaylistSongsViewModel::load()
 {
-    if (!FileManager::transferFolderPath())
-        return;
-    const QStringList names
-        = storedSongNames(database_.get(), Statements::selectSongsOfPlaylist, { sqlValue(playlist_.id) });
-    const qint64 token = ++loadToken_;
-    runner_([model = QPointer<PlaylistSongsViewModel>(this), names, token] {
-        publishOnMainThread(model, [token, songs = songsForStoredNames(names)](PlaylistSongsViewModel& m) {
-            if (m.loadToken_ != token)
-                return;
-            m.songs_ = songs;
-            emit m.songsChanged();
-        });
-    });
+    loadStored(Statements::selectSongsOfPlaylist, { sqlValue(playlist_.id) });
 }
 
 void PlaylistSongsViewModel::remove(const songInfoModel& song)
 {
     if (!song.songTitle)
         return;
-    Database& db = database_.get();
+    Database& db = database();
     db.open();
     db.executeUpdate(Statements::deleteSongFromPlaylist, { sqlValue(playlist_.id), *song.songTitle });
     db.close();
@@ -62,8 +46,8 @@ void PlaylistSongsViewModel::remove(const songInfoModel& song)
 
 void PlaylistSongsViewModel::askRemove(const QString& songLink)
 {
-    const auto index = PlayQueue::indexOfSong(songs_, songLink);
-    removeTarget_ = index ? std::optional(songs_.at(*index)) : std::nullopt;
+    const auto index = PlayQueue::indexOfSong(songs(), songLink);
+    removeTarget_ = index ? std::optional(songs().at(*index)) : std::nullopt;
     emit removeTargetChanged();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "library/AppDatabase.h"
 #include "library/BackgroundTasks.h"
-#include "library/SongListModel.h"
+#include "library/StoredSongsViewModel.h"
 #include "store/PlaylistsModel.h"
 #include "store/songInfoModel.h"
 
@@ -12,15 +11,13 @@
 
 #include <optional>
 
-// One playlist's songs found in the store, in the table's row order. Its connection is made on
-// first use and kept; only the newest load publishes. It also holds the song whose removal awaits
-// the screen's confirmation.
-class PlaylistSongsViewModel : public QObject {
+// One playlist's songs found in the store, playing under the playlist's name. It also holds the
+// song whose removal awaits the screen's confirmation.
+class PlaylistSongsViewModel : public StoredSongsViewModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant playlist READ playlistValue WRITE setPlaylistValue NOTIFY playlistChanged)
     Q_PROPERTY(QString playlistName READ playlistName NOTIFY playlistChanged)
-    Q_PROPERTY(SongListModel* shownSongs READ shownSongs CONSTANT)
     Q_PROPERTY(bool hasRemoveTarget READ hasRemoveTarget NOTIFY removeTargetChanged)
     Q_PROPERTY(QString removeMessage READ removeMessage NOTIFY removeTargetChanged)
 public:
@@ -46,21 +43,11 @@ public:
     [[nodiscard]] bool hasRemoveTarget() const { return removeTarget_.has_value(); }
     [[nodiscard]] QString removeMessage() const;
 
-    [[nodiscard]] const QList<songInfoModel>& songs() const { return songs_; }
-    [[nodiscard]] qint64 loadToken() const { return loadToken_; }
-    [[nodiscard]] SongListModel* shownSongs() { return &shownSongs_; }
-
 signals:
-    void songsChanged();
     void playlistChanged();
     void removeTargetChanged();
 
 private:
-    BackgroundRunner runner_;
     PlaylistsModel playlist_;
-    QList<songInfoModel> songs_;
-    KeptAppDatabaseConnection database_;
-    qint64 loadToken_ = 0;
     std::optional<songInfoModel> removeTarget_;
-    SongListModel shownSongs_ { this };
 };

@@ -9,37 +9,20 @@ QString setting(const char* name, const char* compiledIn)
 }
 } // namespace
 
-namespace BuildSettings {
-QString dropboxAppKey()
-{
-    return setting("TUNEVALE_DROPBOX_APP_KEY", TUNEVALE_DROPBOX_APP_KEY);
-}
-QString oneDriveClientId()
-{
-    return setting("TUNEVALE_ONEDRIVE_CLIENT_ID", TUNEVALE_ONEDRIVE_CLIENT_ID);
-}
-QString googleClientId()
-{
-    return setting("TUNEVALE_GOOGLE_CLIENT_ID", TUNEVALE_GOOGLE_CLIENT_ID);
-}
-QString bannerAdUnitID()
-{
-    return setting("TUNEVALE_BANNER_AD_UNIT_ID", TUNEVALE_BANNER_AD_UNIT_ID);
-}
-QString interstitialAdUnitID()
-{
-    return setting("TUNEVALE_INTERSTITIAL_AD_UNIT_ID", TUNEVALE_INTERSTITIAL_AD_UNIT_ID);
-}
-QString appOpenAdUnitID()
-{
-    return setting("TUNEVALE_APP_OPEN_AD_UNIT_ID", TUNEVALE_APP_OPEN_AD_UNIT_ID);
-}
-QString helpVideoURL()
-{
-    return setting("TUNEVALE_HELP_VIDEO_URL", TUNEVALE_HELP_VIDEO_URL);
-}
-QString applicationVersion()
-{
-    return setting("TUNEVALE_APP_VERSION", TUNEVALE_APP_VERSION);
-}
-} // namespace BuildSettings
+// Each setting's environment variable is named after the macro that carries its compiled-in value.
+#define TUNEVALE_BUILD_SETTING(accessor, macro)                                                                        \
+    QString BuildSettings::accessor()                                                                                  \
+    {                                                                                                                  \
+        return setting(#macro, macro);                                                                                 \
+    }
+
+TUNEVALE_BUILD_SETTING(dropboxAppKey, TUNEVALE_DROPBOX_APP_KEY)
+TUNEVALE_BUILD_SETTING(oneDriveClientId, TUNEVALE_ONEDRIVE_CLIENT_ID)
+TUNEVALE_BUILD_SETTING(googleClientId, TUNEVALE_GOOGLE_CLIENT_ID)
+TUNEVALE_BUILD_SETTING(bannerAdUnitID, TUNEVALE_BANNER_AD_UNIT_ID)
+TUNEVALE_BUILD_SETTING(interstitialAdUnitID, TUNEVALE_INTERSTITIAL_AD_UNIT_ID)
+TUNEVALE_BUILD_SETTING(appOpenAdUnitID, TUNEVALE_APP_OPEN_AD_UNIT_ID)
+TUNEVALE_BUILD_SETTING(helpVideoURL, TUNEVALE_HELP_VIDEO_URL)
+TUNEVALE_BUILD_SETTING(applicationVersion, TUNEVALE_APP_VERSION)
+
+#undef TUNEVALE_BUILD_SETTING

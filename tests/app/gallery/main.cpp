@@ -11,17 +11,14 @@
 #include "platform/UserDefaults.h"
 #include "playback/PlayerEnvironment.h"
 #include "store/songInfoModel.h"
+#include "support/ScreenshotApp.h"
 
 #include <QBuffer>
-#include <QCommandLineParser>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -90,19 +87,13 @@ QList<songInfoModel> writeLibrary()
     return songs;
 }
 
-// Runs the event loop until `ready` holds, or for `milliseconds` at most; then lets the frame
-// settle a moment.
-bool waitFor(const std::function<bool()>& ready, int milliseconds = 5000)
+// Runs the events until `ready` holds, or for five seconds at most; then lets the frame settle a
+// moment.
+bool waitFor(const std::function<bool()>& ready)
 {
-    QDeadlineTimer deadline(milliseconds);
-    while (!ready()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    QDeadlineTimer settle(400);
-    while (!settle.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!processEventsUntil(ready, 5000))
+        return false;
+    processEventsFor(400);
     return true;
 }
 
@@ -114,31 +105,12 @@ QQuickItem* child(QObject* root, const char* name)
 
 int main(int argc, char* argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QString scale = QStringLiteral("2");
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--scale") == 0)
-            scale = QString::fromLocal8Bit(argv[i + 1]);
-    }
-    qputenv("QT_SCALE_FACTOR", scale.toUtf8());
     qputenv("TUNEVALE_AUDIO_OUTPUT", "null");
     QTemporaryDir home;
     qputenv("TUNEVALE_HOME", home.path().toUtf8());
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication application(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({ QStringLiteral("scale"), QStringLiteral("Device pixels per point (2)."), QStringLiteral("N") });
-    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("Folder for the PNG files."));
-    parser.process(application);
-    const QString output = parser.positionalArguments().value(0, QStringLiteral("app-gallery"));
-    if (!QDir().mkpath(output)) {
-        std::fprintf(stderr, "Cannot make the folder %s\n", qPrintable(output));
+    ScreenshotApp screenshots(argc, argv, QStringLiteral("app-gallery"));
+    if (screenshots.folder().isEmpty())
         return 1;
-    }
 
     const QList<songInfoModel> songs = writeLibrary();
     UserDefaults::standard().setValue(QStringLiteral("hasSeenOnboarding"), true);
@@ -155,12 +127,8 @@ int main(int argc, char* argv[])
     const auto render = [&](const QString& name, const std::function<bool()>& ready) {
         if (!waitFor(ready))
             std::fprintf(stderr, "%s did not get ready; rendering it as it is\n", qPrintable(name));
-        const QString file = QDir(output).filePath(name + QStringLiteral(".png"));
-        if (!window->grabWindow().save(file)) {
-            std::fprintf(stderr, "Cannot write %s\n", qPrintable(file));
+        if (!screenshots.save(window, name))
             failed = true;
-        }
-        std::printf("%s\n", qPrintable(file));
     };
 
     render(QStringLiteral("consent-form"), [] { return ConsentInformation::shared().formVisible(); });

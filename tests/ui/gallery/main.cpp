@@ -1,19 +1,10 @@
-#include "platform/PresentationStack.h"
+#include "support/ScreenshotApp.h"
 #include "ui/ArtworkSource.h"
 
-#include <QCommandLineParser>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-
-#include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
@@ -35,43 +26,13 @@ QImage galleryCover()
     painter.drawRect(0, 84, 120, 36);
     return cover;
 }
-
-bool waitFor(QObject* root, const char* property, int milliseconds)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!root->property(property).toBool()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QString scale = QStringLiteral("2");
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (qstrcmp(argv[i], "--scale") == 0)
-            scale = QString::fromLocal8Bit(argv[i + 1]);
-    }
-    qputenv("QT_SCALE_FACTOR", scale.toUtf8());
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    QGuiApplication application(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addOption({ QStringLiteral("scale"), QStringLiteral("Device pixels per point (2)."), QStringLiteral("N") });
-    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("Folder for the PNG files."));
-    parser.process(application);
-    const QString output = parser.positionalArguments().value(0, QStringLiteral("gallery"));
-    if (!QDir().mkpath(output)) {
-        std::fprintf(stderr, "Cannot make the folder %s\n", qPrintable(output));
+    ScreenshotApp screenshots(argc, argv, QStringLiteral("gallery"));
+    if (screenshots.folder().isEmpty())
         return 1;
-    }
 
     const QImage cover = galleryCover();
     ArtworkSource::shared().cached = [cover](const QString& songLink, bool) -> std::optional<QImage> {
@@ -81,26 +42,5 @@ int main(int argc, char* argv[])
     };
 
     QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/gallery/Gallery.qml")));
-    auto* window = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    if (!window)
-        return 1;
-    PresentationStack::shared().addWindow(window, window->contentItem());
-    PresentationStack::shared().setWindowKey(window, true);
-
-    const int count = window->property("sceneCount").toInt();
-    for (int index = 0; index < count; ++index) {
-        QMetaObject::invokeMethod(window, "showScene", Q_ARG(QVariant, index));
-        const QString name = window->property("sceneName").toString();
-        if (!waitFor(window, "sceneReady", 5000))
-            std::fprintf(stderr, "%s did not get ready; rendering it as it is\n", qPrintable(name));
-        const QString file = QDir(output).filePath(name + QStringLiteral(".png"));
-        if (!window->grabWindow().save(file)) {
-            std::fprintf(stderr, "Cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-        std::printf("%s\n", qPrintable(file));
-    }
-    return 0;
+    return screenshots.saveScenes(engine, QUrl(QStringLiteral("qrc:/gallery/Gallery.qml")), 5000, 0) ? 0 : 1;
 }
