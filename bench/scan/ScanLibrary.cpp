@@ -2,7 +2,6 @@
 
 #include "generator/AudioFixture.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -53,11 +52,7 @@ AttachedPicture coverFor(int index)
         painter.fillRect(x, y, 12, 12, QColor::fromHsv((i * 13 + index) % 360, 120, 200));
     }
     painter.end();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG", 85);
-    return { data, AttachedPicture::Format::Jpeg };
+    return encodedPicture(image, AttachedPicture::Format::Jpeg, 85);
 }
 
 // Artist k / Album j / (Disc d /) nn Title.ext: folders one to three levels deep.

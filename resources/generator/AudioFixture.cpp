@@ -197,13 +197,18 @@ QString writeAudioFixture(const QString& path, const AudioFixture& fixture)
     return {};
 }
 
+AttachedPicture encodedPicture(const QImage& image, AttachedPicture::Format format, int quality)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format == AttachedPicture::Format::Jpeg ? "JPG" : "PNG", quality);
+    return { data, format };
+}
+
 AttachedPicture solidPicture(QSize size, QColor color, AttachedPicture::Format format)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(color);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format == AttachedPicture::Format::Jpeg ? "JPG" : "PNG");
-    return { data, format };
+    return encodedPicture(image, format);
 }

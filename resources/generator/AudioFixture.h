@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QSize>
@@ -34,6 +35,10 @@ struct AudioFixture {
 // Writes the file, replacing any file at `path`. Answers an empty string on success, else what
 // failed.
 QString writeAudioFixture(const QString& path, const AudioFixture& fixture = {});
+
+// `image` encoded as the picture format asks; `quality` as QImage::save takes it.
+AttachedPicture encodedPicture(
+    const QImage& image, AttachedPicture::Format format = AttachedPicture::Format::Png, int quality = -1);
 
 // A plain image of one colour, encoded as the picture format asks.
 AttachedPicture solidPicture(QSize size, QColor color, AttachedPicture::Format format = AttachedPicture::Format::Png);

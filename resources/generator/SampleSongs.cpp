@@ -2,7 +2,6 @@
 // here, with tags and cover art drawn here.
 #include "generator/AudioFixture.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -50,7 +49,7 @@ float voice(const Piece& piece, double t, int channel)
     return static_cast<float>(0.25 * envelope * tone * pan);
 }
 
-QByteArray cover(const Piece& piece)
+AttachedPicture cover(const Piece& piece)
 {
     QImage image(600, 600, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -66,11 +65,7 @@ QByteArray cover(const Piece& piece)
         painter.drawEllipse(QPoint(300, 300), r, r);
     }
     painter.end();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png;
+    return encodedPicture(image);
 }
 } // namespace
 
@@ -88,8 +83,9 @@ int main(int argc, char** argv)
         fixture.signal = [&piece](double t, int channel) { return voice(piece, t, channel); };
         fixture.tags = { { "title", piece.title }, { "artist", "Tunevale" }, { "album", "Tunevale Samples" },
             { "genre", piece.genre } };
-        fixture.pictures = { { cover(piece), AttachedPicture::Format::Png } };
-        const QString error = writeAudioFixture(QDir(QString::fromLocal8Bit(argv[1])).filePath(piece.fileName), fixture);
+        fixture.pictures = { cover(piece) };
+        const QString error
+            = writeAudioFixture(QDir(QString::fromLocal8Bit(argv[1])).filePath(piece.fileName), fixture);
         if (!error.isEmpty()) {
             std::fprintf(stderr, "%s: %s\n", piece.fileName, qPrintable(error));
             return 1;

@@ -13,7 +13,6 @@
 #include "store/songInfoModel.h"
 #include "support/ScreenshotApp.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QLinearGradient>
@@ -43,7 +42,7 @@ const GallerySong gallerySongs[] = {
     { "Field Recording 07.wav", "", 12, QColor(), QColor() },
 };
 
-QByteArray coverArt(const GallerySong& song)
+AttachedPicture coverArt(const GallerySong& song)
 {
     QImage image(600, 600, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -56,11 +55,7 @@ QByteArray coverArt(const GallerySong& song)
     painter.setBrush(QColor(255, 255, 255, 170));
     painter.drawEllipse(QPointF(300, 330), 130, 130);
     painter.end();
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return data;
+    return encodedPicture(image);
 }
 
 QList<songInfoModel> writeLibrary()
@@ -76,7 +71,7 @@ QList<songInfoModel> writeLibrary()
         if (song.from.isValid()) {
             fixture.tags = { { QStringLiteral("title"), QString::fromUtf8(song.title) },
                 { QStringLiteral("artist"), QStringLiteral("Tunevale Gallery") } };
-            fixture.pictures = { { coverArt(song), AttachedPicture::Format::Png } };
+            fixture.pictures = { coverArt(song) };
         }
         const QString path = QDir(transfer).filePath(QString::fromUtf8(song.fileName));
         const QString error = writeAudioFixture(path, fixture);
