@@ -5,6 +5,7 @@
 #include "store/Database.h"
 #include "store/Statements.h"
 #include "support/RawHttp.h"
+#include "support/SongTitles.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>
@@ -30,14 +31,6 @@ template <typename Predicate> bool processEventsUntil(Predicate done)
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     return done();
-}
-
-QStringList titles(const QList<songInfoModel>& songs)
-{
-    QStringList names;
-    for (const songInfoModel& song : songs)
-        names.append(song.songTitle.value_or(u"<none>"_qs));
-    return names;
 }
 
 class TransferViewModelTest : public ::testing::Test {

@@ -1,18 +1,11 @@
 #include "library/LibraryScan.h"
 
 #include "LibraryFixture.h"
+#include "support/SongTitles.h"
 
 #include <QFileInfo>
 
 namespace {
-QStringList titles(const QList<songInfoModel>& songs)
-{
-    QStringList names;
-    for (const songInfoModel& s : songs)
-        names << s.songTitle.value_or("<none>");
-    return names;
-}
-
 QStringList names(const QStringList& paths)
 {
     QStringList result;

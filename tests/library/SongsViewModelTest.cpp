@@ -3,19 +3,12 @@
 
 #include "LibraryFixture.h"
 #include "platform/UserDefaults.h"
+#include "support/SongTitles.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
-QStringList titles(const QList<songInfoModel>& songs)
-{
-    QStringList names;
-    for (const songInfoModel& s : songs)
-        names << s.songTitle.value_or("<none>");
-    return names;
-}
-
 songInfoModel record(QString title, QString name = {}, QString artist = {}, qint64 createdAt = 0)
 {
     songInfoModel s = songInfoModel::init("/nonexistent/" + title);
