@@ -63,6 +63,10 @@ public:
     void stopSliderTimer();
     void updateSlider();
     void updateNowPlayingInfo();
+    // Pause or play the held player and publish the new state: slider timer, Now Playing, the
+    // player screen.
+    void pauseAndPublish();
+    void playAndPublish();
     void interruptionBegan();
     void interruptionEnded(quint64 options);
     // Called by the ads around every full-screen ad.

@@ -1,21 +1,13 @@
 #include "app/AppDelegate.h"
 
 #include "platform/AudioSession.h"
-#include "playback/PlaybackNotifications.h"
-
-using namespace PlaybackNotification;
 
 void AppDelegate::pauseForFullScreenAd()
 {
     if (!isPlaying && !(avPlayer && avPlayer->isPlaying()))
         return;
     wasPlayingBeforeAd = true;
-    if (avPlayer)
-        avPlayer->pause();
-    isPlaying = false;
-    stopSliderTimer();
-    updateNowPlayingInfo();
-    post(updateDownloadPlaybackTime);
+    pauseAndPublish();
 }
 
 void AppDelegate::resumeAfterFullScreenAd()
@@ -27,9 +19,5 @@ void AppDelegate::resumeAfterFullScreenAd()
         return;
     // Playback resumes after an ad even when the session cannot be activated.
     AudioSession::shared().setActive(true);
-    avPlayer->play();
-    isPlaying = true;
-    startSliderTimer();
-    updateNowPlayingInfo();
-    post(updateDownloadPlaybackTime);
+    playAndPublish();
 }

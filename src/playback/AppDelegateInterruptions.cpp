@@ -37,12 +37,7 @@ void AppDelegate::handleInterruption(const Notification& notification)
 void AppDelegate::interruptionBegan()
 {
     wasPlayingBeforeInterruption = isPlaying || (avPlayer && avPlayer->isPlaying());
-    if (avPlayer)
-        avPlayer->pause();
-    isPlaying = false;
-    stopSliderTimer();
-    updateNowPlayingInfo();
-    post(updateDownloadPlaybackTime);
+    pauseAndPublish();
 }
 
 void AppDelegate::interruptionEnded(quint64 options)
@@ -56,9 +51,5 @@ void AppDelegate::interruptionEnded(quint64 options)
     // Without the session playback stays paused.
     if (!AudioSession::shared().setActive(true))
         return;
-    avPlayer->play();
-    isPlaying = true;
-    startSliderTimer();
-    updateNowPlayingInfo();
-    post(updateDownloadPlaybackTime);
+    playAndPublish();
 }

@@ -63,6 +63,25 @@ void AppDelegate::startGettingDownloadSongInformation(const Notification& notifi
     updateNowPlayingInfo();
 }
 
+void AppDelegate::pauseAndPublish()
+{
+    if (avPlayer)
+        avPlayer->pause();
+    isPlaying = false;
+    stopSliderTimer();
+    updateNowPlayingInfo();
+    post(updateDownloadPlaybackTime);
+}
+
+void AppDelegate::playAndPublish()
+{
+    avPlayer->play();
+    isPlaying = true;
+    startSliderTimer();
+    updateNowPlayingInfo();
+    post(updateDownloadPlaybackTime);
+}
+
 void AppDelegate::GettingInformation(const Notification& notification)
 {
     const auto song = songFor(*this, notification);
