@@ -1,20 +1,16 @@
 #include "platform/AudioSession.h"
 
 #include "platform/NotificationCenter.h"
-
-namespace {
-AudioSession* installed = nullptr;
-}
+#include "platform/ReplaceableShared.h"
 
 AudioSession& AudioSession::shared()
 {
-    static AudioSession session;
-    return installed ? *installed : session;
+    return ReplaceableShared<AudioSession>::get();
 }
 
 void AudioSession::setShared(AudioSession* session)
 {
-    installed = session;
+    ReplaceableShared<AudioSession>::replace(session);
 }
 
 bool AudioSession::setCategory(Category category)

@@ -1,16 +1,13 @@
 #include "platform/Clock.h"
 
-namespace {
-Clock* installed = nullptr;
-}
+#include "platform/ReplaceableShared.h"
 
 Clock& Clock::shared()
 {
-    static SystemClock system;
-    return installed ? *installed : system;
+    return ReplaceableShared<Clock, SystemClock>::get();
 }
 
 void Clock::setShared(Clock* clock)
 {
-    installed = clock;
+    ReplaceableShared<Clock, SystemClock>::replace(clock);
 }

@@ -1,13 +1,13 @@
 #include "platform/Reachability.h"
 
+#include "platform/ReplaceableShared.h"
+
 #include <QFile>
 #include <QList>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
 
 namespace {
-Reachability* installed = nullptr;
-
 constexpr unsigned routeIsUp = 0x0001;
 
 QNetworkInformation* networkInformation()
@@ -33,13 +33,12 @@ QByteArray systemRouteTable()
 
 Reachability& Reachability::shared()
 {
-    static SystemReachability system;
-    return installed ? *installed : system;
+    return ReplaceableShared<Reachability, SystemReachability>::get();
 }
 
 void Reachability::setShared(Reachability* reachability)
 {
-    installed = reachability;
+    ReplaceableShared<Reachability, SystemReachability>::replace(reachability);
 }
 
 bool SystemReachability::isReachable()

@@ -1,20 +1,17 @@
 #include "platform/RemoteCommandCenter.h"
 
-#include <algorithm>
+#include "platform/ReplaceableShared.h"
 
-namespace {
-RemoteCommandCenter* installed = nullptr;
-}
+#include <algorithm>
 
 RemoteCommandCenter& RemoteCommandCenter::shared()
 {
-    static RemoteCommandCenter center;
-    return installed ? *installed : center;
+    return ReplaceableShared<RemoteCommandCenter>::get();
 }
 
 void RemoteCommandCenter::setShared(RemoteCommandCenter* center)
 {
-    installed = center;
+    ReplaceableShared<RemoteCommandCenter>::replace(center);
 }
 
 void RemoteCommandCenter::addTarget(Command command, Handler handler)

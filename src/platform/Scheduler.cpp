@@ -1,22 +1,18 @@
 #include "platform/Scheduler.h"
 
 #include "platform/Clock.h"
+#include "platform/ReplaceableShared.h"
 
 #include <QTimer>
 
-namespace {
-Scheduler* installed = nullptr;
-}
-
 Scheduler& Scheduler::shared()
 {
-    static TimerScheduler timers;
-    return installed ? *installed : timers;
+    return ReplaceableShared<Scheduler, TimerScheduler>::get();
 }
 
 void Scheduler::setShared(Scheduler* scheduler)
 {
-    installed = scheduler;
+    ReplaceableShared<Scheduler, TimerScheduler>::replace(scheduler);
 }
 
 TimerScheduler::~TimerScheduler()

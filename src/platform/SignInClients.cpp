@@ -1,14 +1,11 @@
 #include "platform/SignInClients.h"
 
 #include "platform/BuildSettings.h"
+#include "platform/ReplaceableShared.h"
 
 #include <QUrlQuery>
 
 namespace {
-MicrosoftIdentityClient* installedMicrosoft = nullptr;
-GoogleSignInClient* installedGoogle = nullptr;
-DropboxClientsManager* installedDropbox = nullptr;
-
 bool hasScheme(const QUrl& url, const QString& scheme)
 {
     return !url.scheme().isEmpty() && url.scheme().compare(scheme, Qt::CaseInsensitive) == 0;
@@ -17,13 +14,12 @@ bool hasScheme(const QUrl& url, const QString& scheme)
 
 MicrosoftIdentityClient& MicrosoftIdentityClient::shared()
 {
-    static MicrosoftIdentityClient client;
-    return installedMicrosoft ? *installedMicrosoft : client;
+    return ReplaceableShared<MicrosoftIdentityClient>::get();
 }
 
 void MicrosoftIdentityClient::setShared(MicrosoftIdentityClient* client)
 {
-    installedMicrosoft = client;
+    ReplaceableShared<MicrosoftIdentityClient>::replace(client);
 }
 
 QString MicrosoftIdentityClient::redirectScheme()
@@ -38,13 +34,12 @@ bool MicrosoftIdentityClient::handleResponse(const QUrl& url, const std::optiona
 
 GoogleSignInClient& GoogleSignInClient::shared()
 {
-    static GoogleSignInClient client;
-    return installedGoogle ? *installedGoogle : client;
+    return ReplaceableShared<GoogleSignInClient>::get();
 }
 
 void GoogleSignInClient::setShared(GoogleSignInClient* client)
 {
-    installedGoogle = client;
+    ReplaceableShared<GoogleSignInClient>::replace(client);
 }
 
 QString GoogleSignInClient::redirectScheme()
@@ -61,13 +56,12 @@ bool GoogleSignInClient::handleURL(const QUrl& url)
 
 DropboxClientsManager& DropboxClientsManager::shared()
 {
-    static DropboxClientsManager manager;
-    return installedDropbox ? *installedDropbox : manager;
+    return ReplaceableShared<DropboxClientsManager>::get();
 }
 
 void DropboxClientsManager::setShared(DropboxClientsManager* manager)
 {
-    installedDropbox = manager;
+    ReplaceableShared<DropboxClientsManager>::replace(manager);
 }
 
 bool DropboxClientsManager::handleRedirectURL(const QUrl& url, Completion completion)
