@@ -1,8 +1,7 @@
 #include "library/SongListActions.h"
 
-#include "library/AppDatabase.h"
 #include "library/SongActions.h"
-#include "store/FavoriteHelpers.h"
+#include "playback/PlayQueue.h"
 
 SongListActions::SongListActions(SongSource songs, std::function<void()> reload, QObject* parent)
     : QObject(parent)
@@ -12,11 +11,9 @@ SongListActions::SongListActions(SongSource songs, std::function<void()> reload,
 
 std::optional<songInfoModel> SongListActions::songWithLink(const QString& songLink) const
 {
-    for (const songInfoModel& song : songs_()) {
-        if (song.songLink.value_or(QString()) == songLink)
-            return song;
-    }
-    return std::nullopt;
+    const QList<songInfoModel> songs = songs_();
+    const auto index = PlayQueue::indexOfSong(songs, songLink);
+    return index ? std::optional(songs.at(*index)) : std::nullopt;
 }
 
 void SongListActions::selectOrCancel()
@@ -75,12 +72,8 @@ void SongListActions::favoriteOne(const QString& songLink)
 void SongListActions::favoriteSelected()
 {
     int added = 0;
-    for (const songInfoModel& song : selectedSongs()) {
-        if (!song.songTitle)
-            continue;
-        Database database = newAppDatabaseConnection();
-        added += addFavorite(*song.songTitle, database) ? 1 : 0;
-    }
+    for (const songInfoModel& song : selectedSongs())
+        added += addToFavorites(song) ? 1 : 0;
     if (added > 0)
         showAlert(QStringLiteral("Added"), QStringLiteral("All selected songs added to Favorite list."));
     else
