@@ -12,7 +12,8 @@
 namespace {
 const QString firstTimeOpenKey = QStringLiteral("FirstTimeOpen");
 
-// The text a song is searched by for a sort field; file name unless a metadata field is chosen.
+// The text a song is searched and sorted by for a sort field; file name unless a metadata field is
+// chosen.
 QString searchField(const songInfoModel& song, const QString& sortField)
 {
     if (sortField == u"Title")
@@ -26,9 +27,10 @@ QString searchField(const songInfoModel& song, const QString& sortField)
     return song.songTitle.value_or(QString());
 }
 
-bool contains(const std::optional<QString>& field, const QString& text)
+// Everything matches an empty search.
+bool matchesSearch(const QString& field, const QString& searchText)
 {
-    return field.value_or(QString()).contains(text, Qt::CaseInsensitive);
+    return searchText.isEmpty() || field.contains(searchText, Qt::CaseInsensitive);
 }
 } // namespace
 
@@ -59,10 +61,7 @@ void SongsViewModel::refreshShownLists()
 
 QVariantList SongsViewModel::shownFolders() const
 {
-    QVariantList folders;
-    for (const FolderEntry& entry : filteredFolders())
-        folders.append(QVariant::fromValue(entry));
-    return folders;
+    return FolderEntry::variants(filteredFolders());
 }
 
 QString SongsViewModel::emptyText() const
@@ -147,9 +146,7 @@ void SongsViewModel::load()
             return;
         }
         QList<songInfoModel> root = songsInFolder(folder);
-        QList<FolderEntry> entries;
-        for (const QString& path : subfolderURLs(folder))
-            entries.append(FolderEntry::scanned(path));
+        QList<FolderEntry> entries = FolderEntry::subfoldersOf(folder);
         publishOnMainThread(model, [token, root, entries](SongsViewModel& m) {
             if (m.loadToken_ != token)
                 return;
@@ -166,7 +163,7 @@ QList<songInfoModel> SongsViewModel::filteredSongs() const
 {
     QList<songInfoModel> result;
     for (const songInfoModel& song : songs_) {
-        if (searchText_.isEmpty() || searchField(song, sortField_).contains(searchText_, Qt::CaseInsensitive))
+        if (matchesSearch(searchField(song, sortField_), searchText_))
             result.append(song);
     }
     std::stable_sort(result.begin(), result.end(),
@@ -181,20 +178,14 @@ bool SongsViewModel::isOrderedBefore(const songInfoModel& a, const songInfoModel
     // Dates order by the moment itself; their text would put April before March.
     if (sortField_ == u"Date")
         return first.creationDate.value_or(QDateTime()) < second.creationDate.value_or(QDateTime());
-    const auto key = [this](const songInfoModel& song) {
-        return sortField_ == u"Title" || sortField_ == u"Album" || sortField_ == u"Artist" || sortField_ == u"Genre"
-            ? searchField(song, sortField_)
-            : song.songTitle.value_or(QString());
-    };
-    return plainTextLess(key(first), key(second));
+    return plainTextLess(searchField(first, sortField_), searchField(second, sortField_));
 }
 
 QList<FolderEntry> SongsViewModel::filteredFolders() const
 {
     QList<FolderEntry> result;
-    std::copy_if(folders_.begin(), folders_.end(), std::back_inserter(result), [this](const FolderEntry& f) {
-        return searchText_.isEmpty() || f.name.contains(searchText_, Qt::CaseInsensitive);
-    });
+    std::copy_if(folders_.begin(), folders_.end(), std::back_inserter(result),
+        [this](const FolderEntry& f) { return matchesSearch(f.name, searchText_); });
     return result;
 }
 
@@ -202,7 +193,7 @@ QList<songInfoModel> SongsViewModel::filteredRootSongs() const
 {
     QList<songInfoModel> result;
     std::copy_if(rootSongs_.begin(), rootSongs_.end(), std::back_inserter(result),
-        [this](const songInfoModel& s) { return searchText_.isEmpty() || contains(s.songTitle, searchText_); });
+        [this](const songInfoModel& s) { return matchesSearch(s.songTitle.value_or(QString()), searchText_); });
     return result;
 }
 
