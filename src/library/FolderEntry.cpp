@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 QString FolderEntry::folderSubtitle() const
 {
     QStringList parts;
@@ -17,5 +19,24 @@ QString FolderEntry::folderSubtitle() const
 
 FolderEntry FolderEntry::scanned(const QString& path)
 {
-    return { path, QFileInfo(path).fileName(), path, audioFileCount(path), subfolderURLs(path).size() };
+    // One read of the folder serves both counts.
+    const QList<QFileInfo> entries = directoryContents(path);
+    return { path, QFileInfo(path).fileName(), path, std::count_if(entries.begin(), entries.end(), isAudioFileEntry),
+        std::count_if(entries.begin(), entries.end(), isVisibleFolderEntry) };
+}
+
+QList<FolderEntry> FolderEntry::subfoldersOf(const QString& folder)
+{
+    QList<FolderEntry> entries;
+    for (const QString& path : subfolderURLs(folder))
+        entries.append(scanned(path));
+    return entries;
+}
+
+QVariantList FolderEntry::variants(const QList<FolderEntry>& entries)
+{
+    QVariantList list;
+    for (const FolderEntry& entry : entries)
+        list.append(QVariant::fromValue(entry));
+    return list;
 }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMetaType>
 #include <QString>
+#include <QVariantList>
 
 // The navigation value that opens a folder screen.
 struct FolderRoute {
@@ -44,6 +45,10 @@ public:
     [[nodiscard]] FolderRoute route() const { return { path, name }; }
     // The row for the folder at `path`, with its counts read from disk.
     [[nodiscard]] static FolderEntry scanned(const QString& path);
+    // The rows of the visible folders directly inside `folder`, in the file browser's order.
+    [[nodiscard]] static QList<FolderEntry> subfoldersOf(const QString& folder);
+    // Rows as QML reads a list of them.
+    [[nodiscard]] static QVariantList variants(const QList<FolderEntry>& entries);
 
     friend bool operator==(const FolderEntry&, const FolderEntry&) = default;
 };

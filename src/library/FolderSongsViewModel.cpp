@@ -19,10 +19,7 @@ FolderSongsViewModel::FolderSongsViewModel(FolderRoute route, BackgroundRunner r
 
 QVariantList FolderSongsViewModel::shownSubfolders() const
 {
-    QVariantList folders;
-    for (const FolderEntry& entry : subfolders_)
-        folders.append(QVariant::fromValue(entry));
-    return folders;
+    return FolderEntry::variants(subfolders_);
 }
 
 QString FolderSongsViewModel::emptyText() const
@@ -47,9 +44,7 @@ void FolderSongsViewModel::load()
     setLoading(true);
     runner_([model = QPointer<FolderSongsViewModel>(this), folder = route_.path, token] {
         QList<songInfoModel> songs = songsInFolder(folder);
-        QList<FolderEntry> entries;
-        for (const QString& path : subfolderURLs(folder))
-            entries.append(FolderEntry::scanned(path));
+        QList<FolderEntry> entries = FolderEntry::subfoldersOf(folder);
         publishOnMainThread(model, [token, songs, entries](FolderSongsViewModel& m) {
             if (m.loadToken_ != token)
                 return;

@@ -21,6 +21,11 @@ bool isAudioFileEntry(const QFileInfo& entry)
     return dot >= 0 && supportedAudioExtensions().contains(name.mid(dot + 1).toLower());
 }
 
+bool isVisibleFolderEntry(const QFileInfo& entry)
+{
+    return entry.isDir() && !entry.fileName().startsWith(u'.');
+}
+
 namespace {
 constexpr QDir::Filters visibleEntries = QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot;
 }
@@ -45,7 +50,7 @@ QStringList subfolderURLs(const QString& folder)
 {
     QList<QFileInfo> folders;
     for (const QFileInfo& entry : directoryContents(folder)) {
-        if (entry.isDir() && !entry.fileName().startsWith(u'.'))
+        if (isVisibleFolderEntry(entry))
             folders.append(entry);
     }
     std::stable_sort(folders.begin(), folders.end(),

@@ -14,6 +14,8 @@
 [[nodiscard]] const QSet<QString>& supportedAudioExtensions();
 // Whether an entry counts as a song: not a folder, and an accepted extension by its lower case.
 [[nodiscard]] bool isAudioFileEntry(const QFileInfo& entry);
+// Whether an entry is a folder the lists show: not hidden by a leading dot.
+[[nodiscard]] bool isVisibleFolderEntry(const QFileInfo& entry);
 
 // Entries directly inside a folder, hidden ones skipped, in the file system's order.
 [[nodiscard]] QList<QFileInfo> directoryContents(const QString& folder);
