@@ -1,5 +1,7 @@
 #include "platform/AudioDecoder.h"
 
+#include "platform/MediaInput.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -39,10 +41,11 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const QString& path, QString* e
         return nullptr;
     };
 
-    int code = avformat_open_input(&decoder->format_, path.toUtf8().constData(), nullptr, nullptr);
-    if (code < 0)
-        return refuse(QStringLiteral("Cannot open %1: %2").arg(path, errorString(code)));
-    code = avformat_find_stream_info(decoder->format_, nullptr);
+    decoder->input_ = std::make_unique<MediaInput>(path);
+    decoder->format_ = decoder->input_->context();
+    if (!decoder->format_)
+        return refuse(QStringLiteral("Cannot open %1").arg(path));
+    int code = avformat_find_stream_info(decoder->format_, nullptr);
     if (code < 0)
         return refuse(QStringLiteral("Cannot read %1: %2").arg(path, errorString(code)));
 
@@ -86,7 +89,6 @@ AudioDecoder::~AudioDecoder()
     av_frame_free(&frame_);
     av_packet_free(&packet_);
     avcodec_free_context(&codec_);
-    avformat_close_input(&format_);
 }
 
 int AudioDecoder::sourceSampleRate() const

@@ -15,6 +15,7 @@ struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
 struct SwrContext;
+class MediaInput;
 
 // One file's audio, decoded with FFmpeg and converted to interleaved signed 16-bit samples at
 // the rate and channel count the output asks for. Used by one thread at a time.
@@ -53,6 +54,8 @@ private:
     bool convertFrame();
     bool fail(const QString& what, int code);
 
+    // Opened as the library reads songs: regular files only, the container found quickly.
+    std::unique_ptr<MediaInput> input_;
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     SwrContext* resampler_ = nullptr;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 struct RecordingDelegate final : AudioPlayerDelegate {
     void audioPlayerDidFinishPlaying(AudioPlayer* player, bool successfully) override
@@ -111,8 +113,11 @@ TEST_F(AudioPlayerPlaybackTest, ARefusedFileGivesNoPlayerAndAReason)
     file.close();
     const QString empty = dir.filePath(QStringLiteral("empty.flac"));
     QFile(empty).open(QIODevice::WriteOnly);
+    // Opening a pipe would wait for a writer that never comes.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
 
-    for (const QString& path : { garbage, empty, dir.filePath(QStringLiteral("missing.m4a")) }) {
+    for (const QString& path : { garbage, empty, pipe, dir.filePath(QStringLiteral("missing.m4a")) }) {
         QString error;
         EXPECT_FALSE(AudioPlayer::make(QUrl::fromLocalFile(path), &error)) << path.toStdString();
         EXPECT_FALSE(error.isEmpty());
