@@ -15,6 +15,16 @@ bool isPlaceholder(const QImage& image)
 {
     return image.cacheKey() == artworkPlaceholder().cacheKey();
 }
+
+// The artwork of the file `key` names, from the cache or read from `path`.
+QImage artworkImage(const QString& path, const QString& key)
+{
+    if (const auto cached = artworkCache().object(key))
+        return *cached;
+    const QImage image = loadEmbeddedArtwork(path);
+    artworkCache().setObject(image, key);
+    return image;
+}
 } // namespace
 
 const QImage& artworkPlaceholder()
@@ -41,12 +51,7 @@ QImage artworkImage(const QString& path)
     if (path.isEmpty())
         return artworkPlaceholder();
     // The key is taken before reading, so a file replaced meanwhile is read again next time.
-    const QString key = fileIdentityKey(path, FileAttributes::ofItem(path));
-    if (const auto cached = artworkCache().object(key))
-        return *cached;
-    const QImage image = loadEmbeddedArtwork(path);
-    artworkCache().setObject(image, key);
-    return image;
+    return artworkImage(path, fileIdentityKey(path, FileAttributes::ofItem(path)));
 }
 
 QImage thumbnailImage(const QString& path)
@@ -56,7 +61,7 @@ QImage thumbnailImage(const QString& path)
     const QString key = fileIdentityKey(path, FileAttributes::ofItem(path));
     if (const auto cached = thumbnailCache().object(key))
         return *cached;
-    const QImage artwork = artworkImage(path);
+    const QImage artwork = artworkImage(path, key);
     const QImage thumbnail = isPlaceholder(artwork) ? artwork : downscaled(artwork, thumbnailMaxSide);
     thumbnailCache().setObject(thumbnail, key);
     return thumbnail;
