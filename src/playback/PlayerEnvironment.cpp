@@ -1,11 +1,11 @@
 #include "playback/PlayerEnvironment.h"
 
 #include "app/AppDelegate.h"
+#include "library/AppDatabase.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlaybackNotifications.h"
 #include "playback/PlayerScreenMarker.h"
 #include "playback/SongInfoValues.h"
-#include "store/Database.h"
 #include "store/FavoriteHelpers.h"
 
 #include <QJSEngine>
@@ -263,7 +263,7 @@ void PlayerEnvironment::toggleFavorite()
     AppDelegate* engine = sharedAppDelegate;
     if (!engine || !currentSong_ || !currentSong_->songTitle)
         return;
-    Database database(engine->globalDbPath);
+    Database database = newAppDatabaseConnection();
     setIsFavorite(::toggleFavorite(*currentSong_->songTitle, database));
 }
 
@@ -274,7 +274,7 @@ void PlayerEnvironment::refreshFavorite()
         setIsFavorite(false);
         return;
     }
-    Database database(engine->globalDbPath);
+    Database database = newAppDatabaseConnection();
     setIsFavorite(::isFavorite(*currentSong_->songTitle, database));
 }
 
