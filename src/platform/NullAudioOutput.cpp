@@ -20,8 +20,7 @@ qint64 NullAudioOutput::playedBytes() const
 {
     qint64 bytes = playedBefore_;
     if (running_) {
-        const qint64 elapsed = duration_cast<microseconds>(Clock::now() - runningSince_).count();
-        bytes += elapsed * format_.sampleRate() / 1'000'000 * format_.bytesPerFrame();
+        bytes += format_.bytesForDuration(duration_cast<microseconds>(Clock::now() - runningSince_).count());
     }
     return std::min(bytes, written_);
 }
@@ -57,6 +56,5 @@ qsizetype NullAudioOutput::write(const char*, qsizetype length)
 
 microseconds NullAudioOutput::played() const
 {
-    const qint64 frames = playedBytes() / std::max(format_.bytesPerFrame(), 1);
-    return microseconds(frames * 1'000'000 / std::max(format_.sampleRate(), 1));
+    return microseconds(format_.durationForBytes(playedBytes()));
 }
