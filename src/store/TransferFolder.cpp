@@ -16,19 +16,19 @@ std::optional<QString> documentsDirectory()
 namespace FileManager {
 std::optional<QUrl> transferFolderURL()
 {
-    const auto documents = documentsDirectory();
-    if (!documents)
-        return std::nullopt;
-    const QString transfer = QDir(*documents).filePath(QStringLiteral("Transfer"));
-    // Whatever stands at that name is taken as the store, as long as something does.
-    if (!QFileInfo::exists(transfer) && !QDir().mkpath(transfer))
-        return std::nullopt;
-    return QUrl::fromLocalFile(transfer);
+    const auto path = transferFolderPath();
+    return path ? std::optional<QUrl>(QUrl::fromLocalFile(*path)) : std::nullopt;
 }
 
 std::optional<QString> transferFolderPath()
 {
-    const auto url = transferFolderURL();
-    return url ? std::optional<QString>(url->toLocalFile()) : std::nullopt;
+    const auto documents = documentsDirectory();
+    if (!documents)
+        return std::nullopt;
+    const QString transfer = QDir(*documents).filePath(transferFolderName);
+    // Whatever stands at that name is taken as the store, as long as something does.
+    if (!QFileInfo::exists(transfer) && !QDir().mkpath(transfer))
+        return std::nullopt;
+    return transfer;
 }
 } // namespace FileManager

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 #include <QUrl>
 
@@ -7,6 +8,9 @@
 
 // The app's Documents folder; none when it is missing and cannot be made.
 [[nodiscard]] std::optional<QString> documentsDirectory();
+
+// The song store's folder name inside Documents.
+inline constexpr QLatin1String transferFolderName("Transfer");
 
 namespace FileManager {
 // The song store, Documents/Transfer, made when missing. None when there is no Documents folder

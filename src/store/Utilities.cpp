@@ -33,7 +33,7 @@ void Utilities::deleteSongFile(const QString& named)
     const auto documents = documentsDirectory();
     if (!documents)
         return;
-    const QString path = QDir(*documents).filePath(QStringLiteral("Transfer/") + named);
+    const QString path = QDir(*documents).filePath(transferFolderName + u'/' + named);
     const auto attributes = FileAttributes::ofItem(path);
     if (!attributes) {
         Console::print(QStringLiteral("Could not delete the song file %1: no such file.").arg(path));
