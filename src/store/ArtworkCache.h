@@ -1,30 +1,21 @@
 #pragma once
 
-#include <QCache>
+#include "store/LockedCache.h"
+
 #include <QImage>
-#include <QMutex>
 #include <QString>
 
 #include <optional>
 
 // Song artwork kept in memory for the life of the process, by song file. An entry holds only for
 // the file's current size and modification time, so a song written again shows its new cover.
-// Any thread.
-class ArtworkCache {
+// Keys are fileIdentityKey()s: the file as it was when the key was taken. Any thread.
+class ArtworkCache : public LockedCache<QString, QImage> {
 public:
-    explicit ArtworkCache(qsizetype countLimit);
+    using LockedCache::LockedCache;
 
     // The image kept for the file at `path` as it is now, without loading anything.
     [[nodiscard]] std::optional<QImage> objectForFile(const QString& path);
-    // Keys are fileIdentityKey()s: the file as it was when the key was taken.
-    [[nodiscard]] std::optional<QImage> object(const QString& identityKey);
-    void setObject(const QImage& image, const QString& identityKey);
-
-    [[nodiscard]] qsizetype count();
-
-private:
-    QMutex mutex_;
-    QCache<QString, QImage> cache_;
 };
 
 // Full-size artwork, at most 600 pixels on the longer side: 300 songs.

@@ -19,11 +19,7 @@ bool isPlaceholder(const QImage& image)
 // The artwork of the file `key` names, from the cache or read from `path`.
 QImage artworkImage(const QString& path, const QString& key)
 {
-    if (const auto cached = artworkCache().object(key))
-        return *cached;
-    const QImage image = loadEmbeddedArtwork(path);
-    artworkCache().setObject(image, key);
-    return image;
+    return artworkCache().entry(key, [&] { return loadEmbeddedArtwork(path); });
 }
 } // namespace
 
@@ -59,10 +55,8 @@ QImage thumbnailImage(const QString& path)
     if (path.isEmpty())
         return artworkPlaceholder();
     const QString key = fileIdentityKey(path, FileAttributes::ofItem(path));
-    if (const auto cached = thumbnailCache().object(key))
-        return *cached;
-    const QImage artwork = artworkImage(path, key);
-    const QImage thumbnail = isPlaceholder(artwork) ? artwork : downscaled(artwork, thumbnailMaxSide);
-    thumbnailCache().setObject(thumbnail, key);
-    return thumbnail;
+    return thumbnailCache().entry(key, [&] {
+        const QImage artwork = artworkImage(path, key);
+        return isPlaceholder(artwork) ? artwork : downscaled(artwork, thumbnailMaxSide);
+    });
 }

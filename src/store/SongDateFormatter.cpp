@@ -8,16 +8,7 @@ SongDateFormatter::SongDateFormatter()
 
 QString SongDateFormatter::string(const QDateTime& date) const
 {
-    const qint64 moment = date.toMSecsSinceEpoch();
-    {
-        QMutexLocker lock(&mutex_);
-        if (const QString* text = texts_.object(moment))
-            return *text;
-    }
-    const QString text = locale_.toString(date.toTimeZone(zone_), format_);
-    QMutexLocker lock(&mutex_);
-    texts_.insert(moment, new QString(text));
-    return text;
+    return texts_.entry(date.toMSecsSinceEpoch(), [&] { return locale_.toString(date.toTimeZone(zone_), format_); });
 }
 
 const SongDateFormatter& songDateFormatter()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QCache>
+#include "store/LockedCache.h"
+
 #include <QDateTime>
 #include <QLocale>
-#include <QMutex>
 #include <QString>
 #include <QTimeZone>
 
@@ -22,8 +22,7 @@ private:
     QLocale locale_;
     QTimeZone zone_;
     QString format_;
-    mutable QMutex mutex_;
-    mutable QCache<qint64, QString> texts_;
+    mutable LockedCache<qint64, QString> texts_;
 };
 
 // The one shared formatter, made on first use.

@@ -12,13 +12,5 @@ SongMetadataCache::SongMetadataCache()
 
 SongMetadataCache::Entry SongMetadataCache::entry(const QString& key, const std::function<Entry()>& loader)
 {
-    {
-        QMutexLocker lock(&mutex_);
-        if (const Entry* cached = cache_.object(key))
-            return *cached;
-    }
-    Entry loaded = loader();
-    QMutexLocker lock(&mutex_);
-    cache_.insert(key, new Entry(loaded));
-    return loaded;
+    return cache_.entry(key, loader);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QCache>
-#include <QMutex>
+#include "store/LockedCache.h"
+
 #include <QString>
 
 #include <functional>
@@ -34,6 +34,5 @@ public:
     [[nodiscard]] Entry entry(const QString& key, const std::function<Entry()>& loader);
 
 private:
-    QMutex mutex_;
-    QCache<QString, Entry> cache_;
+    LockedCache<QString, Entry> cache_;
 };

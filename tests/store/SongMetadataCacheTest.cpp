@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <atomic>
 
 namespace {
@@ -27,7 +29,7 @@ TEST(SongMetadataCache, LoadsAKeyOnceAndAnswersTheSameEntry)
     EXPECT_EQ(loads, 1);
 
     // A new size or time is a new key: the file is read again.
-    cache.entry(QStringLiteral("/a.mp3|10|2.000"), loader);
+    std::ignore = cache.entry(QStringLiteral("/a.mp3|10|2.000"), loader);
     EXPECT_EQ(loads, 2);
 }
 
@@ -40,14 +42,14 @@ TEST(SongMetadataCache, DropsTheLeastRecentlyUsedBeyondItsLimit)
         return entryNamed(QString());
     };
     for (qsizetype i = 0; i < SongMetadataCache::countLimit; ++i)
-        cache.entry(QString::number(i), loader);
-    cache.entry(QStringLiteral("0"), loader);
-    cache.entry(QStringLiteral("one more"), loader);
+        std::ignore = cache.entry(QString::number(i), loader);
+    std::ignore = cache.entry(QStringLiteral("0"), loader);
+    std::ignore = cache.entry(QStringLiteral("one more"), loader);
     ASSERT_EQ(loads, SongMetadataCache::countLimit + 1);
 
-    cache.entry(QStringLiteral("0"), loader);
+    std::ignore = cache.entry(QStringLiteral("0"), loader);
     EXPECT_EQ(loads, SongMetadataCache::countLimit + 1) << "recently used entry kept";
-    cache.entry(QStringLiteral("1"), loader);
+    std::ignore = cache.entry(QStringLiteral("1"), loader);
     EXPECT_EQ(loads, SongMetadataCache::countLimit + 2) << "oldest entry dropped";
 }
 
