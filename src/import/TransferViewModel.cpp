@@ -4,10 +4,10 @@
 #include "import/TransferRoutes.h"
 #include "library/LibraryScan.h"
 #include "library/SongActions.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/HttpServer.h"
 #include "store/TransferFolder.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QThreadPool>
@@ -87,13 +87,10 @@ void TransferViewModel::reload()
     // publishes only while the model exists and this is still its latest load.
     QThreadPool::globalInstance()->start([self = QPointer(this), target, topLevel, token] {
         Load load { topLevel ? subfolderNames(target) : QStringList(), songsInFolder(target) };
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, token, load = std::move(load)] {
-                if (self && self->loadToken == token)
-                    self->publish(load.folders, load.songs);
-            },
-            Qt::QueuedConnection);
+        publishOnMainThread(self, [token, load = std::move(load)](TransferViewModel& model) {
+            if (model.loadToken == token)
+                model.publish(load.folders, load.songs);
+        });
     });
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/BackgroundTasks.h"
+#include "platform/BackgroundTasks.h"
 #include "library/StoredSongsViewModel.h"
 #include "store/songInfoModel.h"
 

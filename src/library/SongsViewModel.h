@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/BackgroundTasks.h"
+#include "platform/BackgroundTasks.h"
 #include "library/FolderEntry.h"
 #include "library/SongListActions.h"
 #include "library/SongListModel.h"

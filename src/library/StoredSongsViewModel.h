@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/AppDatabase.h"
-#include "library/BackgroundTasks.h"
+#include "platform/BackgroundTasks.h"
 #include "library/SongListModel.h"
 #include "store/songInfoModel.h"
 

@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
 
+#include "platform/BackgroundTasks.h"
 #include "platform/NowPlayingInfoCenter.h"
 #include "playback/NowPlayingArtwork.h"
 #include "playback/PlayQueue.h"
 
-#include <QCoreApplication>
 #include <QThreadPool>
 
 namespace {
@@ -48,13 +48,8 @@ void AppDelegate::updateNowPlayingInfo()
     if (!link)
         return;
     QThreadPool::globalInstance()->start([weak = QPointer<AppDelegate>(this), path = *link] {
-        const QImage image = nowPlayingArtwork().load(path);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [weak, path, image] {
-                if (weak)
-                    mergeArtwork(*weak, path, image);
-            },
-            Qt::QueuedConnection);
+        publishOnMainThread(weak, [path, image = nowPlayingArtwork().load(path)](AppDelegate& delegate) {
+            mergeArtwork(delegate, path, image);
+        });
     });
 }

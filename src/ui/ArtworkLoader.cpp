@@ -1,8 +1,8 @@
 #include "ui/ArtworkLoader.h"
 
+#include "platform/BackgroundTasks.h"
 #include "ui/ArtworkSource.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
 
@@ -62,14 +62,10 @@ void ArtworkLoader::refresh()
     // The weak reference is read on the main thread only: the result goes through the application.
     QThreadPool::globalInstance()->start(
         [load = source.load, songLink = songLink_, thumbnail = thumbnail_, self = QPointer(this), generation] {
-            const QImage image = load(songLink, thumbnail);
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, image, generation] {
-                    if (self && self->generation_ == generation)
-                        self->apply(image);
-                },
-                Qt::QueuedConnection);
+            publishOnMainThread(self, [image = load(songLink, thumbnail), generation](ArtworkLoader& loader) {
+                if (loader.generation_ == generation)
+                    loader.apply(image);
+            });
         },
         utilityPriority);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "library/BackgroundTasks.h"
+#include "platform/BackgroundTasks.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-// Runs list loads off the main thread and hands their results back to it. Tests replace the
-// runner to decide when each load's scan runs.
+// Runs work off the main thread and hands its results back to it. Tests replace the runner to
+// decide when each load's scan runs.
 using BackgroundRunner = std::function<void(std::function<void()>)>;
 
 [[nodiscard]] BackgroundRunner userInitiatedRunner();

@@ -1,4 +1,4 @@
-#include "library/BackgroundTasks.h"
+#include "platform/BackgroundTasks.h"
 
 #include <QThreadPool>
 
