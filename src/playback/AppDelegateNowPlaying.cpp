@@ -2,8 +2,8 @@
 
 #include "platform/BackgroundTasks.h"
 #include "platform/NowPlayingInfoCenter.h"
-#include "playback/NowPlayingArtwork.h"
 #include "playback/PlayQueue.h"
+#include "store/ArtworkSource.h"
 
 #include <QThreadPool>
 
@@ -38,7 +38,7 @@ void AppDelegate::updateNowPlayingInfo()
     auto& center = NowPlayingInfoCenter::defaultCenter();
     const auto& link = song.songLink;
     if (link && !link->isEmpty()) {
-        if (auto image = nowPlayingArtwork().cached(*link)) {
+        if (auto image = ArtworkSource::shared().cached(*link, false)) {
             info.artwork = std::move(*image);
             center.setNowPlayingInfo(info);
             return;
@@ -48,7 +48,7 @@ void AppDelegate::updateNowPlayingInfo()
     if (!link)
         return;
     QThreadPool::globalInstance()->start([weak = QPointer<AppDelegate>(this), path = *link] {
-        publishOnMainThread(weak, [path, image = nowPlayingArtwork().load(path)](AppDelegate& delegate) {
+        publishOnMainThread(weak, [path, image = ArtworkSource::shared().load(path, false)](AppDelegate& delegate) {
             mergeArtwork(delegate, path, image);
         });
     });

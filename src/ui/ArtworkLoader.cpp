@@ -1,7 +1,7 @@
 #include "ui/ArtworkLoader.h"
 
 #include "platform/BackgroundTasks.h"
-#include "ui/ArtworkSource.h"
+#include "store/ArtworkSource.h"
 
 #include <QPointer>
 #include <QThreadPool>

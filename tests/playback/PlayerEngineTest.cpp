@@ -2,7 +2,7 @@
 
 #include "platform/ApplicationState.h"
 #include "platform/Console.h"
-#include "playback/NowPlayingArtwork.h"
+#include "store/ArtworkSource.h"
 
 #include <QSemaphore>
 #include <QTest>
@@ -338,11 +338,11 @@ protected:
     void TearDown() override
     {
         QThreadPool::globalInstance()->waitForDone();
-        nowPlayingArtwork() = saved;
+        ArtworkSource::shared() = saved;
         PlaybackFixture::TearDown();
     }
 
-    NowPlayingArtwork saved = nowPlayingArtwork();
+    ArtworkSource saved = ArtworkSource::shared();
 };
 
 TEST_F(NowPlayingTest, ShowsTheSongAndThePlayer)
@@ -365,7 +365,7 @@ TEST_F(NowPlayingTest, CachedArtworkShowsAtOnce)
 {
     QImage red(8, 8, QImage::Format_RGB32);
     red.fill(Qt::red);
-    nowPlayingArtwork().cached = [red](const QString& path) {
+    ArtworkSource::shared().cached = [red](const QString& path, bool) {
         return path == QLatin1String("/music/song-0.mp3") ? std::optional(red) : std::nullopt;
     };
     delegate.fileList = songs(1);
@@ -381,7 +381,7 @@ TEST_F(NowPlayingTest, LateArtworkIsMergedOnlyWhileItsFilePlays)
     QImage blue = red.copy();
     blue.fill(Qt::blue);
     QSemaphore firstMayFinish;
-    nowPlayingArtwork().load = [&](const QString& path) {
+    ArtworkSource::shared().load = [&](const QString& path, bool) {
         if (path != QLatin1String("/music/song-0.mp3"))
             return red;
         firstMayFinish.acquire();

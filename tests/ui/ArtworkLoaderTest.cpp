@@ -1,5 +1,5 @@
 #include "ui/ArtworkLoader.h"
-#include "ui/ArtworkSource.h"
+#include "store/ArtworkSource.h"
 
 #include <QHash>
 #include <QMutex>

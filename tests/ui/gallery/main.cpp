@@ -1,5 +1,5 @@
 #include "support/ScreenshotApp.h"
-#include "ui/ArtworkSource.h"
+#include "store/ArtworkSource.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/ArtworkSource.h"
+#include "store/ArtworkSource.h"
 
 #include "store/ArtworkCache.h"
 #include "store/ArtworkImages.h"

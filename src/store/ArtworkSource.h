@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-// Where song artwork comes from: the artwork and thumbnail caches and their loaders. The app
-// uses the store's; tests install their own.
+// Where song rows and Now Playing take artwork from: the artwork and thumbnail caches and their
+// loaders, keyed by the song's full path. The app uses the store's; tests install their own.
 struct ArtworkSource {
     // Main thread, never loads: the cached thumbnail (or full-size artwork) of the song file.
     std::function<std::optional<QImage>(const QString& songLink, bool thumbnail)> cached;
