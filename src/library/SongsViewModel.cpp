@@ -47,9 +47,10 @@ SongsViewModel::SongsViewModel(BackgroundRunner runner, QObject* parent)
     for (auto changed : { &SongsViewModel::listsChanged, &SongsViewModel::searchTextChanged,
              &SongsViewModel::sortFieldChanged, &SongsViewModel::ascendingChanged })
         connect(this, changed, this, &SongsViewModel::refreshShownLists);
-    // The empty text names the loading state and the mode.
-    connect(this, &SongsViewModel::isLoadingChanged, this, &SongsViewModel::shownListsChanged);
-    connect(this, &SongsViewModel::viewModeChanged, this, &SongsViewModel::shownListsChanged);
+    // The empty text names the loading state and the mode as well as what is shown.
+    for (auto changed :
+        { &SongsViewModel::shownListsChanged, &SongsViewModel::isLoadingChanged, &SongsViewModel::viewModeChanged })
+        connect(this, changed, this, &SongsViewModel::emptyTextChanged);
 }
 
 void SongsViewModel::refreshShownLists()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/BackgroundTasks.h"
 #include "library/FolderEntry.h"
 #include "library/SongListActions.h"
 #include "library/SongListModel.h"
+#include "platform/BackgroundTasks.h"
 #include "store/songInfoModel.h"
 
 #include <QObject>
@@ -30,7 +30,7 @@ class SongsViewModel : public QObject {
     Q_PROPERTY(SongListModel* shownSongs READ shownSongs CONSTANT)
     Q_PROPERTY(SongListModel* shownRootSongs READ shownRootSongs CONSTANT)
     Q_PROPERTY(QVariantList shownFolders READ shownFolders NOTIFY shownListsChanged)
-    Q_PROPERTY(QString emptyText READ emptyText NOTIFY shownListsChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY emptyTextChanged)
 public:
     enum class ViewMode { allSongs, fileSystem };
     Q_ENUM(ViewMode)
@@ -91,6 +91,7 @@ signals:
     void ascendingChanged();
     void viewModeChanged();
     void shownListsChanged();
+    void emptyTextChanged();
 
 private:
     void setLoading(bool loading);
