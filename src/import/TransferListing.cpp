@@ -1,5 +1,7 @@
 #include "import/TransferListing.h"
 
+#include "library/LibraryScan.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -14,11 +16,8 @@ std::optional<QByteArray> transferListing(const QString& directory, bool topLeve
     if (!QFileInfo(directory).isDir() || !dir.isReadable())
         return std::nullopt;
     QStringList names = dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
-    // UTF-8 bytes sort like code points: "B.mp3" before "a.mp3".
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.normalized(QString::NormalizationForm_C).toUtf8()
-            < b.normalized(QString::NormalizationForm_C).toUtf8();
-    });
+    // Code point order: "B.mp3" before "a.mp3".
+    std::stable_sort(names.begin(), names.end(), plainTextLess);
 
     QJsonArray folders;
     QJsonArray files;
