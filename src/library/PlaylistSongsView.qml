@@ -64,23 +64,11 @@ NavigationPage {
         }
     }
 
-    AlertDialog {
+    ConfirmationAlert {
         objectName: "removeAlert"
         isPresented: screen.viewModel.hasRemoveTarget
         title: "Remove"
         message: screen.viewModel.removeMessage
-        onDismissed: screen.viewModel.answerRemove(false)
-
-        AlertAction {
-            text: "Yes"
-            role: "destructive"
-            onTriggered: screen.viewModel.answerRemove(true)
-        }
-
-        AlertAction {
-            text: "No"
-            role: "cancel"
-            onTriggered: screen.viewModel.answerRemove(false)
-        }
+        onAnswered: yes => screen.viewModel.answerRemove(yes)
     }
 }

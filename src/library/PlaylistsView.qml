@@ -109,23 +109,11 @@ NavigationPage {
         onDismissed: screen.editTarget = null
     }
 
-    AlertDialog {
+    ConfirmationAlert {
         objectName: "deleteAlert"
         isPresented: screen.viewModel.hasDeleteTarget
         title: "Delete"
         message: screen.viewModel.deleteMessage
-        onDismissed: screen.viewModel.answerDelete(false)
-
-        AlertAction {
-            text: "Yes"
-            role: "destructive"
-            onTriggered: screen.viewModel.answerDelete(true)
-        }
-
-        AlertAction {
-            text: "No"
-            role: "cancel"
-            onTriggered: screen.viewModel.answerDelete(false)
-        }
+        onAnswered: yes => screen.viewModel.answerDelete(yes)
     }
 }

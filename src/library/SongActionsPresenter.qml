@@ -39,43 +39,19 @@ Item {
         onDismissed: presenter.actions.clearAlert()
     }
 
-    AlertDialog {
+    ConfirmationAlert {
         objectName: "deleteAlert"
         isPresented: presenter.actions.hasDeleteTarget
         title: "Delete!"
         message: presenter.actions.deleteMessage
-        onDismissed: presenter.actions.answerDelete(false)
-
-        AlertAction {
-            text: "Yes"
-            role: "destructive"
-            onTriggered: presenter.actions.answerDelete(true)
-        }
-
-        AlertAction {
-            text: "No"
-            role: "cancel"
-            onTriggered: presenter.actions.answerDelete(false)
-        }
+        onAnswered: yes => presenter.actions.answerDelete(yes)
     }
 
-    AlertDialog {
+    ConfirmationAlert {
         objectName: "bulkDeleteAlert"
         isPresented: presenter.actions.confirmBulkDelete
         title: "Delete!"
         message: presenter.actions.bulkDeleteMessage
-        onDismissed: presenter.actions.answerBulkDelete(false)
-
-        AlertAction {
-            text: "Yes"
-            role: "destructive"
-            onTriggered: presenter.actions.answerBulkDelete(true)
-        }
-
-        AlertAction {
-            text: "No"
-            role: "cancel"
-            onTriggered: presenter.actions.answerBulkDelete(false)
-        }
+        onAnswered: yes => presenter.actions.answerBulkDelete(yes)
     }
 }
