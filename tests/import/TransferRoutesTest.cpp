@@ -2,6 +2,7 @@
 
 #include "platform/HttpServer.h"
 #include "support/RawHttp.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,7 @@ protected:
 
     void write(const QString& relativePath, const QByteArray& bytes)
     {
-        const QString path = base + u'/' + relativePath;
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(writeTestFile(base + u'/' + relativePath, bytes));
     }
 
     [[nodiscard]] QByteArray read(const QString& relativePath) const

@@ -7,6 +7,7 @@
 #include "support/RawHttp.h"
 #include "support/SongTitles.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -46,11 +47,7 @@ protected:
 
     void write(const QString& relativePath, const QByteArray& bytes = "x")
     {
-        const QString path = transfer + u'/' + relativePath;
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(writeTestFile(transfer + u'/' + relativePath, bytes));
     }
 
     // Reloads and waits until the load has published.

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "platform/BackgroundTasks.h"
 #include "support/TempHome.h"
+#include "support/TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,9 +43,7 @@ protected:
     QString touch(const QString& relative)
     {
         const QString path = transfer + "/" + relative;
-        QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(writeTestFile(path));
         return path;
     }
 

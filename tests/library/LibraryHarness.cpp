@@ -4,6 +4,7 @@
 #include "platform/UserDefaults.h"
 #include "store/Database.h"
 #include "store/TransferFolder.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,9 +70,7 @@ QString LibraryHarness::writeSong(const QString& relative, const QVariantMap& ta
 QString LibraryHarness::touch(const QString& relative)
 {
     const QString path = QDir(transfer()).filePath(relative);
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!writeTestFile(path))
         qWarning("Cannot write %s", qPrintable(path));
     return path;
 }
