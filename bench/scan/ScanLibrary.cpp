@@ -40,12 +40,9 @@ bool isUncompressed(const QString& extension)
 // A cover of the size real ones have: a shaded JPEG of 500 by 500 pixels.
 AttachedPicture coverFor(int index)
 {
-    QImage image(500, 500, QImage::Format_RGB32);
+    QImage image = diagonalGradient(
+        500, QColor::fromHsv((index * 47) % 360, 160, 220), QColor::fromHsv((index * 47 + 120) % 360, 200, 90));
     QPainter painter(&image);
-    QLinearGradient gradient(0, 0, 500, 500);
-    gradient.setColorAt(0, QColor::fromHsv((index * 47) % 360, 160, 220));
-    gradient.setColorAt(1, QColor::fromHsv((index * 47 + 120) % 360, 200, 90));
-    painter.fillRect(image.rect(), gradient);
     for (int i = 0; i < 400; ++i) {
         const int x = (i * 7919 + index * 31) % 500;
         const int y = (i * 104729 + index * 17) % 500;

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -204,6 +206,16 @@ AttachedPicture encodedPicture(const QImage& image, AttachedPicture::Format form
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format == AttachedPicture::Format::Jpeg ? "JPG" : "PNG", quality);
     return { data, format };
+}
+
+QImage diagonalGradient(int side, QColor from, QColor to)
+{
+    QImage image(side, side, QImage::Format_RGB32);
+    QLinearGradient gradient(0, 0, side, side);
+    gradient.setColorAt(0, from);
+    gradient.setColorAt(1, to);
+    QPainter(&image).fillRect(image.rect(), gradient);
+    return image;
 }
 
 AttachedPicture solidPicture(QSize size, QColor color, AttachedPicture::Format format)

@@ -40,5 +40,9 @@ QString writeAudioFixture(const QString& path, const AudioFixture& fixture = {})
 AttachedPicture encodedPicture(
     const QImage& image, AttachedPicture::Format format = AttachedPicture::Format::Png, int quality = -1);
 
+// A square of `side` pixels shaded from `from` at the top left to `to` at the bottom right: the
+// ground of generated covers.
+QImage diagonalGradient(int side, QColor from, QColor to);
+
 // A plain image of one colour, encoded as the picture format asks.
 AttachedPicture solidPicture(QSize size, QColor color, AttachedPicture::Format format = AttachedPicture::Format::Png);

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QLinearGradient>
 #include <QPainter>
 
 #include <array>
@@ -51,13 +50,9 @@ float voice(const Piece& piece, double t, int channel)
 
 AttachedPicture cover(const Piece& piece)
 {
-    QImage image(600, 600, QImage::Format_RGB32);
+    QImage image = diagonalGradient(600, piece.from, piece.to);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(0, 0, 600, 600);
-    gradient.setColorAt(0, piece.from);
-    gradient.setColorAt(1, piece.to);
-    painter.fillRect(image.rect(), gradient);
     painter.setPen(Qt::NoPen);
     for (int ring = 0; ring < 4; ++ring) {
         painter.setBrush(QColor(255, 255, 255, 40 + ring * 25));

@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -44,13 +43,9 @@ const GallerySong gallerySongs[] = {
 
 AttachedPicture coverArt(const GallerySong& song)
 {
-    QImage image(600, 600, QImage::Format_RGB32);
+    QImage image = diagonalGradient(600, song.from, song.to);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 600, 600);
-    sky.setColorAt(0, song.from);
-    sky.setColorAt(1, song.to);
-    painter.fillRect(image.rect(), sky);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(255, 255, 255, 170));
     painter.drawEllipse(QPointF(300, 330), 130, 130);
