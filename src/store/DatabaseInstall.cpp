@@ -1,6 +1,6 @@
 #include "store/DatabaseInstall.h"
 
-#include "platform/Console.h"
+#include "platform/core/Console.h"
 
 #include <QDir>
 #include <QFile>
