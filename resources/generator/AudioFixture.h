@@ -23,13 +23,13 @@ struct AudioFixture {
     double durationSeconds = 1.0;
     double toneHz = 440.0;
     // When set, gives each sample (seconds from the start, channel) in place of the tone.
-    std::function<float(double, int)> signal;
+    std::function<float(double, int)> signal {};
     int sampleRate = 44100;
     int channels = 2;
     // Written in order; a key may repeat where the container allows it.
-    QList<QPair<QString, QString>> tags;
+    QList<QPair<QString, QString>> tags {};
     // Written in order as attached pictures; the data is stored as given, valid image or not.
-    QList<AttachedPicture> pictures;
+    QList<AttachedPicture> pictures {};
 };
 
 // Writes the file, replacing any file at `path`. Answers an empty string on success, else what

@@ -146,8 +146,9 @@ TEST_F(TransferRoutesTest, AnswersEachRequestTargetAsTheContractSays)
         ASSERT_TRUE(response) << row.target;
         EXPECT_EQ(response->status, row.status) << row.target;
         EXPECT_EQ(response->body, row.body) << row.target;
-        if (row.status != 200 || QByteArrayView(row.target).startsWith("/list"))
+        if (row.status != 200 || QByteArrayView(row.target).startsWith("/list")) {
             EXPECT_FALSE(response->header("Content-Type")) << row.target;
+        }
     }
 }
 

@@ -38,16 +38,16 @@ TEST_F(LibraryScanTest, TakesVisibleAudioFilesByLowerCasedExtensionOnly)
 
 TEST_F(LibraryScanTest, EveryAcceptedExtensionCounts)
 {
-    for (const QString& ext : { "aac", "AC3", "aiff", "au", "Caf", "flac", "m4a", "mp3", "w64", "WAV", "ogg", "wma" })
+    for (const QString ext : { "aac", "AC3", "aiff", "au", "Caf", "flac", "m4a", "mp3", "w64", "WAV", "ogg", "wma" })
         touch("a." + ext);
     EXPECT_EQ(audioFileCount(transfer), 10);
 }
 
 TEST_F(LibraryScanTest, SongsSortByCodePointsAndFoldersLikeAFileBrowser)
 {
-    for (const QString& name : { "b.mp3", "Z.mp3", "a.mp3", "B.mp3", "\u00e9.mp3" })
+    for (const QString name : { "b.mp3", "Z.mp3", "a.mp3", "B.mp3", "\u00e9.mp3" })
         touch(name);
-    for (const QString& folder : { "Disc 10", "disc 2", "Alpha", "beta" })
+    for (const QString folder : { "Disc 10", "disc 2", "Alpha", "beta" })
         QDir(transfer).mkdir(folder);
 
     EXPECT_EQ(titles(songsInFolder(transfer)), QStringList({ "B.mp3", "Z.mp3", "a.mp3", "b.mp3", "\u00e9.mp3" }));

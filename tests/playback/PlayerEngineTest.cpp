@@ -166,8 +166,9 @@ TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
         } else {
             EXPECT_EQ(playerFile(), *active.at(c.file).songLink);
         }
-        if (c.action == Action::RemoteNext || c.action == Action::RemotePrevious || !c.screenShown)
+        if (c.action == Action::RemoteNext || c.action == Action::RemotePrevious || !c.screenShown) {
             EXPECT_EQ(player()->isPlaying(), c.playing2);
+        }
     }
 }
 

@@ -26,7 +26,8 @@ unsigned leadingTagLength(AVIOContext* io)
         return 0;
     const unsigned size = header[6] << 21 | header[7] << 14 | header[8] << 7 | header[9];
     const bool hasFooter = header[5] & 0x10;
-    return sizeof header + size + (hasFooter ? sizeof header : 0);
+    constexpr unsigned headerLength = sizeof header;
+    return headerLength + size + (hasFooter ? headerLength : 0);
 }
 
 // FFmpeg looks at what follows a leading ID3v2 tag only once its probe buffer holds the whole tag,

@@ -82,8 +82,9 @@ TEST_P(MediaAssetFormats, ReadsTagsDurationAndPicturesFromTheHeader)
         EXPECT_EQ(firstText(asset, Key::AlbumName), QStringLiteral("Coastline"));
         EXPECT_EQ(firstText(asset, Key::Type), QStringLiteral("Jazz"));
     }
-    if (GetParam().carriesPictures)
+    if (GetParam().carriesPictures) {
         EXPECT_EQ(pictures(asset), (QList<QByteArray> { "not an image", cover.data }));
+    }
 }
 
 // Only the container's header is read: audio that does not decode leaves the stated length.
