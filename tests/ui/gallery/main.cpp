@@ -1,5 +1,5 @@
-#include "support/ScreenshotApp.h"
 #include "store/ArtworkSource.h"
+#include "support/ScreenshotApp.h"
 
 #include <QLinearGradient>
 #include <QPainter>
