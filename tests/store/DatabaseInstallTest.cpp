@@ -5,9 +5,7 @@
 #include "support/ConsoleCapture.h"
 #include "support/TestFiles.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
