@@ -21,4 +21,6 @@ Window {
     FullScreenAdLayer {
         anchors.fill: parent
     }
+
+    TrackingPromptLayer {}
 }

@@ -3,6 +3,7 @@
 #include "platform/FullScreenAdPresenter.h"
 #include "platform/PresentationStack.h"
 #include "platform/TestAdNetwork.h"
+#include "platform/TrackingManager.h"
 #include "playback/PlayerEnvironment.h"
 
 #include <QQmlComponent>
@@ -32,6 +33,7 @@ TEST(QmlSingletons, AreTheObjectsTheAppSharesInCpp)
             property QtObject fullScreenAds: FullScreenAdPresenter
             property QtObject adNetwork: TestAdNetwork
             property QtObject fonts: Fonts
+            property QtObject tracking: TrackingManager
         })",
         QUrl());
     std::unique_ptr<QObject> root(component.create());
@@ -43,6 +45,7 @@ TEST(QmlSingletons, AreTheObjectsTheAppSharesInCpp)
         { "fullScreenAds", &FullScreenAdPresenter::shared() },
         { "adNetwork", &TestAdNetwork::shared() },
         { "fonts", &Fonts::shared() },
+        { "tracking", &TrackingManager::shared() },
     };
     for (const auto& [property, object] : shared)
         EXPECT_EQ(root->property(property).value<QObject*>(), object) << property;
