@@ -5,13 +5,13 @@
 FullScreenAdPlayback& FullScreenAdPlayback::app()
 {
     static FullScreenAdPlayback playback {
-        [] {
+        [](const FullScreenAd* ad) {
             if (sharedAppDelegate)
-                sharedAppDelegate->pauseForFullScreenAd();
+                sharedAppDelegate->pauseForFullScreenAd(ad);
         },
-        [] {
+        [](const FullScreenAd* ad) {
             if (sharedAppDelegate)
-                sharedAppDelegate->resumeAfterFullScreenAd();
+                sharedAppDelegate->resumeAfterFullScreenAd(ad);
         },
     };
     return playback;

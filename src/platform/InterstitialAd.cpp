@@ -1,18 +1,10 @@
 #include "platform/InterstitialAd.h"
 
-#include "platform/TestAdNetwork.h"
-
 InterstitialAd::InterstitialAd(const QString& adUnitID)
     : FullScreenAd(adUnitID, QStringLiteral("Interstitial"))
 { }
 
 void InterstitialAd::load(const QString& adUnitID, const AdRequest&, LoadCompletion completion)
 {
-    TestAdNetwork::shared().request(adUnitID, TestAdNetwork::Format::Interstitial,
-        [adUnitID, completion = std::move(completion)](std::optional<QString> error) {
-            if (error)
-                completion(nullptr, error);
-            else
-                completion(std::shared_ptr<InterstitialAd>(new InterstitialAd(adUnitID)), std::nullopt);
-        });
+    FullScreenAd::load<InterstitialAd>(adUnitID, TestAdNetwork::Format::Interstitial, std::move(completion));
 }

@@ -1,5 +1,5 @@
 // The whole app for review: runs it offscreen in a fresh home with a few generated songs and
-// renders the consent form, the "Player is not running." alert, every tab, the player with its
+// renders the consent form, the tracking prompt, the "Player is not running." alert, every tab, the player with its
 // artwork and queue, and the interstitial of its fifth appearance to PNG files.
 //   build/tests/app/gallery/app_gallery [--scale N] <output folder>
 #include "app/RootTabViewModel.h"
@@ -8,6 +8,7 @@
 #include "platform/AppContainer.h"
 #include "platform/ConsentInformation.h"
 #include "platform/FullScreenAdPresenter.h"
+#include "platform/TrackingManager.h"
 #include "platform/UserDefaults.h"
 #include "playback/PlayerEnvironment.h"
 #include "store/songInfoModel.h"
@@ -123,6 +124,8 @@ int main(int argc, char* argv[])
 
     render(QStringLiteral("consent-form"), [] { return ConsentInformation::shared().formVisible(); });
     ConsentInformation::shared().answerForm(true);
+    render(QStringLiteral("tracking-prompt"), [] { return TrackingManager::shared().promptVisible(); });
+    TrackingManager::shared().answerPrompt(false);
 
     frame->playerButtonTapped();
     render(QStringLiteral("alert-player-not-running"),
