@@ -1,12 +1,27 @@
 #include "app/AppDelegate.h"
 
-#include "platform/AppOpenAd.h"
-#include "platform/BuildSettings.h"
-#include "platform/Clock.h"
-#include "platform/Console.h"
-#include "platform/PresentationStack.h"
+#include "ads/FullScreenAdPlayback.h"
+#include "platform/ads/AppOpenAd.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Console.h"
+#include "platform/ui/PresentationStack.h"
 
 #include <QPointer>
+
+namespace {
+void pauseForAd(const FullScreenAd* ad)
+{
+    if (const auto& pause = FullScreenAdPlayback::app().pause)
+        pause(ad);
+}
+
+void resumeAfterAd(const FullScreenAd* ad)
+{
+    if (const auto& resume = FullScreenAdPlayback::app().resume)
+        resume(ad);
+}
+} // namespace
 
 bool AppDelegate::isAppOpenAdFresh() const
 {
@@ -86,7 +101,7 @@ void AppDelegate::showAppOpenAd(QObject* viewController)
 
 void AppDelegate::adWillPresentFullScreenContent(const FullScreenAd* ad)
 {
-    pauseForFullScreenAd(ad);
+    pauseForAd(ad);
 }
 
 void AppDelegate::adDidDismissFullScreenContent(const FullScreenAd* ad)
@@ -94,7 +109,7 @@ void AppDelegate::adDidDismissFullScreenContent(const FullScreenAd* ad)
     appOpenAd.reset();
     isShowingAd = false;
     Console::print(QStringLiteral("App open ad dismissed."));
-    resumeAfterFullScreenAd(ad);
+    resumeAfterAd(ad);
     finishLaunchAdWait();
 }
 
@@ -103,7 +118,7 @@ void AppDelegate::adDidFailToPresentFullScreenContent(const FullScreenAd* ad, co
     appOpenAd.reset();
     isShowingAd = false;
     Console::print(QStringLiteral("App open ad failed to present with error: %1.").arg(error));
-    resumeAfterFullScreenAd(ad);
+    resumeAfterAd(ad);
     finishLaunchAdWait();
     if (!std::exchange(hasReloadedAfterFailedPresent, true))
         loadAppOpenAd();

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "platform/PresentationStack.h"
-#include "platform/TrackingManager.h"
+#include "platform/ads/TrackingManager.h"
+#include "platform/ui/PresentationStack.h"
 
 #include <QPointer>
 

@@ -1,14 +1,14 @@
 #include "ads/InterstitialAdLoader.h"
 #include "app/AppDelegate.h"
-#include "platform/ApplicationStateMonitor.h"
-#include "platform/BuildSettings.h"
-#include "platform/Clock.h"
-#include "platform/Console.h"
-#include "platform/FullScreenAdPresenter.h"
-#include "platform/PresentationStack.h"
-#include "platform/Scheduler.h"
-#include "platform/TestAdNetwork.h"
-#include "platform/TrackingManager.h"
+#include "platform/ads/FullScreenAdPresenter.h"
+#include "platform/ads/TestAdNetwork.h"
+#include "platform/ads/TrackingManager.h"
+#include "platform/core/ApplicationStateMonitor.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Console.h"
+#include "platform/core/Scheduler.h"
+#include "platform/ui/PresentationStack.h"
 #include "playback/PlaybackNotifications.h"
 #include "support/FakeAudioPlayer.h"
 #include "support/TempHome.h"
@@ -106,7 +106,11 @@ public:
         PresentationStack::shared().setWindowKey(&window, true);
 
         delegate.emplace();
-        sharedAppDelegate = &*delegate;
+        // As the launch installs them.
+        FullScreenAdPlayback::app() = {
+            [this](const FullScreenAd* ad) { delegate->pauseForFullScreenAd(ad); },
+            [this](const FullScreenAd* ad) { delegate->resumeAfterFullScreenAd(ad); },
+        };
         if (c.playing) {
             delegate->avPlayer = std::make_unique<FakeAudioPlayer>(QUrl::fromLocalFile("/music/song.mp3"), 180);
             delegate->playAndPublish();
@@ -149,7 +153,7 @@ public:
             NotificationCenter::defaultCenter().removeObserver(id);
         interstitials.reset();
         delegate.reset();
-        sharedAppDelegate = nullptr;
+        FullScreenAdPlayback::app() = {};
         PresentationStack::shared().removeWindow(&window);
         TestAdNetwork::shared().reset();
         Scheduler::setShared(nullptr);

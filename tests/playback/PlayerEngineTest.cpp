@@ -1,8 +1,8 @@
 #include "PlaybackFixture.h"
 
-#include "platform/ApplicationState.h"
-#include "platform/Console.h"
-#include "platform/FullScreenAd.h"
+#include "platform/ads/FullScreenAd.h"
+#include "platform/core/ApplicationState.h"
+#include "platform/core/Console.h"
 #include "store/ArtworkSource.h"
 
 #include <QSemaphore>
