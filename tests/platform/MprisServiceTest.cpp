@@ -173,6 +173,17 @@ TEST_F(MprisServiceTest, ACommandThatChangesThePlayStateIsAnnounced)
     EXPECT_EQ(desktop.changes.last().value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
 }
 
+// Screens and the engine change the player too; their changes are announced as they happen.
+TEST_F(MprisServiceTest, APlayerStateChangeFromTheAppIsAnnounced)
+{
+    for (const State state : { State::Paused, State::Playing, State::Stopped }) {
+        reading.state = state;
+        nowPlaying.announcePlayerState();
+        const QString status = desktop.playerProperty(QStringLiteral("PlaybackStatus")).toString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.announcedStatus() == status; })) << status.toStdString();
+    }
+}
+
 TEST_F(MprisServiceTest, ASecondPlayerTakesANameOfItsOwn)
 {
     RemoteCommandCenter otherCommands;
