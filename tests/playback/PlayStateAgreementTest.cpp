@@ -1,10 +1,13 @@
 #include "PlaybackFixture.h"
 
 #include "platform/ApplicationState.h"
+#include "platform/AudioInterruptionMonitor.h"
 #include "platform/MprisService.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlayerEnvironment.h"
 #include "playback/PlayerViewModel.h"
+#include "support/FakeAudioOutputDevices.h"
+#include "support/FakeLogind.h"
 #include "support/MprisClient.h"
 
 #include <QTest>
@@ -23,6 +26,8 @@ protected:
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
         ASSERT_TRUE(mpris.publish(QDBusConnection::sessionBus()));
         ApplicationState::setOverride(Qt::ApplicationActive);
+        ASSERT_TRUE(logind.holdsName());
+        players.device = "headphones";
         delegate.installDatabase();
         environment.startQueue(songs(5), QStringLiteral("Songs"), 0);
         screen.appear();
@@ -59,11 +64,15 @@ protected:
 
     MprisService mpris { commands, nowPlaying };
     MprisClient desktop;
+    FakeLogind logind;
+    FakeAudioOutputDevices devices { { "speakers", "headphones" } };
+    AudioInterruptionMonitor monitor { QDBusConnection::sessionBus(), devices,
+        [this] { return delegate.avPlayer ? delegate.avPlayer->outputDevice() : QByteArray(); }, session };
     PlayerEnvironment environment { nullptr };
     PlayerViewModel screen { environment };
 };
 
-enum class Source { Desktop, Screen, Engine };
+enum class Source { Desktop, Screen, Engine, System };
 
 struct Step {
     const char* what;
@@ -81,6 +90,8 @@ const char* sourceName(Source source)
         return "the screen";
     case Source::Engine:
         return "the engine";
+    case Source::System:
+        return "the system";
     }
     return "";
 }
@@ -124,6 +135,20 @@ TEST_F(PlayStateAgreementTest, EveryCommandFromEverySourceShowsWhatSounds)
                 desktop.callPlayer(QStringLiteral("Play"));
             },
             true },
+        { "the system sleeps", Source::System,
+            [this] {
+                logind.prepareForSleep(true);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate.isPlaying(); }));
+            },
+            false },
+        { "the system wakes", Source::System,
+            [this] {
+                logind.prepareForSleep(false);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.isPlaying(); }));
+            },
+            true },
+        { "the headphones are pulled out", Source::System, [this] { devices.setOutputs({ "speakers" }); }, false },
+        { "play", Source::Desktop, desktopCall("Play"), true },
         { "a full-screen ad", Source::Engine, [this] { delegate.pauseForFullScreenAd(); }, false },
         { "the end of the ad", Source::Engine, [this] { delegate.resumeAfterFullScreenAd(); }, true },
     };
