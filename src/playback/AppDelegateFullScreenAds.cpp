@@ -4,7 +4,7 @@
 
 void AppDelegate::pauseForFullScreenAd()
 {
-    if (!isPlaying && !(avPlayer && avPlayer->isPlaying()))
+    if (!isPlaying() && !(avPlayer && avPlayer->isPlaying()))
         return;
     wasPlayingBeforeAd = true;
     pauseAndPublish();
