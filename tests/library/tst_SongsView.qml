@@ -209,7 +209,7 @@ Item {
             mouseClick(item("swipeAction_Playlist"))
             const sheet = tryFind("AddToPlaylistSheet")
             library.touch("b.mp3")
-            mouseClick(item("sheetCancel", sheet))
+            clickDrawn(item("sheetCancel", sheet))
             tryVerify(() => !sheet.visible)
             wait(100)
             compare(list.count, 1, "closing the sheet does not reload")
