@@ -51,6 +51,15 @@ NavigationPage {
         }
     }
 
+    // Each choice of the File System view shows it from its top.
+    Connections {
+        target: screen.viewModel
+        function onViewModeChanged() {
+            if (!screen.allSongs)
+                fileSystemList.showTop()
+        }
+    }
+
     Component {
         id: folderDestination
 
@@ -131,6 +140,7 @@ NavigationPage {
                 color: SystemColors.systemGroupedBackground
 
                 FolderContentList {
+                    id: fileSystemList
                     objectName: "fileSystemList"
                     anchors.fill: parent
                     bottomMargin: presenter.barHeight

@@ -200,6 +200,33 @@ Item {
             compare(folder.actions.selectionCount, 1, "the selection survives a sub-folder")
         }
 
+        // With more root songs than the screen holds, the folders above them still open in view,
+        // every time the view is chosen, also after the user left it scrolled down.
+        function test_fileSystemOpensAtItsFolders() {
+            for (const folder of ["Chill", "Live", "Road Trip"])
+                library.touch(folder + "/a.mp3")
+            for (let i = 0; i < 14; ++i)
+                library.touch("Song " + i + ".mp3")
+            showLoaded()
+            const list = item("fileSystemList")
+            for (let round = 0; round < 2; ++round) {
+                clickDrawn(item("segment_File System"))
+                const chill = tryFind("folderRow_Chill")
+                tryVerify(() => !screen.viewModel.isLoading && list.count === 14)
+                waitForRendering(list)
+                verify(drawnInside(chill, list), "the first folder is in view")
+                compare(list.contentY, list.originY, "the list stands at its top")
+                mouseDrag(list, list.width / 2, list.height - 20, 0, -400)
+                tryVerify(() => !list.moving && !drawnInside(chill, list))
+                clickDrawn(item("segment_All Songs"))
+                tryVerify(() => !list.visible)
+            }
+            clickDrawn(item("segment_File System"))
+            clickDrawn(tryFind("folderRow_Chill"))
+            tryVerify(() => tab.currentPage.objectName === "FolderSongsView" && tab.currentPage.shown)
+            compare(tab.currentPage.title, "Chill")
+        }
+
         function test_aSheetClosingIsNoAppearanceButShowingTheTabAgainIs() {
             library.touch("a.mp3")
             showLoaded()
