@@ -93,6 +93,7 @@ Item {
             SongsView {
                 selectionBarVisible: frame.selectionBarVisible
                 onSelectionBarVisibleChanged: frame.selectionBarVisible = selectionBarVisible
+                bottomOverlap: playerButton.height - tabBar.height - playerButton.offset
             }
         }
 
