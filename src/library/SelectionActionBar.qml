@@ -61,7 +61,7 @@ Rectangle {
 
     implicitWidth: 390
     implicitHeight: column.implicitHeight
-    color: Qt.rgba(0.97, 0.97, 0.97, 0.98)
+    color: Qt.rgba(0.97, 0.97, 0.97, 1)
 
     Rectangle {
         width: parent.width

@@ -18,6 +18,23 @@ Item {
         }
     }
 
+    Component {
+        id: barOverDarkRows
+
+        Rectangle {
+            property alias bar: bar
+            anchors.fill: parent
+            color: "black"
+
+            SelectionActionBar {
+                id: bar
+                anchors.bottom: parent.bottom
+                width: parent.width
+                count: 1
+            }
+        }
+    }
+
     ScreenTestCase {
         name: "SongsView"
         root: root
@@ -225,6 +242,15 @@ Item {
             clickDrawn(tryFind("folderRow_Chill"))
             tryVerify(() => tab.currentPage.objectName === "FolderSongsView" && tab.currentPage.shown)
             compare(tab.currentPage.title, "Chill")
+        }
+
+        // The rows beneath the selection bar do not show through it.
+        function test_theSelectionBarHidesTheRowsBeneathIt() {
+            const bar = createTemporaryObject(barOverDarkRows, root).bar
+            waitForRendering(bar)
+            const spot = bar.mapToItem(null, 8, 4)
+            const image = grabImage(root.Window.contentItem)
+            fuzzyCompare(image.red(spot.x, spot.y), Math.round(bar.color.r * 255), 1)
         }
 
         function test_aSheetClosingIsNoAppearanceButShowingTheTabAgainIs() {
