@@ -132,6 +132,9 @@ Rectangle {
             objectName: "songTitle"
             Layout.fillWidth: true
             Layout.topMargin: 8
+            // The same side margins as the slider beneath, so a long title stops short of the edges.
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
             horizontalAlignment: Text.AlignHCenter
             text: PlayerEnvironment.currentSong ? (PlayerEnvironment.currentSong.songTitle ?? "") : ""
             textFormat: Text.PlainText
