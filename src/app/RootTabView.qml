@@ -194,13 +194,9 @@ Item {
         }
     }
 
-    AlertDialog {
+    PlayerUnavailableAlert {
         objectName: "playerUnavailableAlert"
         isPresented: frame.showPlayerUnavailableAlert
-        title: "Alert"
-        message: "Player is not running."
         onDismissed: frame.showPlayerUnavailableAlert = false
-
-        AlertAction { text: "OK"; role: "cancel" }
     }
 }

@@ -1,7 +1,6 @@
 #include "app/RootTabViewModel.h"
 
 #include "ads/GoogleMobileAdsConsentManager.h"
-#include "app/AppDelegate.h"
 #include "platform/Console.h"
 #include "platform/MobileAds.h"
 #include "platform/PresentationStack.h"
@@ -35,7 +34,7 @@ void RootTabViewModel::setShowPlayerUnavailableAlert(bool show)
 
 void RootTabViewModel::playerButtonTapped()
 {
-    if (sharedAppDelegate && sharedAppDelegate->avPlayer)
+    if (PlayerEnvironment::engineHasAudioPlayer())
         PlayerEnvironment::shared().setIsPlayerPresented(true);
     else
         setShowPlayerUnavailableAlert(true);

@@ -23,6 +23,12 @@ Rectangle {
         id: screen
     }
 
+    PlayerUnavailableAlert {
+        objectName: "playerUnavailableAlert"
+        isPresented: screen.showPlayerUnavailableAlert
+        onDismissed: screen.showPlayerUnavailableAlert = false
+    }
+
     AddToPlaylistSheet {
         objectName: "addToPlaylistSheet"
         isPresented: screen.hasPlaylistTarget
@@ -253,7 +259,7 @@ Rectangle {
                     objectName: "playPauseButton"
                     Layout.alignment: Qt.AlignVCenter
                     image: PlayerEnvironment.isPlaying ? "Pause" : "Play"
-                    onClicked: PlayerEnvironment.togglePlayPause()
+                    onClicked: screen.playPause()
                 }
                 ImageButton {
                     objectName: "nextButton"

@@ -55,5 +55,21 @@ Item {
             verify(left >= 16, "left margin " + left)
             verify(player.width - left - title.width >= 16, "right margin " + (player.width - left - title.width))
         }
+
+        // Without an audio player, as after a song that could not be opened (these screens run
+        // without the engine, so none is ever made here), the play button says the player is not
+        // running, as the tab frame's player button does, instead of doing nothing.
+        function test_withoutAnAudioPlayerThePlayButtonSaysThePlayerIsNotRunning() {
+            library.touch("broken.mp3")
+            const player = playFromTheList("broken.mp3")
+            compare(PlayerEnvironment.currentSong.songTitle, "broken.mp3")
+            clickDrawn(findChild(player, "playPauseButton"))
+            const alert = findChild(player, "playerUnavailableAlert")
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Alert")
+            compare(alert.message, "Player is not running.")
+            clickDrawn(findChild(alert.contentItem, "alertButton_OK"))
+            tryCompare(alert, "visible", false)
+        }
     }
 }

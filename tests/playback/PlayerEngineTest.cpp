@@ -1,4 +1,5 @@
 #include "PlaybackFixture.h"
+#include "support/ConsoleCapture.h"
 
 #include "platform/ApplicationState.h"
 #include "platform/Console.h"
@@ -217,8 +218,9 @@ TEST_F(PlayerEngineTest, NotificationsWithoutAPlayableSongAreIgnored)
     EXPECT_TRUE(players.made.isEmpty());
 }
 
-TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOne)
+TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOneAndSaysWhy)
 {
+    const ConsoleCapture console;
     delegate.fileList = songs(2);
     players.unreadable.insert(QStringLiteral("/music/song-1.mp3"));
     NotificationCenter::defaultCenter().post(start, position(0));
@@ -234,6 +236,8 @@ TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOne)
 
     NotificationCenter::defaultCenter().post(load, position(1));
     EXPECT_FALSE(delegate.avPlayer);
+    const QString why = QStringLiteral("Could not play the song file /music/song-1.mp3: unreadable");
+    EXPECT_EQ(console.lines, QStringList({ why, why }));
 }
 
 TEST_F(PlayerEngineTest, AFinishFromAReplacedPlayerIsIgnored)
