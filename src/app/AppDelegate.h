@@ -69,6 +69,11 @@ public:
     // player screen.
     void pauseAndPublish();
     void playAndPublish();
+    // The engine's playing flag, the one answer everywhere to whether the held song sounds: it
+    // changes together with the player, and each change is posted for the screens and told to
+    // the desktop.
+    [[nodiscard]] bool isPlaying() const { return isPlaying_; }
+    void setIsPlaying(bool playing);
     void interruptionBegan();
     void interruptionEnded(quint64 options);
     // Called by the ads around every full-screen ad: before `ad` covers the app, and after it
@@ -110,7 +115,6 @@ public:
     qint64 playScreen = 0;
     bool isRepeat = false;
     bool isShuffle = false;
-    bool isPlaying = false;
     qint64 adDisplayCount = 0;
     QList<songInfoModel> ShuffleArray;
     const QString DropBox_appKey;
@@ -125,6 +129,9 @@ public:
     // A failure to present reloads once per activation; an ad that keeps failing would otherwise
     // load and fail without end.
     bool hasReloadedAfterFailedPresent = false;
+
+private:
+    bool isPlaying_ = false;
 };
 
 // Set as the first step of launch and never changed afterwards. Defined with the playback part

@@ -1,6 +1,9 @@
 #include "app/TunevaleApp.h"
 
 #include "platform/ads/TrackingManager.h"
+#include "platform/audio/AudioInterruptionMonitor.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/audio/SystemAudioOutputDevices.h"
 #include "platform/core/ApplicationStateMonitor.h"
 #include "platform/core/Console.h"
 #include "platform/mediacontrols/MprisService.h"
@@ -26,6 +29,13 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
     // exists; without one the app plays all the same.
     mpris_ = std::make_unique<MprisService>(RemoteCommandCenter::shared(), NowPlayingInfoCenter::defaultCenter());
     mpris_->publish(QDBusConnection::sessionBus());
+    // The system going to sleep and the output device that plays going away interrupt playback
+    // like the audio session's interruptions; without a system bus only the devices are watched.
+    outputDevices_ = std::make_unique<SystemAudioOutputDevices>();
+    interruptions_ = std::make_unique<AudioInterruptionMonitor>(
+        QDBusConnection::systemBus(), *outputDevices_,
+        [this] { return appDelegate.avPlayer ? appDelegate.avPlayer->outputDevice() : QByteArray(); },
+        AudioSession::shared());
 
     urlChannel_ = std::make_unique<OpenUrlChannel>();
     if (!urlChannel_->listen())

@@ -5,7 +5,7 @@
 void AppDelegate::pauseForFullScreenAd(const FullScreenAd* ad)
 {
     fullScreenAdsCovering.insert(ad);
-    if (!isPlaying && !(avPlayer && avPlayer->isPlaying()))
+    if (!isPlaying() && !(avPlayer && avPlayer->isPlaying()))
         return;
     wasPlayingBeforeAd = true;
     pauseAndPublish();

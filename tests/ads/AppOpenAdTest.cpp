@@ -129,7 +129,7 @@ public:
             "willEnterForeground");
         lifecycle(ApplicationNotification::didBecomeActive, &AppDelegate::handleDidBecomeActive, "didBecomeActive");
         observers << center.addObserver(PlaybackNotification::updateDownloadPlaybackTime,
-            [this](const Notification&) { log(delegate->isPlaying ? "resumed" : "paused"); });
+            [this](const Notification&) { log(delegate->isPlaying() ? "resumed" : "paused"); });
         QObject::connect(
             &FullScreenAdPresenter::shared(), &FullScreenAdPresenter::presentedAdChanged, &context, [this] {
                 const FullScreenAd* ad = FullScreenAdPresenter::shared().presentedAd();

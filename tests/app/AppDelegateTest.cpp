@@ -179,7 +179,7 @@ TEST(AppDelegate, StartsWithTheDocumentedValues)
     EXPECT_EQ(d.playScreen, 0);
     EXPECT_FALSE(d.isRepeat);
     EXPECT_FALSE(d.isShuffle);
-    EXPECT_FALSE(d.isPlaying);
+    EXPECT_FALSE(d.isPlaying());
     EXPECT_EQ(d.adDisplayCount, 0);
     EXPECT_TRUE(d.ShuffleArray.isEmpty());
     EXPECT_EQ(d.DropBox_appKey.size(), 15);

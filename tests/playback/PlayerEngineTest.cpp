@@ -1,11 +1,12 @@
 #include "PlaybackFixture.h"
+#include "support/ConsoleCapture.h"
 
-#include "platform/ads/FullScreenAd.h"
 #include "platform/core/ApplicationState.h"
 #include "platform/core/Console.h"
 #include "store/ArtworkSource.h"
 
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 
@@ -126,7 +127,7 @@ TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
             NotificationCenter::defaultCenter().post(start, position(c.position % c.count));
             if (!c.playing) {
                 delegate.avPlayer->pause();
-                delegate.isPlaying = false;
+                delegate.setIsPlaying(false);
             }
         }
         delegate.currentIndexPath.row = c.position;
@@ -161,7 +162,7 @@ TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
         }
         if (c.count == 0)
             continue;
-        EXPECT_EQ(delegate.isPlaying, c.playing2);
+        EXPECT_EQ(delegate.isPlaying(), c.playing2);
         if (c.file < 0) {
             EXPECT_EQ(player(), before);
         } else {
@@ -191,14 +192,14 @@ TEST_F(PlayerEngineTest, StartResumesTheFileItHoldsAndLoadAlwaysReloads)
     EXPECT_EQ(first->currentTime(), 42);
     EXPECT_EQ(delegate.indexPlay, 7);
 
-    delegate.isPlaying = false;
+    delegate.setIsPlaying(false);
     NotificationCenter::defaultCenter().post(load, position(1));
     EXPECT_EQ(players.made.size(), 2);
     EXPECT_TRUE(players.made.first().isNull());
     EXPECT_FALSE(player()->isPlaying());
     EXPECT_EQ(player()->currentTime(), 0);
     EXPECT_EQ(delegate.indexPlay, 1);
-    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_FALSE(delegate.isPlaying());
     EXPECT_TRUE(sliderTimerRuns());
 }
 
@@ -218,8 +219,9 @@ TEST_F(PlayerEngineTest, NotificationsWithoutAPlayableSongAreIgnored)
     EXPECT_TRUE(players.made.isEmpty());
 }
 
-TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOne)
+TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOneAndSaysWhy)
 {
+    const ConsoleCapture console;
     delegate.fileList = songs(2);
     players.unreadable.insert(QStringLiteral("/music/song-1.mp3"));
     NotificationCenter::defaultCenter().post(start, position(0));
@@ -229,12 +231,14 @@ TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOne)
     player()->finish();
     EXPECT_FALSE(delegate.avPlayer);
     EXPECT_TRUE(players.made.first().isNull());
-    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_FALSE(delegate.isPlaying());
     EXPECT_EQ(delegate.indexPlay, 1);
     EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
 
     NotificationCenter::defaultCenter().post(load, position(1));
     EXPECT_FALSE(delegate.avPlayer);
+    const QString why = QStringLiteral("Could not play the song file /music/song-1.mp3: unreadable");
+    EXPECT_EQ(console.lines, QStringList({ why, why }));
 }
 
 TEST_F(PlayerEngineTest, AFinishFromAReplacedPlayerIsIgnored)
@@ -261,7 +265,7 @@ TEST_F(PlayerEngineTest, TheEndOfTheQueueLoadsTheFirstSongWithoutPlaying)
 
     last->finish();
     EXPECT_EQ(delegate.currentIndexPath.row, 0);
-    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_FALSE(delegate.isPlaying());
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-0.mp3"));
     EXPECT_FALSE(player()->isPlaying());
     EXPECT_EQ(player()->currentTime(), 0);
@@ -273,7 +277,7 @@ TEST_F(PlayerEngineTest, TheEndOfTheQueueLoadsTheFirstSongWithoutPlaying)
 
     EXPECT_EQ(command(Command::Play), Status::Success);
     EXPECT_TRUE(player()->isPlaying());
-    EXPECT_TRUE(delegate.isPlaying);
+    EXPECT_TRUE(delegate.isPlaying());
 }
 
 TEST_F(PlayerEngineTest, TheSliderTimerTicksForTheShownPlayerScreen)
@@ -307,10 +311,10 @@ TEST_F(PlayerEngineTest, RemotePlayPauseAndPositionNeedAPlayer)
     NotificationCenter::defaultCenter().post(start, position(0));
     EXPECT_EQ(command(Command::Pause), Status::Success);
     EXPECT_FALSE(player()->isPlaying());
-    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_FALSE(delegate.isPlaying());
     EXPECT_EQ(command(Command::Play), Status::Success);
     EXPECT_TRUE(player()->isPlaying());
-    EXPECT_TRUE(delegate.isPlaying);
+    EXPECT_TRUE(delegate.isPlaying());
 
     EXPECT_EQ(command(Command::ChangePlaybackPosition, 30), Status::Success);
     EXPECT_EQ(player()->currentTime(), 30);
@@ -321,17 +325,23 @@ TEST_F(PlayerEngineTest, RemotePlayPauseAndPositionNeedAPlayer)
     EXPECT_EQ(command(Command::ChangePlaybackPosition), Status::CommandFailed);
 }
 
-TEST_F(PlayerEngineTest, TheDesktopReadsThePlayer)
+// The desktop reads the engine's flag, as the screens do, and hears of each change at once.
+TEST_F(PlayerEngineTest, TheDesktopReadsTheEngine)
 {
     using State = NowPlayingInfoCenter::PlaybackState;
+    QSignalSpy changes(&nowPlaying, &NowPlayingInfoCenter::playerStateChanged);
     EXPECT_EQ(nowPlaying.readPlayer().state, State::Stopped);
     delegate.fileList = songs(1);
     NotificationCenter::defaultCenter().post(start, position(0));
     player()->setCurrentTime(12);
     EXPECT_EQ(nowPlaying.readPlayer().state, State::Playing);
     EXPECT_EQ(nowPlaying.readPlayer().position, 12);
-    player()->pause();
+    EXPECT_EQ(changes.count(), 1);
+    command(Command::Pause);
     EXPECT_EQ(nowPlaying.readPlayer().state, State::Paused);
+    EXPECT_EQ(changes.count(), 2);
+    command(Command::Pause);
+    EXPECT_EQ(changes.count(), 2);
 }
 
 class NowPlayingTest : public PlaybackFixture {
@@ -454,13 +464,13 @@ TEST_F(InterruptionTest, ResumesWhenAllowedAndTheSessionComesBack)
         interrupt();
         EXPECT_EQ(delegate.wasPlayingBeforeInterruption, c.playing);
         EXPECT_FALSE(player()->isPlaying());
-        EXPECT_FALSE(delegate.isPlaying);
+        EXPECT_FALSE(delegate.isPlaying());
         EXPECT_FALSE(sliderTimerRuns());
         EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
 
         endInterruption(c.shouldResume);
         EXPECT_EQ(player()->isPlaying(), c.resumes);
-        EXPECT_EQ(delegate.isPlaying, c.resumes);
+        EXPECT_EQ(delegate.isPlaying(), c.resumes);
         EXPECT_EQ(sliderTimerRuns(), c.resumes);
         EXPECT_FALSE(delegate.wasPlayingBeforeInterruption);
         EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), c.resumes ? 2 : 1);
@@ -492,14 +502,6 @@ TEST_F(InterruptionTest, ANotificationWithoutATypeIsOnlyPrinted)
     EXPECT_TRUE(player()->isPlaying());
 }
 
-// Stands for one full-screen ad: the pause and resume calls name the ad they are for.
-class CoveringAd : public FullScreenAd {
-public:
-    CoveringAd()
-        : FullScreenAd(QStringLiteral("unit"), QStringLiteral("Test"))
-    { }
-};
-
 TEST_F(PlayerEngineTest, FullScreenAdsPauseAndResumeOnlyWhatPlayed)
 {
     const CoveringAd ad;
@@ -513,7 +515,7 @@ TEST_F(PlayerEngineTest, FullScreenAdsPauseAndResumeOnlyWhatPlayed)
     delegate.pauseForFullScreenAd(&ad);
     EXPECT_TRUE(delegate.wasPlayingBeforeAd);
     EXPECT_FALSE(player()->isPlaying());
-    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_FALSE(delegate.isPlaying());
     EXPECT_FALSE(delegate.timer);
     EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
 
@@ -522,7 +524,7 @@ TEST_F(PlayerEngineTest, FullScreenAdsPauseAndResumeOnlyWhatPlayed)
     delegate.resumeAfterFullScreenAd(&ad);
     EXPECT_FALSE(delegate.wasPlayingBeforeAd);
     EXPECT_TRUE(player()->isPlaying());
-    EXPECT_TRUE(delegate.isPlaying);
+    EXPECT_TRUE(delegate.isPlaying());
     EXPECT_TRUE(sliderTimerRuns());
     EXPECT_EQ(session.activationCount, 1);
     EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 2);

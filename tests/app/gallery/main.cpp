@@ -1,6 +1,7 @@
 // The whole app for review: runs it offscreen in a fresh home with a few generated songs and
-// renders the consent form, the tracking prompt, the "Player is not running." alert, every tab, the player with its
-// artwork and queue, and the interstitial of its fifth appearance to PNG files.
+// renders the consent form, the tracking prompt, the "Player is not running." alert, every tab,
+// the player with its artwork and queue, the interstitial of its fifth appearance, the selection
+// bar, and the player over a long title and over a song that cannot be opened, to PNG files.
 //   build/tests/app/gallery/app_gallery [--scale N] <output folder>
 #include "app/RootTabViewModel.h"
 #include "app/TunevaleApp.h"
@@ -11,10 +12,12 @@
 #include "platform/core/AppContainer.h"
 #include "platform/core/UserDefaults.h"
 #include "playback/PlayerEnvironment.h"
+#include "playback/PlayerViewModel.h"
 #include "store/songInfoModel.h"
 #include "support/ScreenshotApp.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QQuickItem>
@@ -54,10 +57,16 @@ AttachedPicture coverArt(const GallerySong& song)
     return encodedPicture(image);
 }
 
-QList<songInfoModel> writeLibrary()
+QString transferFolder()
 {
     const QString transfer = QDir(AppContainer::documentsPath()).filePath(QStringLiteral("Transfer"));
     QDir().mkpath(transfer);
+    return transfer;
+}
+
+QList<songInfoModel> writeLibrary()
+{
+    const QString transfer = transferFolder();
     QList<songInfoModel> songs;
     for (const GallerySong& song : gallerySongs) {
         AudioFixture fixture;
@@ -76,6 +85,25 @@ QList<songInfoModel> writeLibrary()
         songs.append(songInfoModel::init(path));
     }
     return songs;
+}
+
+// A song whose name is longer than the screen is wide, and one that holds no audio.
+QList<songInfoModel> writeAwkwardSongs()
+{
+    const QDir transfer(transferFolder());
+    const QString longName
+        = transfer.filePath(QStringLiteral("A song whose title runs on far beyond the width of any phone screen.mp3"));
+    AudioFixture fixture;
+    fixture.durationSeconds = 30;
+    fixture.sampleRate = 22050;
+    fixture.channels = 1;
+    if (const QString error = writeAudioFixture(longName, fixture); !error.isEmpty())
+        std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(longName), qPrintable(error));
+    const QString broken = transfer.filePath(QStringLiteral("Cannot Be Opened.mp3"));
+    QFile file(broken);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(4096, '\x5a')) != 4096)
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(broken));
+    return { songInfoModel::init(longName), songInfoModel::init(broken) };
 }
 
 // Runs the events until `ready` holds, or for five seconds at most; then lets the frame settle a
@@ -174,5 +202,25 @@ int main(int argc, char* argv[])
     QMetaObject::invokeMethod(actions, "selectOrCancel");
     QMetaObject::invokeMethod(actions, "toggle", Q_ARG(QString, *songs.first().songLink));
     render(QStringLiteral("tab-songs-selection-bar"), [&] { return frame->selectionBarVisible(); });
+
+    // Away to another tab and back while selecting: the bar shows again, the player button stays up.
+    frame->setSelectedTab(RootTabViewModel::Tab::Favorites);
+    waitFor([&] { return !frame->selectionBarVisible(); });
+    frame->setSelectedTab(RootTabViewModel::Tab::Songs);
+    render(QStringLiteral("tab-songs-selection-bar-after-tab-switch"), [] { return true; });
+    QMetaObject::invokeMethod(actions, "selectOrCancel");
+
+    PlayerEnvironment::shared().startQueue(writeAwkwardSongs(), QStringLiteral("Songs"), 0);
+    waitFor([&] { return cover->y() == 0; });
+    render(QStringLiteral("player-long-title"), [] { return PlayerEnvironment::shared().isPlaying(); });
+
+    // The song that cannot be opened; then its play button is tapped.
+    PlayerEnvironment::shared().playNext();
+    QQuickItem* playerView = child(frameView, "PlayerView");
+    QMetaObject::invokeMethod(playerView->findChild<PlayerViewModel*>(), "playPause");
+    render(QStringLiteral("player-song-that-cannot-be-opened"), [&] {
+        QObject* alert = playerView->findChild<QObject*>(QStringLiteral("playerUnavailableAlert"));
+        return alert && alert->property("opened").toBool();
+    });
     return failed ? 1 : 0;
 }
