@@ -24,6 +24,8 @@ struct HttpRequest {
     };
 
     QByteArray method;
+    // "HTTP/1.1" or "HTTP/1.0".
+    QByteArray version;
     // The request target as the client wrote it, and its path: the part before any "?".
     QByteArray target;
     QByteArray path;

@@ -1,5 +1,7 @@
 #include "platform/HttpServer.h"
 
+#include "platform/HttpConnectionDeadlines.h"
+#include "platform/HttpHeadCheck.h"
 #include "platform/MultipartParser.h"
 
 #include <microhttpd.h>
@@ -18,7 +20,6 @@ namespace {
 constexpr int backgroundNice = 10;
 // Each connection reads the body in chunks of up to about this size.
 constexpr size_t connectionMemory = 256 * 1024;
-constexpr unsigned idleConnectionTimeoutSeconds = 60;
 
 class FixedAnswer final : public HttpRequestHandler {
 public:
@@ -93,6 +94,8 @@ MHD_Result queue(MHD_Connection* connection, HttpResponse response)
 // What the server keeps of one request between libmicrohttpd's calls.
 struct HttpServerCallbacks {
     struct Exchange {
+        HttpConnectionDeadlines& deadlines;
+        HttpConnectionDeadlines::Connection* connection;
         HttpRequest request;
         std::unique_ptr<HttpRequestHandler> handler;
         std::optional<MultipartParser> parser;
@@ -101,6 +104,7 @@ struct HttpServerCallbacks {
 
         void consume(const char* data, size_t size)
         {
+            deadlines.bodyReceived(connection, qsizetype(size));
             if (parser) {
                 parser->feed(data, qsizetype(size));
             } else if (!bodyTooLarge) {
@@ -115,6 +119,7 @@ struct HttpServerCallbacks {
 
         HttpResponse finish()
         {
+            deadlines.answering(connection);
             if (bodyTooLarge)
                 return HttpResponse::empty(413);
             if (parser)
@@ -124,22 +129,43 @@ struct HttpServerCallbacks {
         }
     };
 
-    // The request target as written, before libmicrohttpd decodes it.
-    static void* begin(void*, const char* target, MHD_Connection*)
+    static void connectionChanged(
+        void* serverPointer, MHD_Connection* connection, void** socketContext, MHD_ConnectionNotificationCode code)
     {
-        auto* exchange = new Exchange;
+        HttpConnectionDeadlines& deadlines = *static_cast<HttpServer*>(serverPointer)->deadlines_;
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            *socketContext = deadlines.opened(info ? info->connect_fd : -1);
+        } else {
+            deadlines.closed(static_cast<HttpConnectionDeadlines::Connection*>(*socketContext));
+        }
+    }
+
+    // The request target as written, before libmicrohttpd decodes it.
+    static void* begin(void* serverPointer, const char* target, MHD_Connection* connection)
+    {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        auto* exchange = new Exchange { *static_cast<HttpServer*>(serverPointer)->deadlines_,
+            static_cast<HttpConnectionDeadlines::Connection*>(info->socket_context) };
         exchange->request.target = target;
         return exchange;
     }
 
     static MHD_Result handle(void* serverPointer, MHD_Connection* connection, const char*, const char* method,
-        const char*, const char* uploadData, size_t* uploadDataSize, void** context)
+        const char* version, const char* uploadData, size_t* uploadDataSize, void** context)
     {
         auto* exchange = static_cast<Exchange*>(*context);
         if (!exchange->opened) {
             exchange->opened = true;
-            open(*static_cast<const HttpServer*>(serverPointer), *exchange, connection, method);
-            return MHD_YES;
+            exchange->deadlines.headReceived(exchange->connection);
+            if (open(*static_cast<const HttpServer*>(serverPointer), *exchange, connection, method, version))
+                return MHD_YES;
+            // Answered at once, with the body unread: where the next request would begin is unknown,
+            // so the connection ends with this answer.
+            exchange->deadlines.answering(exchange->connection);
+            HttpResponse refusal = HttpResponse::text(400, "bad request");
+            refusal.headers.append(HttpHeader { "Connection", "close" });
+            return queue(connection, std::move(refusal));
         }
         if (*uploadDataSize > 0) {
             exchange->consume(uploadData, *uploadDataSize);
@@ -151,25 +177,39 @@ struct HttpServerCallbacks {
 
     static void end(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode)
     {
-        delete static_cast<Exchange*>(*context);
+        auto* exchange = static_cast<Exchange*>(*context);
+        if (!exchange)
+            return;
+        exchange->deadlines.awaitHead(exchange->connection);
+        delete exchange;
         *context = nullptr;
     }
 
-    static void open(const HttpServer& server, Exchange& exchange, MHD_Connection* connection, const char* method)
+    // Takes the request's head and makes its handler; false when the head is refused.
+    static bool open(const HttpServer& server, Exchange& exchange, MHD_Connection* connection, const char* method,
+        const char* version)
     {
         HttpRequest& request = exchange.request;
         request.method = method;
+        request.version = version;
         const qsizetype question = request.target.indexOf('?');
         request.path = question < 0 ? request.target : request.target.first(question);
         request.query = queryItems(request.target);
         MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader, &request.headers);
+        if (!isUnambiguousHead(request))
+            return false;
         exchange.handler = server.handlerFor(request);
         if (const auto contentType = request.header("Content-Type")) {
             if (const auto boundary = MultipartParser::boundary(*contentType))
                 exchange.parser.emplace(*boundary, *exchange.handler);
         }
+        return true;
     }
 };
+
+HttpServer::HttpServer(HttpServerSettings settings)
+    : settings_(settings)
+{ }
 
 HttpServer::~HttpServer()
 {
@@ -217,14 +257,20 @@ bool HttpServer::start(const QHostAddress& address, quint16 port)
     // on a port already listened on: a taken port fails the bind.
     std::thread([&] {
         ::setpriority(PRIO_PROCESS, 0, backgroundNice);
+        deadlines_ = std::make_unique<HttpConnectionDeadlines>(
+            settings_.headTimeout, settings_.bodyTimeout, settings_.bodyProgressBytes);
         daemon_ = MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL, port,
             nullptr, nullptr, &HttpServerCallbacks::handle, this, MHD_OPTION_SOCK_ADDR, &socketAddress,
-            MHD_OPTION_URI_LOG_CALLBACK, &HttpServerCallbacks::begin, this, MHD_OPTION_NOTIFY_COMPLETED,
-            &HttpServerCallbacks::end, this, MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory,
-            MHD_OPTION_CONNECTION_TIMEOUT, idleConnectionTimeoutSeconds, MHD_OPTION_END);
+            MHD_OPTION_NOTIFY_CONNECTION, &HttpServerCallbacks::connectionChanged, this, MHD_OPTION_URI_LOG_CALLBACK,
+            &HttpServerCallbacks::begin, this, MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::end, this,
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory, MHD_OPTION_CONNECTION_TIMEOUT,
+            unsigned(settings_.idleTimeout.count()), MHD_OPTION_CONNECTION_LIMIT, settings_.connectionLimit,
+            MHD_OPTION_PER_IP_CONNECTION_LIMIT, settings_.perClientConnectionLimit, MHD_OPTION_END);
     }).join();
-    if (!daemon_)
+    if (!daemon_) {
+        deadlines_.reset();
         return false;
+    }
     const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
     port_ = info ? info->port : port;
     return true;
@@ -236,5 +282,6 @@ void HttpServer::stop()
         return;
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
+    deadlines_.reset();
     port_ = 0;
 }
