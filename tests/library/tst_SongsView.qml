@@ -196,7 +196,7 @@ Item {
             tryCompare(folder.viewModel.shownSongs, "count", 2)
             verify(item("playAllButton").visible)
 
-            mouseClick(item("selectButton"))
+            mouseClick(tryFind("selectButton", folder))
             verify(!item("playAllButton").visible, "no play-all while selecting")
             mouseClick(tryFind("songRow_b.mp3"))
             verify(screen.selectionBarVisible, "the folder screen's bar reaches the tab frame's flag")

@@ -1,7 +1,8 @@
 // The whole app for review: runs it offscreen in a fresh home with a few generated songs and
-// renders the consent form, the tracking prompt, the "Player is not running." alert, every tab,
-// the player with its artwork and queue, the interstitial of its fifth appearance, the selection
-// bar, and the player over a long title and over a song that cannot be opened, to PNG files.
+// renders each onboarding page at rest, entering and shown, then the consent form, the tracking
+// prompt, the "Player is not running." alert, every tab, the player with its artwork and queue, the
+// interstitial of its fifth appearance, the selection bar, and the player over a long title and
+// over a song that cannot be opened, to PNG files.
 //   build/tests/app/gallery/app_gallery [--scale N] <output folder>
 #include "app/RootTabViewModel.h"
 #include "app/TunevaleApp.h"
@@ -14,6 +15,7 @@
 #include "playback/PlayerEnvironment.h"
 #include "playback/PlayerViewModel.h"
 #include "store/songInfoModel.h"
+#include "support/ManualAnimationDriver.h"
 #include "support/ScreenshotApp.h"
 
 #include <QDir>
@@ -27,6 +29,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
@@ -120,6 +123,18 @@ QQuickItem* child(QObject* root, const char* name)
 {
     return root->findChild<QQuickItem*>(QString::fromLatin1(name));
 }
+
+// The items a view makes from its delegate are only its visual children.
+QQuickItem* visualChild(QQuickItem* item, const QString& name)
+{
+    for (QQuickItem* childItem : item->childItems()) {
+        if (childItem->objectName() == name)
+            return childItem;
+        if (QQuickItem* found = visualChild(childItem, name))
+            return found;
+    }
+    return nullptr;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -132,15 +147,15 @@ int main(int argc, char* argv[])
         return 1;
 
     const QList<songInfoModel> songs = writeLibrary();
-    UserDefaults::standard().setValue(QStringLiteral("hasSeenOnboarding"), true);
+    // The onboarding's entrances are caught at set moments of animation time that only we move on.
+    auto animationClock = std::make_unique<ManualAnimationDriver>();
     TunevaleApp app;
     if (!app.start({}))
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(app.appDelegate.getWindow());
-    QQuickItem* frameView = window ? child(window, "RootTabView") : nullptr;
-    if (!frameView)
+    QQuickItem* onboarding = window ? child(window, "OnboardingView") : nullptr;
+    if (!onboarding)
         return 1;
-    auto* frame = frameView->property("frame").value<RootTabViewModel*>();
 
     bool failed = false;
     const auto render = [&](const QString& name, const std::function<bool()>& ready) {
@@ -150,8 +165,36 @@ int main(int argc, char* argv[])
             failed = true;
     };
 
+    // The first activation asks for tracking a second later, over the onboarding; the prompt is
+    // rendered on its own further on.
+    waitFor([] { return TrackingManager::shared().promptVisible(); });
+    TrackingManager::shared().answerPrompt(false);
+
+    for (int page = 0; page < 4; ++page) {
+        onboarding->setProperty("currentPage", page);
+        QQuickItem* pageView = visualChild(onboarding, QStringLiteral("page%1").arg(page));
+        const QString name = QStringLiteral("onboarding-%1-").arg(page);
+        render(name + QStringLiteral("rest"), [&] { return pageView->property("entering").toBool(); });
+        animationClock->advanceBy(450);
+        render(name + QStringLiteral("entering"), [] { return true; });
+        animationClock->advanceBy(900);
+        render(name + QStringLiteral("shown"), [] { return true; });
+    }
+    QMetaObject::invokeMethod(onboarding, "completeOnboarding");
+    animationClock->advanceBy(250);
+    render(QStringLiteral("onboarding-fading-out"), [] { return true; });
+    animationClock.reset();
+
+    QQuickItem* frameView = nullptr;
+    waitFor([&] { return (frameView = child(window, "RootTabView")) != nullptr; });
+    if (!frameView)
+        return 1;
+    auto* frame = frameView->property("frame").value<RootTabViewModel*>();
+
     render(QStringLiteral("consent-form"), [] { return ConsentInformation::shared().formVisible(); });
     ConsentInformation::shared().answerForm(true);
+    UserDefaults::standard().removeObject(QStringLiteral("TunevaleTrackingAuthorizationStatus"));
+    TrackingManager::shared().requestTrackingAuthorization([](TrackingManager::AuthorizationStatus) {});
     render(QStringLiteral("tracking-prompt"), [] { return TrackingManager::shared().promptVisible(); });
     TrackingManager::shared().answerPrompt(false);
 
