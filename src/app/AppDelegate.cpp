@@ -7,7 +7,9 @@
 #include "platform/BuildSettings.h"
 #include "platform/Clock.h"
 #include "platform/Console.h"
+#include "platform/DropboxClientsManager.h"
 #include "platform/MobileAds.h"
+#include "platform/OAuthSession.h"
 #include "platform/SignInClients.h"
 #include "playback/PlaybackNotifications.h"
 #include "store/DatabaseInstall.h"
@@ -27,6 +29,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     if (DropBox_appKey.isEmpty())
         qFatal("The Dropbox app key is empty: set TUNEVALE_DROPBOX_APP_KEY when building.");
     DropboxClientsManager::shared().setupWithAppKey(DropBox_appKey);
+    // Sign-in pages return to loopback listeners, which hand their redirects to this router.
+    OAuthSession::setRedirectRouter([this](const QUrl& url) { return routeRedirectURL(url, std::nullopt); });
 
     MicrosoftIdentityClient::shared().setLoggerCallback([](int, const QString&, bool) {});
 

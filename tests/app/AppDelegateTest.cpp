@@ -3,6 +3,7 @@
 #include "import/DropboxAuth.h"
 #include "platform/ApplicationStateMonitor.h"
 #include "platform/AudioSession.h"
+#include "platform/DropboxClientsManager.h"
 #include "platform/MobileAds.h"
 #include "platform/SignInClients.h"
 #include "support/ConsoleCapture.h"

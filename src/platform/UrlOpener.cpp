@@ -1,0 +1,20 @@
+#include "platform/UrlOpener.h"
+
+#include "platform/ReplaceableShared.h"
+
+#include <QDesktopServices>
+
+UrlOpener& UrlOpener::shared()
+{
+    return ReplaceableShared<UrlOpener>::get();
+}
+
+void UrlOpener::setShared(UrlOpener* opener)
+{
+    ReplaceableShared<UrlOpener>::replace(opener);
+}
+
+void UrlOpener::open(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
