@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QStringList dropboxScopes { "files.metadata.read", "files.content.read" };
 
 // The Dropbox sign-in as the app runs it: the page's address goes to the opener, the browser's
 // redirect reaches the loopback listener and goes through the app delegate's router.
