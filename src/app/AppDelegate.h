@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/AudioPlayer.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Scheduler.h"
-#include "platform/UserDefaults.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
 #include "store/songInfoModel.h"
 
 #include <QDateTime>
@@ -104,5 +104,6 @@ public:
     bool hasStartedLaunchAdWait = false;
 };
 
-// Set as the first step of launch and never changed afterwards.
+// Set as the first step of launch and never changed afterwards. Defined with the playback part
+// (src/playback), since the player's state objects reach the engine through it.
 extern AppDelegate* sharedAppDelegate;

@@ -2,9 +2,9 @@
 
 #include "ads/GoogleMobileAdsConsentManager.h"
 #include "app/AppDelegate.h"
-#include "platform/Console.h"
-#include "platform/MobileAds.h"
-#include "platform/PresentationStack.h"
+#include "platform/ads/MobileAds.h"
+#include "platform/core/Console.h"
+#include "platform/ui/PresentationStack.h"
 #include "playback/PlayerEnvironment.h"
 #include "store/Utilities.h"
 

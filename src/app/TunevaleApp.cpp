@@ -1,10 +1,10 @@
 #include "app/TunevaleApp.h"
 
-#include "platform/ApplicationStateMonitor.h"
-#include "platform/Console.h"
-#include "platform/MprisService.h"
-#include "platform/OpenUrlChannel.h"
-#include "platform/PresentationStack.h"
+#include "platform/core/ApplicationStateMonitor.h"
+#include "platform/core/Console.h"
+#include "platform/mediacontrols/MprisService.h"
+#include "platform/net/OpenUrlChannel.h"
+#include "platform/ui/PresentationStack.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>

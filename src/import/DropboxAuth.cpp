@@ -1,8 +1,8 @@
 #include "import/DropboxAuth.h"
 
-#include "platform/Console.h"
-#include "platform/NotificationCenter.h"
-#include "platform/PresentationStack.h"
+#include "platform/core/Console.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/PresentationStack.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DropboxClientsManager.h"
+#include "platform/net/DropboxClientsManager.h"
 
 #include <QString>
 

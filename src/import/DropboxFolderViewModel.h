@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/DropboxClient.h"
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/net/DropboxClient.h"
 
 #include <QList>
 #include <QObject>

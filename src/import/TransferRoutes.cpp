@@ -4,7 +4,7 @@
 #include "import/TransferListing.h"
 #include "import/TransferName.h"
 #include "import/TransferUpload.h"
-#include "platform/HttpServer.h"
+#include "platform/net/HttpServer.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "import/TransferUpload.h"
 
 #include "import/TransferName.h"
-#include "platform/HttpQuery.h"
+#include "platform/net/HttpQuery.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "platform/AudioSession.h"
+#include "platform/audio/AudioSession.h"
 
 void AppDelegate::pauseForFullScreenAd()
 {

@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 
-#include "platform/ApplicationState.h"
-#include "platform/AudioSession.h"
-#include "platform/Console.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/core/ApplicationState.h"
+#include "platform/core/Console.h"
 #include "playback/PlaybackNotifications.h"
 
 #include <QCoreApplication>

@@ -6,6 +6,9 @@
 
 using namespace PlaybackNotification;
 
+// Defined with the engine, whose state the player screens read through it.
+AppDelegate* sharedAppDelegate = nullptr;
+
 namespace {
 struct QueuedSong {
     qint64 index;

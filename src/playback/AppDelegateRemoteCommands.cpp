@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "platform/NowPlayingInfoCenter.h"
-#include "platform/RemoteCommandCenter.h"
+#include "platform/mediacontrols/NowPlayingInfoCenter.h"
+#include "platform/mediacontrols/RemoteCommandCenter.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlaybackNotifications.h"
 #include "playback/PlayerScreenMarker.h"

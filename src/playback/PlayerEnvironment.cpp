@@ -1,11 +1,11 @@
 #include "playback/PlayerEnvironment.h"
 
 #include "app/AppDelegate.h"
-#include "library/AppDatabase.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlaybackNotifications.h"
 #include "playback/PlayerScreenMarker.h"
 #include "playback/SongInfoValues.h"
+#include "store/AppDatabase.h"
 #include "store/FavoriteHelpers.h"
 
 #include <QJSEngine>
@@ -135,7 +135,7 @@ void PlayerEnvironment::startQueue(const QList<songInfoModel>& songs, const QStr
     if (engine->isShuffle) {
         // The chosen song plays first; the rest follow in the shuffled order.
         engine->ShuffleArray = PlayQueue::shuffled(songs);
-        position = PlayQueue::indexOfSong(engine->ShuffleArray, songs.at(index).songLink).value_or(index);
+        position = indexOfSong(engine->ShuffleArray, songs.at(index).songLink).value_or(index);
     }
     engine->currentIndexPath.row = position;
 
@@ -247,11 +247,11 @@ void PlayerEnvironment::toggleShuffle()
     }
     const auto& after = PlayQueue::activeList(*engine);
     if (current) {
-        if (const auto index = PlayQueue::indexOfSong(after, current->songLink))
+        if (const auto index = indexOfSong(after, current->songLink))
             engine->currentIndexPath.row = *index;
     }
     if (playing) {
-        if (const auto index = PlayQueue::indexOfSong(after, playing->songLink))
+        if (const auto index = indexOfSong(after, playing->songLink))
             engine->indexPlay = *index;
     }
     setIsShuffle(engine->isShuffle);

@@ -2,7 +2,7 @@
 
 #include "ads/InterstitialAdLoader.h"
 #include "app/AppDelegate.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Scheduler.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlayerEnvironment.h"
 #include "playback/PlayerScreenMarker.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/PlaylistTarget.h"
+#include "store/PlaylistTarget.h"
 
 #include <QObject>
 #include <QString>

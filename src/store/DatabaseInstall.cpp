@@ -1,7 +1,7 @@
 #include "store/DatabaseInstall.h"
 
-#include "platform/Clock.h"
-#include "platform/Console.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Console.h"
 
 #include <QDir>
 #include <QFile>

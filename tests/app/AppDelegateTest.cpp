@@ -1,11 +1,11 @@
 #include "app/AppDelegate.h"
 
 #include "import/DropboxAuth.h"
-#include "platform/ApplicationStateMonitor.h"
-#include "platform/AudioSession.h"
-#include "platform/DropboxClientsManager.h"
-#include "platform/MobileAds.h"
-#include "platform/SignInClients.h"
+#include "platform/ads/MobileAds.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/core/ApplicationStateMonitor.h"
+#include "platform/net/DropboxClientsManager.h"
+#include "platform/net/SignInClients.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempHome.h"
 

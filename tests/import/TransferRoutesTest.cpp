@@ -1,6 +1,6 @@
 #include "import/TransferRoutes.h"
 
-#include "platform/HttpServer.h"
+#include "platform/net/HttpServer.h"
 #include "support/ImpatientServer.h"
 #include "support/RawHttp.h"
 #include "support/TestFiles.h"

@@ -1,7 +1,7 @@
 #include "PlaybackFixture.h"
 
-#include "platform/ApplicationState.h"
-#include "platform/Console.h"
+#include "platform/core/ApplicationState.h"
+#include "platform/core/Console.h"
 #include "store/ArtworkSource.h"
 
 #include <QSemaphore>

@@ -1,6 +1,6 @@
 #include "store/DatabaseInstall.h"
 
-#include "platform/Clock.h"
+#include "platform/core/Clock.h"
 #include "store/Statements.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestFiles.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HttpServer.h"
+#include "platform/net/HttpServer.h"
 
 #include <chrono>
 
