@@ -1,7 +1,7 @@
 #include "import/LocalImportManager.h"
 
-#include "platform/M4AExport.h"
-#include "platform/StagedFile.h"
+#include "platform/audio/M4AExport.h"
+#include "platform/core/StagedFile.h"
 #include "store/TransferFolder.h"
 
 #include <QFileInfo>

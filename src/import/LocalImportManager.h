@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BackgroundTasks.h"
-#include "platform/MediaLibrary.h"
+#include "platform/core/BackgroundTasks.h"
+#include "platform/audio/MediaLibrary.h"
 
 #include <QJSValue>
 #include <QList>

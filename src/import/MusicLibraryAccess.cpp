@@ -1,6 +1,6 @@
 #include "import/MusicLibraryAccess.h"
 
-#include "platform/MediaLibraryAuthorization.h"
+#include "platform/audio/MediaLibraryAuthorization.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "import/LocalImportManager.h"
 
 #include "generator/AudioFixture.h"
-#include "platform/BackgroundTasks.h"
+#include "platform/core/BackgroundTasks.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 

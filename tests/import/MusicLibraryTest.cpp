@@ -2,8 +2,8 @@
 #include "import/MusicLibraryPickerModel.h"
 
 #include "generator/AudioFixture.h"
-#include "platform/MediaLibraryAuthorization.h"
-#include "platform/UserDefaults.h"
+#include "platform/audio/MediaLibraryAuthorization.h"
+#include "platform/core/UserDefaults.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 

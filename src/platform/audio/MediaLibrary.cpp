@@ -1,6 +1,6 @@
-#include "platform/MediaLibrary.h"
+#include "platform/audio/MediaLibrary.h"
 
-#include "platform/MediaAsset.h"
+#include "platform/audio/MediaAsset.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "platform/MediaLibraryAuthorization.h"
+#include "platform/audio/MediaLibraryAuthorization.h"
 
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
 
 #include <QQmlEngine>
 #include <QTimer>

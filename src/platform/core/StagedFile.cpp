@@ -1,4 +1,4 @@
-#include "platform/StagedFile.h"
+#include "platform/core/StagedFile.h"
 
 #include <QFile>
 #include <QFileInfo>

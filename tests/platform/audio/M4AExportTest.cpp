@@ -1,8 +1,8 @@
-#include "platform/M4AExport.h"
+#include "platform/audio/M4AExport.h"
 
 #include "generator/AudioFixture.h"
-#include "platform/MediaAsset.h"
-#include "platform/MediaInput.h"
+#include "platform/audio/MediaAsset.h"
+#include "platform/audio/MediaInput.h"
 #include "support/TestFiles.h"
 
 #include <QDir>

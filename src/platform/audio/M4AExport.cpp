@@ -1,7 +1,7 @@
-#include "platform/M4AExport.h"
+#include "platform/audio/M4AExport.h"
 
-#include "platform/MediaInput.h"
-#include "platform/StagedFile.h"
+#include "platform/audio/MediaInput.h"
+#include "platform/core/StagedFile.h"
 
 #include <QFile>
 
