@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/audio/MediaLibrary.h"
 #include "platform/core/BackgroundTasks.h"
+#include "platform/audio/MediaLibrary.h"
 
 #include <QAbstractListModel>
 #include <QList>
