@@ -15,11 +15,13 @@
 #include <QVariantMap>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class AppOpenAd;
+class FullScreenAd;
 class GoogleDriveAPI;
 
 struct IndexPath {
@@ -67,11 +69,33 @@ public:
     // player screen.
     void pauseAndPublish();
     void playAndPublish();
+    // The engine's playing flag, the one answer everywhere to whether the held song sounds: it
+    // changes together with the player, and each change is posted for the screens and told to
+    // the desktop.
+    [[nodiscard]] bool isPlaying() const { return isPlaying_; }
+    void setIsPlaying(bool playing);
     void interruptionBegan();
     void interruptionEnded(quint64 options);
-    // Called by the ads around every full-screen ad.
-    void pauseForFullScreenAd();
-    void resumeAfterFullScreenAd();
+    // Called by the ads around every full-screen ad: before `ad` covers the app, and after it
+    // closed or failed to present. Playback resumes when the last ad covering it has closed, and
+    // only when it was paused for them.
+    void pauseForFullScreenAd(const FullScreenAd* ad);
+    void resumeAfterFullScreenAd(const FullScreenAd* ad);
+
+    // The app-open ad.
+    void scheduleTrackingPrompt();
+    void startLaunchAdWait();
+    void finishLaunchAdWait();
+    void loadAppOpenAd();
+    void showAppOpenAd(QObject* viewController);
+    void adWillPresentFullScreenContent(const FullScreenAd* ad);
+    void adDidDismissFullScreenContent(const FullScreenAd* ad);
+    void adDidFailToPresentFullScreenContent(const FullScreenAd* ad, const QString& error);
+    [[nodiscard]] bool isAppOpenAdFresh() const;
+
+    static constexpr std::chrono::hours appOpenAdFreshness { 4 };
+    static constexpr std::chrono::seconds launchAdWaitDuration { 6 };
+    static constexpr std::chrono::seconds trackingPromptDelay { 1 };
 
     std::shared_ptr<AppOpenAd> appOpenAd;
     bool isLoadingAd = false;
@@ -91,7 +115,6 @@ public:
     qint64 playScreen = 0;
     bool isRepeat = false;
     bool isShuffle = false;
-    bool isPlaying = false;
     qint64 adDisplayCount = 0;
     QList<songInfoModel> ShuffleArray;
     const QString DropBox_appKey;
@@ -99,9 +122,16 @@ public:
     QSet<QUrl> handledRedirectURLs;
     bool wasPlayingBeforeInterruption = false;
     bool wasPlayingBeforeAd = false;
+    QSet<const FullScreenAd*> fullScreenAdsCovering;
     bool isLaunchAdPending = false;
     QList<std::function<void()>> launchAdHandlers;
     bool hasStartedLaunchAdWait = false;
+    // A failure to present reloads once per activation; an ad that keeps failing would otherwise
+    // load and fail without end.
+    bool hasReloadedAfterFailedPresent = false;
+
+private:
+    bool isPlaying_ = false;
 };
 
 // Set as the first step of launch and never changed afterwards. Defined with the playback part

@@ -1,5 +1,9 @@
 #include "app/TunevaleApp.h"
 
+#include "platform/ads/TrackingManager.h"
+#include "platform/audio/AudioInterruptionMonitor.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/audio/SystemAudioOutputDevices.h"
 #include "platform/core/ApplicationStateMonitor.h"
 #include "platform/core/Console.h"
 #include "platform/mediacontrols/MprisService.h"
@@ -17,11 +21,21 @@ TunevaleApp::~TunevaleApp() = default;
 bool TunevaleApp::start(const QList<QUrl>& openedUrls)
 {
     stateMonitor_ = std::make_unique<ApplicationStateMonitor>();
+    // The tracking prompt is a system alert: the app is inactive while it shows.
+    connect(&TrackingManager::shared(), &TrackingManager::promptVisibleChanged, stateMonitor_.get(),
+        [monitor = stateMonitor_.get()] { monitor->setSystemAlertShown(TrackingManager::shared().promptVisible()); });
     appDelegate.applicationDidFinishLaunching();
     // The remote commands and Now Playing reach the desktop's media controls when a session bus
     // exists; without one the app plays all the same.
     mpris_ = std::make_unique<MprisService>(RemoteCommandCenter::shared(), NowPlayingInfoCenter::defaultCenter());
     mpris_->publish(QDBusConnection::sessionBus());
+    // The system going to sleep and the output device that plays going away interrupt playback
+    // like the audio session's interruptions; without a system bus only the devices are watched.
+    outputDevices_ = std::make_unique<SystemAudioOutputDevices>();
+    interruptions_ = std::make_unique<AudioInterruptionMonitor>(
+        QDBusConnection::systemBus(), *outputDevices_,
+        [this] { return appDelegate.avPlayer ? appDelegate.avPlayer->outputDevice() : QByteArray(); },
+        AudioSession::shared());
 
     urlChannel_ = std::make_unique<OpenUrlChannel>();
     if (!urlChannel_->listen())

@@ -36,7 +36,7 @@ void AppDelegate::handleInterruption(const Notification& notification)
 
 void AppDelegate::interruptionBegan()
 {
-    wasPlayingBeforeInterruption = isPlaying || (avPlayer && avPlayer->isPlaying());
+    wasPlayingBeforeInterruption = isPlaying() || (avPlayer && avPlayer->isPlaying());
     pauseAndPublish();
 }
 

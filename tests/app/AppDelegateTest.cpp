@@ -4,6 +4,7 @@
 #include "platform/ads/MobileAds.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/core/ApplicationStateMonitor.h"
+#include "platform/net/DropboxClientsManager.h"
 #include "platform/net/SignInClients.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempHome.h"
@@ -179,7 +180,7 @@ TEST(AppDelegate, StartsWithTheDocumentedValues)
     EXPECT_EQ(d.playScreen, 0);
     EXPECT_FALSE(d.isRepeat);
     EXPECT_FALSE(d.isShuffle);
-    EXPECT_FALSE(d.isPlaying);
+    EXPECT_FALSE(d.isPlaying());
     EXPECT_EQ(d.adDisplayCount, 0);
     EXPECT_TRUE(d.ShuffleArray.isEmpty());
     EXPECT_EQ(d.DropBox_appKey.size(), 15);
@@ -190,6 +191,8 @@ TEST(AppDelegate, StartsWithTheDocumentedValues)
     EXPECT_FALSE(d.isLaunchAdPending);
     EXPECT_TRUE(d.launchAdHandlers.isEmpty());
     EXPECT_FALSE(d.hasStartedLaunchAdWait);
+    EXPECT_TRUE(d.fullScreenAdsCovering.isEmpty());
+    EXPECT_FALSE(d.hasReloadedAfterFailedPresent);
 }
 
 TEST(AppDelegateDeathTest, StopsAtLaunchWithoutADropboxAppKey)

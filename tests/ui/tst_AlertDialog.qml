@@ -34,9 +34,43 @@ Item {
         }
     }
 
+    Component {
+        id: longTitlesComponent
+
+        AlertDialog {
+            title: "Allow tracking?"
+
+            AlertAction { text: "Ask App Not to Track"; role: "cancel" }
+            AlertAction { text: "Allow" }
+        }
+    }
+
+    Component {
+        id: darkGround
+
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+        }
+    }
+
     TestCase {
         name: "AlertDialog"
         when: windowShown
+
+        // Nothing behind the card shows through it.
+        function test_theCardHidesWhatLiesBehindIt() {
+            createTemporaryObject(darkGround, root)
+            const alert = createTemporaryObject(infoComponent, root)
+            alert.isPresented = true
+            tryCompare(alert, "opened", true)
+            const card = alert.background
+            const spot = card.mapToItem(null, card.width / 2, 6)
+            const image = grabImage(root.Window.contentItem)
+            fuzzyCompare(image.red(spot.x, spot.y), Math.round(card.color.r * 255), 1)
+            alert.isPresented = false
+            tryCompare(alert, "visible", false)
+        }
 
         function test_cancelComesFirstAndTheActionRunsBeforeTheDismissal() {
             const alert = createTemporaryObject(confirmComponent, root)
@@ -57,6 +91,17 @@ Item {
             keyClick(Qt.Key_Escape)
             tryCompare(alert, "visible", false)
             compare(alert.log, ["dismissed"])
+        }
+
+        function test_twoButtonsThatDoNotFitSideBySideAreStackedWithCancelLast() {
+            const alert = createTemporaryObject(longTitlesComponent, root)
+            alert.isPresented = true
+            tryCompare(alert, "opened", true)
+            const cancel = findChild(alert.contentItem, "alertButton_Ask App Not to Track")
+            const allow = findChild(alert.contentItem, "alertButton_Allow")
+            compare(cancel.x, allow.x)
+            verify(allow.y < cancel.y, "cancel at the bottom")
+            compare(cancel.width, allow.width)
         }
 
         function test_anInformationAlertHasOneOK() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -46,6 +47,8 @@ public:
     [[nodiscard]] virtual double currentTime() const = 0;
     // Moves to `seconds`, kept within 0 ... duration.
     virtual void setCurrentTime(double seconds) = 0;
+    // The id of the output device it plays to; empty for the null output.
+    [[nodiscard]] virtual QByteArray outputDevice() const = 0;
     // The playback speed; this player never changes it.
     [[nodiscard]] float rate() const { return 1.0F; }
 

@@ -35,7 +35,9 @@ FFmpegAudioPlayer::FFmpegAudioPlayer(QUrl url, std::unique_ptr<AudioDecoder> dec
             },
             Qt::QueuedConnection);
     };
-    renderer_ = new AudioRenderer(std::move(decoder), AudioOutput::chooseDevice(), position_, std::move(onEnd));
+    const QAudioDevice device = AudioOutput::chooseDevice();
+    outputDevice_ = device.id();
+    renderer_ = new AudioRenderer(std::move(decoder), device, position_, std::move(onEnd));
     renderer_->moveToThread(&audioThread_);
     audioThread_.setObjectName(QStringLiteral("Audio"));
     audioThread_.start(QThread::HighPriority);

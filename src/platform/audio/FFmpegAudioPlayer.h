@@ -26,6 +26,7 @@ public:
     [[nodiscard]] double duration() const override { return duration_; }
     [[nodiscard]] double currentTime() const override;
     void setCurrentTime(double seconds) override;
+    [[nodiscard]] QByteArray outputDevice() const override { return outputDevice_; }
 
 private:
     FFmpegAudioPlayer(QUrl url, std::unique_ptr<AudioDecoder> decoder);
@@ -33,6 +34,7 @@ private:
     void songEnded(quint64 generation, const std::optional<QString>& error);
 
     double duration_ = 0;
+    QByteArray outputDevice_;
     bool playing_ = false;
     // Raised by every move; the audio thread's position counts only once it carries the same.
     quint64 generation_ = 0;

@@ -23,12 +23,21 @@ bool QtAudioOutput::restart(const QAudioFormat& format, qsizetype bufferBytes)
 
 void QtAudioOutput::suspend()
 {
-    sink_->suspend();
+    if (!streamLost())
+        sink_->suspend();
 }
 
 void QtAudioOutput::resume()
 {
-    sink_->resume();
+    if (!streamLost())
+        sink_->resume();
+}
+
+// PulseAudio ends the stream of a device that goes away when no other can take it; the sink then
+// reports no room at all, and Qt 6.4 aborts the process when such a stream is paused or resumed.
+bool QtAudioOutput::streamLost() const
+{
+    return sink_->bytesFree() < 0;
 }
 
 qsizetype QtAudioOutput::bytesFree() const

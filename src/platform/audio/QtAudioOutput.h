@@ -19,6 +19,8 @@ public:
     [[nodiscard]] std::chrono::microseconds played() const override;
 
 private:
+    [[nodiscard]] bool streamLost() const;
+
     QAudioDevice device_;
     std::unique_ptr<QAudioSink> sink_;
     QIODevice* stream_ = nullptr;

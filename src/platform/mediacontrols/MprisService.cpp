@@ -30,6 +30,7 @@ MprisService::MprisService(RemoteCommandCenter& commands, NowPlayingInfoCenter& 
     new MprisRootAdaptor(this);
     new MprisPlayerAdaptor(this);
     connect(&nowPlaying_, &NowPlayingInfoCenter::nowPlayingInfoChanged, this, &MprisService::nowPlayingChanged);
+    connect(&nowPlaying_, &NowPlayingInfoCenter::playerStateChanged, this, &MprisService::announceStatus);
     nowPlayingChanged();
 }
 
@@ -186,6 +187,11 @@ void MprisService::dispatch(RemoteCommandCenter::Command command, std::optional<
 {
     commands_.dispatch({ command, positionTime });
     // Commands change the player without a new Now Playing update; its state is announced here.
+    announceStatus();
+}
+
+void MprisService::announceStatus()
+{
     const QString status = PlaybackStatus();
     if (status != announcedStatus_) {
         announcedStatus_ = status;

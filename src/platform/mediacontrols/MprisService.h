@@ -84,6 +84,8 @@ private:
     void dispatch(RemoteCommandCenter::Command command, std::optional<double> positionTime = std::nullopt);
     void moveTo(double seconds);
     void nowPlayingChanged();
+    // Announces the playback status when it differs from the last one announced.
+    void announceStatus();
     void announce(const QVariantMap& changed);
     [[nodiscard]] QDBusObjectPath trackId() const;
     void storeArtwork();

@@ -25,3 +25,8 @@ NowPlayingInfoCenter::PlayerReading NowPlayingInfoCenter::readPlayer() const
 {
     return reader_ ? reader_() : PlayerReading {};
 }
+
+void NowPlayingInfoCenter::announcePlayerState()
+{
+    emit playerStateChanged();
+}

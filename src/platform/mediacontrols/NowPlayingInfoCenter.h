@@ -39,9 +39,12 @@ public:
     // Reads the player's state and position when asked; without a reader nothing plays.
     void setPlayerReader(PlayerReader reader) { reader_ = std::move(reader); }
     [[nodiscard]] PlayerReading readPlayer() const;
+    // The player's state changed between Now Playing updates: the desktop reads it again.
+    void announcePlayerState();
 
 signals:
     void nowPlayingInfoChanged();
+    void playerStateChanged();
 
 private:
     std::optional<NowPlayingInfo> info_;

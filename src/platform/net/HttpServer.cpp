@@ -1,5 +1,7 @@
 #include "platform/net/HttpServer.h"
 
+#include "platform/net/HttpConnectionDeadlines.h"
+#include "platform/net/HttpHeadCheck.h"
 #include "platform/net/MultipartParser.h"
 
 #include <microhttpd.h>
@@ -9,6 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -18,7 +21,6 @@ namespace {
 constexpr int backgroundNice = 10;
 // Each connection reads the body in chunks of up to about this size.
 constexpr size_t connectionMemory = 256 * 1024;
-constexpr unsigned idleConnectionTimeoutSeconds = 60;
 
 class FixedAnswer final : public HttpRequestHandler {
 public:
@@ -48,10 +50,40 @@ MHD_Result collectHeader(void* headers, MHD_ValueKind, const char* name, const c
     return MHD_YES;
 }
 
+// The bytes of a stream body that the connection has not taken yet.
+struct PendingStream {
+    HttpStreamBody body;
+    QByteArray pending;
+};
+
+ssize_t readStream(void* cls, uint64_t, char* buffer, size_t max)
+{
+    auto* stream = static_cast<PendingStream*>(cls);
+    if (stream->pending.isEmpty()) {
+        const std::optional<QByteArray> next = stream->body.next();
+        if (!next)
+            return MHD_CONTENT_READER_END_WITH_ERROR;
+        if (next->isEmpty())
+            return MHD_CONTENT_READER_END_OF_STREAM;
+        stream->pending = *next;
+    }
+    const qsizetype taken = std::min(stream->pending.size(), qsizetype(max));
+    std::memcpy(buffer, stream->pending.constData(), size_t(taken));
+    stream->pending.remove(0, taken);
+    return ssize_t(taken);
+}
+
 MHD_Response* makeResponse(HttpResponse& response)
 {
     MHD_Response* made = nullptr;
-    if (response.file.isOpen()) {
+    if (response.stream) {
+        const uint64_t size = response.stream->size ? uint64_t(*response.stream->size) : MHD_SIZE_UNKNOWN;
+        auto* stream = new PendingStream { std::move(*response.stream), {} };
+        made = MHD_create_response_from_callback(
+            size, 32 * 1024, &readStream, stream, [](void* cls) { delete static_cast<PendingStream*>(cls); });
+        if (!made)
+            delete stream;
+    } else if (response.file.isOpen()) {
         const qint64 size = response.file.size();
         const int fd = response.file.release();
         made = MHD_create_response_from_fd64(uint64_t(size), fd);
@@ -93,6 +125,8 @@ MHD_Result queue(MHD_Connection* connection, HttpResponse response)
 // What the server keeps of one request between libmicrohttpd's calls.
 struct HttpServerCallbacks {
     struct Exchange {
+        HttpConnectionDeadlines& deadlines;
+        HttpConnectionDeadlines::Connection* connection;
         HttpRequest request;
         std::unique_ptr<HttpRequestHandler> handler;
         std::optional<MultipartParser> parser;
@@ -101,6 +135,7 @@ struct HttpServerCallbacks {
 
         void consume(const char* data, size_t size)
         {
+            deadlines.bodyReceived(connection, qsizetype(size));
             if (parser) {
                 parser->feed(data, qsizetype(size));
             } else if (!bodyTooLarge) {
@@ -115,6 +150,7 @@ struct HttpServerCallbacks {
 
         HttpResponse finish()
         {
+            deadlines.answering(connection);
             if (bodyTooLarge)
                 return HttpResponse::empty(413);
             if (parser)
@@ -124,22 +160,43 @@ struct HttpServerCallbacks {
         }
     };
 
-    // The request target as written, before libmicrohttpd decodes it.
-    static void* begin(void*, const char* target, MHD_Connection*)
+    static void connectionChanged(
+        void* serverPointer, MHD_Connection* connection, void** socketContext, MHD_ConnectionNotificationCode code)
     {
-        auto* exchange = new Exchange;
+        HttpConnectionDeadlines& deadlines = *static_cast<HttpServer*>(serverPointer)->deadlines_;
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            *socketContext = deadlines.opened(info ? info->connect_fd : -1);
+        } else {
+            deadlines.closed(static_cast<HttpConnectionDeadlines::Connection*>(*socketContext));
+        }
+    }
+
+    // The request target as written, before libmicrohttpd decodes it.
+    static void* begin(void* serverPointer, const char* target, MHD_Connection* connection)
+    {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        auto* exchange = new Exchange { *static_cast<HttpServer*>(serverPointer)->deadlines_,
+            static_cast<HttpConnectionDeadlines::Connection*>(info->socket_context) };
         exchange->request.target = target;
         return exchange;
     }
 
     static MHD_Result handle(void* serverPointer, MHD_Connection* connection, const char*, const char* method,
-        const char*, const char* uploadData, size_t* uploadDataSize, void** context)
+        const char* version, const char* uploadData, size_t* uploadDataSize, void** context)
     {
         auto* exchange = static_cast<Exchange*>(*context);
         if (!exchange->opened) {
             exchange->opened = true;
-            open(*static_cast<const HttpServer*>(serverPointer), *exchange, connection, method);
-            return MHD_YES;
+            exchange->deadlines.headReceived(exchange->connection);
+            if (open(*static_cast<const HttpServer*>(serverPointer), *exchange, connection, method, version))
+                return MHD_YES;
+            // Answered at once, with the body unread: where the next request would begin is unknown,
+            // so the connection ends with this answer.
+            exchange->deadlines.answering(exchange->connection);
+            HttpResponse refusal = HttpResponse::text(400, "bad request");
+            refusal.headers.append(HttpHeader { "Connection", "close" });
+            return queue(connection, std::move(refusal));
         }
         if (*uploadDataSize > 0) {
             exchange->consume(uploadData, *uploadDataSize);
@@ -151,25 +208,39 @@ struct HttpServerCallbacks {
 
     static void end(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode)
     {
-        delete static_cast<Exchange*>(*context);
+        auto* exchange = static_cast<Exchange*>(*context);
+        if (!exchange)
+            return;
+        exchange->deadlines.awaitHead(exchange->connection);
+        delete exchange;
         *context = nullptr;
     }
 
-    static void open(const HttpServer& server, Exchange& exchange, MHD_Connection* connection, const char* method)
+    // Takes the request's head and makes its handler; false when the head is refused.
+    static bool open(const HttpServer& server, Exchange& exchange, MHD_Connection* connection, const char* method,
+        const char* version)
     {
         HttpRequest& request = exchange.request;
         request.method = method;
+        request.version = version;
         const qsizetype question = request.target.indexOf('?');
         request.path = question < 0 ? request.target : request.target.first(question);
         request.query = queryItems(request.target);
         MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader, &request.headers);
+        if (!isUnambiguousHead(request))
+            return false;
         exchange.handler = server.handlerFor(request);
         if (const auto contentType = request.header("Content-Type")) {
             if (const auto boundary = MultipartParser::boundary(*contentType))
                 exchange.parser.emplace(*boundary, *exchange.handler);
         }
+        return true;
     }
 };
+
+HttpServer::HttpServer(HttpServerSettings settings)
+    : settings_(settings)
+{ }
 
 HttpServer::~HttpServer()
 {
@@ -217,14 +288,20 @@ bool HttpServer::start(const QHostAddress& address, quint16 port)
     // on a port already listened on: a taken port fails the bind.
     std::thread([&] {
         ::setpriority(PRIO_PROCESS, 0, backgroundNice);
+        deadlines_ = std::make_unique<HttpConnectionDeadlines>(
+            settings_.headTimeout, settings_.bodyTimeout, settings_.bodyProgressBytes);
         daemon_ = MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL, port,
             nullptr, nullptr, &HttpServerCallbacks::handle, this, MHD_OPTION_SOCK_ADDR, &socketAddress,
-            MHD_OPTION_URI_LOG_CALLBACK, &HttpServerCallbacks::begin, this, MHD_OPTION_NOTIFY_COMPLETED,
-            &HttpServerCallbacks::end, this, MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory,
-            MHD_OPTION_CONNECTION_TIMEOUT, idleConnectionTimeoutSeconds, MHD_OPTION_END);
+            MHD_OPTION_NOTIFY_CONNECTION, &HttpServerCallbacks::connectionChanged, this, MHD_OPTION_URI_LOG_CALLBACK,
+            &HttpServerCallbacks::begin, this, MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::end, this,
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory, MHD_OPTION_CONNECTION_TIMEOUT,
+            unsigned(settings_.idleTimeout.count()), MHD_OPTION_CONNECTION_LIMIT, settings_.connectionLimit,
+            MHD_OPTION_PER_IP_CONNECTION_LIMIT, settings_.perClientConnectionLimit, MHD_OPTION_END);
     }).join();
-    if (!daemon_)
+    if (!daemon_) {
+        deadlines_.reset();
         return false;
+    }
     const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
     port_ = info ? info->port : port;
     return true;
@@ -236,5 +313,6 @@ void HttpServer::stop()
         return;
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
+    deadlines_.reset();
     port_ = 0;
 }

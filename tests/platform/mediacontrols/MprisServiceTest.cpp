@@ -1,15 +1,13 @@
 #include "platform/mediacontrols/MprisService.h"
+#include "support/MprisClient.h"
 #include "support/TempHome.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusVariant>
-#include <QEventLoop>
+#include <QDBusObjectPath>
 #include <QFile>
+#include <QImage>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -18,26 +16,7 @@ using Command = RemoteCommandCenter::Command;
 using State = NowPlayingInfoCenter::PlaybackState;
 
 namespace {
-const QString playerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
-
-// Signals the service sends, as a client on the bus sees them.
-class BusListener : public QObject {
-    Q_OBJECT
-public slots:
-    void propertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&)
-    {
-        if (interface == playerInterface)
-            changes.append(changed);
-    }
-    void seeked(qlonglong position) { seekedTo.append(position); }
-
-public:
-    QList<QVariantMap> changes;
-    QList<qlonglong> seekedTo;
-};
-
-// The app's side on the session bus, and a client on a connection of its own, so that every
-// call travels over the bus.
+// The app's side on the session bus, and a desktop on a connection of its own.
 class MprisServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -56,43 +35,6 @@ protected:
         info.playbackDuration = 200;
         nowPlaying.setNowPlayingInfo(info);
         ASSERT_TRUE(service.publish(QDBusConnection::sessionBus()));
-        client.connect(MprisService::serviceName, MprisService::objectPath,
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), &listener,
-            SLOT(propertiesChanged(QString, QVariantMap, QStringList)));
-        client.connect(MprisService::serviceName, MprisService::objectPath, playerInterface, QStringLiteral("Seeked"),
-            &listener, SLOT(seeked(qlonglong)));
-    }
-
-    void TearDown() override { QDBusConnection::disconnectFromBus(QStringLiteral("client")); }
-
-    QDBusMessage call(const QString& interface, const QString& method, const QVariantList& arguments = {})
-    {
-        QDBusMessage message
-            = QDBusMessage::createMethodCall(MprisService::serviceName, MprisService::objectPath, interface, method);
-        message.setArguments(arguments);
-        QDBusPendingCall pending = client.asyncCall(message);
-        QDBusPendingCallWatcher watcher(pending);
-        QEventLoop loop;
-        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        if (!pending.isFinished())
-            loop.exec();
-        EXPECT_EQ(pending.reply().type(), QDBusMessage::ReplyMessage) << pending.reply().errorMessage().toStdString();
-        return pending.reply();
-    }
-
-    QVariant property(const QString& interface, const QString& name)
-    {
-        const QDBusMessage reply
-            = call(QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), { interface, name });
-        return reply.arguments().isEmpty() ? QVariant() : reply.arguments().first().value<QDBusVariant>().variant();
-    }
-
-    QVariant playerProperty(const QString& name) { return property(playerInterface, name); }
-
-    QVariantMap metadata()
-    {
-        return qdbus_cast<QVariantMap>(playerProperty(QStringLiteral("Metadata")).value<QDBusArgument>());
     }
 
     TempHome home;
@@ -101,8 +43,7 @@ protected:
     NowPlayingInfoCenter::PlayerReading reading { State::Playing, 50 };
     QList<RemoteCommandCenter::Event> events;
     MprisService service { commands, nowPlaying };
-    QDBusConnection client = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("client"));
-    BusListener listener;
+    MprisClient desktop;
 };
 
 TEST_F(MprisServiceTest, MethodsSendTheirCommands)
@@ -126,7 +67,7 @@ TEST_F(MprisServiceTest, MethodsSendTheirCommands)
         SCOPED_TRACE(c.method);
         events.clear();
         reading.state = c.state;
-        call(playerInterface, QString::fromLatin1(c.method));
+        desktop.callPlayer(QString::fromLatin1(c.method));
         ASSERT_EQ(events.size(), 1);
         EXPECT_EQ(events.first().command, c.command);
         EXPECT_FALSE(events.first().positionTime);
@@ -135,7 +76,7 @@ TEST_F(MprisServiceTest, MethodsSendTheirCommands)
 
 TEST_F(MprisServiceTest, PositionsFromOutsideStayWithinTheSong)
 {
-    const QDBusObjectPath track = metadata().value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>();
+    const QDBusObjectPath track = desktop.metadata().value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>();
     struct Case {
         const char* method;
         qlonglong microseconds;
@@ -154,20 +95,20 @@ TEST_F(MprisServiceTest, PositionsFromOutsideStayWithinTheSong)
         events.clear();
         const QString method = QString::fromLatin1(c.method);
         if (method == QLatin1String("Seek"))
-            call(playerInterface, method, { c.microseconds });
+            desktop.callPlayer(method, { c.microseconds });
         else
-            call(playerInterface, method, { QVariant::fromValue(track), c.microseconds });
+            desktop.callPlayer(method, { QVariant::fromValue(track), c.microseconds });
         ASSERT_EQ(events.size(), 1);
         EXPECT_EQ(events.first().command, Command::ChangePlaybackPosition);
         EXPECT_EQ(events.first().positionTime, c.expected);
     }
-    QTRY_COMPARE(listener.seekedTo.size(), 6);
-    EXPECT_EQ(listener.seekedTo.first(), 50'000'000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.seekedTo.size() == 6; }));
+    EXPECT_EQ(desktop.seekedTo.first(), 50'000'000);
 }
 
 TEST_F(MprisServiceTest, APositionForAnotherTrackIsIgnored)
 {
-    call(playerInterface, QStringLiteral("SetPosition"),
+    desktop.callPlayer(QStringLiteral("SetPosition"),
         { QVariant::fromValue(QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/tunevale/track/999"))),
             qlonglong(10'000'000) });
     EXPECT_TRUE(events.isEmpty());
@@ -175,18 +116,18 @@ TEST_F(MprisServiceTest, APositionForAnotherTrackIsIgnored)
 
 TEST_F(MprisServiceTest, PropertiesReadThePlayerAndNowPlaying)
 {
-    EXPECT_EQ(property(QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Identity")).toString(),
+    EXPECT_EQ(desktop.property(QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("Identity")).toString(),
         QStringLiteral("Tunevale"));
-    EXPECT_EQ(playerProperty(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+    EXPECT_EQ(desktop.playerProperty(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
     reading = { State::Paused, 12.5 };
-    EXPECT_EQ(playerProperty(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
-    EXPECT_EQ(playerProperty(QStringLiteral("Position")).toLongLong(), 12'500'000);
+    EXPECT_EQ(desktop.playerProperty(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
+    EXPECT_EQ(desktop.playerProperty(QStringLiteral("Position")).toLongLong(), 12'500'000);
     reading = {};
-    EXPECT_EQ(playerProperty(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
-    EXPECT_TRUE(playerProperty(QStringLiteral("CanGoNext")).toBool());
-    EXPECT_TRUE(playerProperty(QStringLiteral("CanSeek")).toBool());
+    EXPECT_EQ(desktop.playerProperty(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
+    EXPECT_TRUE(desktop.playerProperty(QStringLiteral("CanGoNext")).toBool());
+    EXPECT_TRUE(desktop.playerProperty(QStringLiteral("CanSeek")).toBool());
 
-    const QVariantMap song = metadata();
+    const QVariantMap song = desktop.metadata();
     EXPECT_EQ(song.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Song.mp3"));
     EXPECT_EQ(song.value(QStringLiteral("xesam:artist")).toStringList(), QStringList { QStringLiteral("Tunevale") });
     EXPECT_EQ(song.value(QStringLiteral("mpris:length")).toLongLong(), 200'000'000);
@@ -201,11 +142,12 @@ TEST_F(MprisServiceTest, NewNowPlayingIsAnnouncedWithItsArtwork)
     info.title = QStringLiteral("Other.flac");
     info.playbackDuration = 90;
     info.artwork = artwork;
-    const QString trackBefore = metadata().value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path();
+    const QString trackBefore
+        = desktop.metadata().value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path();
     nowPlaying.setNowPlayingInfo(info);
 
-    QTRY_VERIFY(!listener.changes.isEmpty());
-    const QVariantMap announced = qdbus_cast<QVariantMap>(listener.changes.last().value(QStringLiteral("Metadata")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.changes.isEmpty(); }));
+    const QVariantMap announced = qdbus_cast<QVariantMap>(desktop.changes.last().value(QStringLiteral("Metadata")));
     EXPECT_EQ(announced.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Other.flac"));
     EXPECT_NE(announced.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path(), trackBefore);
     const QString art = QUrl(announced.value(QStringLiteral("mpris:artUrl")).toString()).toLocalFile();
@@ -220,15 +162,26 @@ TEST_F(MprisServiceTest, ACommandThatChangesThePlayStateIsAnnounced)
     reading.state = State::Playing;
     nowPlaying.setNowPlayingInfo(nowPlaying.nowPlayingInfo());
     QTest::qWait(50);
-    listener.changes.clear();
+    desktop.changes.clear();
     // The handler pauses the player; no Now Playing update follows.
     commands.addTarget(Command::Pause, [this](const RemoteCommandCenter::Event&) {
         reading.state = State::Paused;
         return RemoteCommandCenter::Status::Success;
     });
-    call(playerInterface, QStringLiteral("Pause"));
-    QTRY_VERIFY(!listener.changes.isEmpty());
-    EXPECT_EQ(listener.changes.last().value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
+    desktop.callPlayer(QStringLiteral("Pause"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.changes.isEmpty(); }));
+    EXPECT_EQ(desktop.changes.last().value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
+}
+
+// Screens and the engine change the player too; their changes are announced as they happen.
+TEST_F(MprisServiceTest, APlayerStateChangeFromTheAppIsAnnounced)
+{
+    for (const State state : { State::Paused, State::Playing, State::Stopped }) {
+        reading.state = state;
+        nowPlaying.announcePlayerState();
+        const QString status = desktop.playerProperty(QStringLiteral("PlaybackStatus")).toString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.announcedStatus() == status; })) << status.toStdString();
+    }
 }
 
 TEST_F(MprisServiceTest, ASecondPlayerTakesANameOfItsOwn)
@@ -243,5 +196,3 @@ TEST_F(MprisServiceTest, ASecondPlayerTakesANameOfItsOwn)
     QDBusConnection::disconnectFromBus(QStringLiteral("second"));
 }
 } // namespace
-
-#include "MprisServiceTest.moc"

@@ -1,5 +1,6 @@
 #include "platform/net/HttpServer.h"
 
+#include "support/ImpatientServer.h"
 #include "support/RawHttp.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -103,6 +105,22 @@ protected:
     HttpServer server;
 };
 
+// Sends `piece` every 20 ms until the server closes the connection or `limit` has passed, and
+// tells how long the connection lasted.
+std::chrono::milliseconds dribble(RawHttpConnection& connection, QByteArrayView piece, std::chrono::milliseconds limit)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    };
+    while (elapsed() < limit && !connection.closedByServer()) {
+        if (!piece.isEmpty())
+            connection.send(piece);
+        std::this_thread::sleep_for(20ms);
+    }
+    return elapsed();
+}
+
 // A socket listening on 127.0.0.1, the way another program would hold a port.
 class Listener {
 public:
@@ -159,6 +177,49 @@ TEST_F(HttpServerTest, HandsOverTheQueryExactlyAsWritten)
         ASSERT_TRUE(response) << target.constData();
         EXPECT_EQ(response->status, 200);
         EXPECT_EQ(response->body, "method GET\npath /echo\n" + expected + "body []") << target.constData();
+    }
+}
+
+TEST_F(HttpServerTest, RefusesRequestsWhoseLengthOrHostIsAmbiguousAndCloses)
+{
+    // The refused requests do not ask to close: the server must close by itself, since it
+    // cannot tell where their bodies end.
+    struct Row {
+        const char* situation;
+        QByteArray request;
+        int status;
+        QByteArray body;
+    };
+    const std::vector<Row> table {
+        { "two different lengths",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", 400,
+            "bad request" },
+        { "a length and chunks",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n"
+            "3\r\nabc\r\n0\r\n\r\n",
+            400, "bad request" },
+        { "no host", "GET /echo HTTP/1.1\r\n\r\n", 400, "bad request" },
+        { "two hosts", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: other.example\r\n\r\n", 400, "bad request" },
+        { "the same length twice",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: 3\r\n"
+            "Content-Length: 3\r\n\r\nabc",
+            200, "method POST\npath /echo\nbody [abc]" },
+        { "chunks alone",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nTransfer-Encoding: chunked\r\n\r\n"
+            "3\r\nabc\r\n0\r\n\r\n",
+            200, "method POST\npath /echo\nbody [abc]" },
+        { "no host in HTTP/1.0", "GET /echo HTTP/1.0\r\n\r\n", 200, "method GET\npath /echo\nbody []" },
+    };
+    for (const Row& row : table) {
+        RawHttpConnection connection(port, 3s);
+        ASSERT_TRUE(connection.send(row.request)) << row.situation;
+        const auto response = connection.receive();
+        if (!response) {
+            ADD_FAILURE() << row.situation << ": no answer before the connection closed or timed out";
+            continue;
+        }
+        EXPECT_EQ(response->status, row.status) << row.situation;
+        EXPECT_EQ(response->body, row.body) << row.situation;
     }
 }
 
@@ -296,6 +357,87 @@ TEST_F(HttpServerTest, ServesConnectionsConcurrently)
     const auto firstResponse = first.receive();
     ASSERT_TRUE(firstResponse);
     EXPECT_EQ(firstResponse->body, "after second");
+}
+
+TEST(HttpServerDeadlines, EndsConnectionsWhoseClientIsTooSlow)
+{
+    constexpr auto deadline = 150ms;
+    Journal journal;
+    HttpServer server(impatientServerSettings(deadline));
+    server.addHandler("/echo", echo);
+    server.addHandler("/slow", [deadline](const HttpRequest&) {
+        std::this_thread::sleep_for(3 * deadline);
+        return HttpResponse::text(200, "slow");
+    });
+    server.addStreamingHandler(
+        "/parts", [&](const HttpRequest&) { return std::make_unique<RecordingHandler>(journal); });
+    ASSERT_TRUE(server.start(QHostAddress::LocalHost, 0));
+
+    const QByteArray upload = "POST /parts HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + multipartContentType().value
+        + "\r\nContent-Length: 1000000\r\n\r\n--" + testBoundary
+        + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.mp3\"\r\n\r\n";
+    struct Row {
+        const char* situation;
+        QByteArray opening;
+        // Sent every 20 ms after the opening.
+        QByteArray piece;
+        bool ended;
+    };
+    const std::vector<Row> table {
+        { "a head that never ends", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n", "X-Slow: 1\r\n", true },
+        { "silence after an answer", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", "", true },
+        { "a body that trickles", upload, "x", true },
+        { "a body that keeps coming", upload, QByteArray(100, 'x'), false },
+    };
+    for (const Row& row : table) {
+        {
+            RawHttpConnection connection(server.port());
+            ASSERT_TRUE(connection.send(row.opening)) << row.situation;
+            const auto lasted = dribble(connection, row.piece, row.ended ? 3000ms : 4 * deadline);
+            if (row.ended) {
+                EXPECT_LT(lasted, 3000ms) << row.situation << ": the server kept the connection";
+                EXPECT_GE(lasted, deadline - 50ms) << row.situation << ": ended before its deadline";
+            } else {
+                EXPECT_GE(lasted, 4 * deadline) << row.situation << ": ended while the client kept up";
+            }
+        }
+        if (row.opening.startsWith("POST")) {
+            ASSERT_TRUE(journal.waitFor("destroyed")) << row.situation;
+            std::lock_guard lock(journal.mutex);
+            EXPECT_EQ(journal.events, QList<QByteArray>({ "part a.mp3", "destroyed" })) << row.situation;
+            journal.events.clear();
+        }
+    }
+
+    const auto slow = rawHttpExchange(server.port(), rawHttpRequest("GET", "/slow"));
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->body, "slow") << "a handler's own time is not the client's";
+}
+
+TEST(HttpServerLimits, RefusesConnectionsBeyondOneClientsShare)
+{
+    HttpServerSettings settings;
+    settings.perClientConnectionLimit = 3;
+    HttpServer server(settings);
+    server.addHandler("/echo", echo);
+    ASSERT_TRUE(server.start(QHostAddress::LocalHost, 0));
+    std::vector<std::unique_ptr<RawHttpConnection>> held;
+    for (unsigned i = 0; i < settings.perClientConnectionLimit; ++i) {
+        held.push_back(std::make_unique<RawHttpConnection>(server.port()));
+        ASSERT_TRUE(held.back()->send("GET /echo HTTP/1.1\r\n"));
+    }
+    EXPECT_FALSE(rawHttpExchange(server.port(), rawHttpRequest("GET", "/echo"))) << "one connection too many";
+
+    held.pop_back();
+    std::optional<RawHttpResponse> answered;
+    const auto giveUp = std::chrono::steady_clock::now() + 3s;
+    while (!answered && std::chrono::steady_clock::now() < giveUp) {
+        answered = rawHttpExchange(server.port(), rawHttpRequest("GET", "/echo"));
+        if (!answered)
+            std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(answered) << "a closed connection frees its place";
+    EXPECT_EQ(answered->status, 200);
 }
 
 TEST(HttpServerPort, TakenPortFailsToStart)
