@@ -34,6 +34,8 @@ class AppDelegate : public QObject, public AudioPlayerDelegate {
     Q_OBJECT
 public:
     AppDelegate();
+    // Stops observing and stops being the shared delegate.
+    ~AppDelegate() override;
 
     bool applicationDidFinishLaunching();
     // An URL opened through the application; the options may carry "sourceApplication".
@@ -102,7 +104,10 @@ public:
     bool isLaunchAdPending = false;
     QList<std::function<void()>> launchAdHandlers;
     bool hasStartedLaunchAdWait = false;
+
+private:
+    QList<NotificationCenter::ObserverId> observers_;
 };
 
-// Set as the first step of launch and never changed afterwards.
+// Set as the first step of launch; cleared when that delegate goes.
 extern AppDelegate* sharedAppDelegate;
