@@ -44,9 +44,6 @@ class RootTabViewModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const QString& key :
-            { "APP_OPENED_COUNT", "lastVersionPromptedForReviewKey", "ShowOpenAd", "TunevaleConsentAnswered" })
-            UserDefaults::standard().removeObject(key);
         ConsentInformation::setShared(&consent);
         sharedAppDelegate = &delegate;
         PlayerEnvironment::shared().setIsPlayerPresented(false);
