@@ -15,9 +15,14 @@
 AppDelegate* sharedAppDelegate = nullptr;
 
 AppDelegate::AppDelegate()
+    : AppDelegate(userInitiatedRunner())
+{ }
+
+AppDelegate::AppDelegate(BackgroundRunner artworkRunner)
     : loadTime(Clock::shared().now())
     , DropBox_appKey(BuildSettings::dropboxAppKey())
     , defaults(&UserDefaults::standard())
+    , artworkRunner_(std::move(artworkRunner))
 { }
 
 AppDelegate::~AppDelegate()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AudioPlayer.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/NotificationCenter.h"
 #include "platform/Scheduler.h"
 #include "platform/UserDefaults.h"
@@ -33,7 +34,9 @@ struct IndexPath {
 class AppDelegate : public QObject, public AudioPlayerDelegate {
     Q_OBJECT
 public:
+    // Now Playing's artwork loads on the shared pool.
     AppDelegate();
+    explicit AppDelegate(BackgroundRunner artworkRunner);
     // Stops observing and stops being the shared delegate.
     ~AppDelegate() override;
 
@@ -106,6 +109,7 @@ public:
     bool hasStartedLaunchAdWait = false;
 
 private:
+    BackgroundRunner artworkRunner_;
     QList<NotificationCenter::ObserverId> observers_;
 };
 

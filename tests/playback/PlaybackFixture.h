@@ -7,6 +7,7 @@
 #include "platform/Scheduler.h"
 #include "playback/PlaybackNotifications.h"
 #include "support/FakeAudioPlayer.h"
+#include "support/HeldLoads.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -44,8 +45,9 @@ inline void PrintTo(const Posted& p, std::ostream* os)
 }
 
 // The engine on a fresh delegate, wired as the launch wires it, with fake players, a manual
-// scheduler and its own command center, Now Playing center and audio session. Records the
-// playback notifications that ask for a song or for the player screen to move.
+// scheduler, held artwork loads and its own command center, Now Playing center and audio
+// session. Records the playback notifications that ask for a song or for the player screen to
+// move.
 class PlaybackFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -143,7 +145,8 @@ protected:
     NowPlayingInfoCenter nowPlaying;
     FakeAudioSession session;
     FakeAudioPlayers players;
-    AppDelegate delegate;
+    HeldLoads artworkLoads;
+    AppDelegate delegate { artworkLoads.runner() };
     QList<NotificationCenter::ObserverId> observers;
     QList<Posted> posted;
 };
