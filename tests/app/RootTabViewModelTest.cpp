@@ -26,6 +26,7 @@ class ScriptedConsent : public ConsentInformation {
 public:
     void requestConsentInfoUpdate(const ConsentRequestParameters& parameters, Completion completion) override
     {
+        ++updateRequests;
         if (updateError) {
             QTimer::singleShot(0, this, [this, completion = std::move(completion)] { completion(updateError); });
             return;
@@ -36,6 +37,7 @@ public:
 
     std::optional<QString> updateError;
     bool allowsAds = true;
+    int updateRequests = 0;
 };
 
 // A delegate as launched (without an audio player), the consent stand-in, fresh launch-counter
@@ -148,7 +150,7 @@ TEST_F(RootTabViewModelTest, WithoutAKeyWindowOnlyTheCounterRuns)
     const int startsBefore = adsStarts();
     frame.runLaunchTasks();
     frame.runLaunchTasks();
-    QTest::qWait(20);
+    EXPECT_EQ(consent.updateRequests, 0) << "consent is not even asked about";
     EXPECT_EQ(form.count(), 0);
     EXPECT_EQ(adsStarts(), startsBefore);
     EXPECT_EQ(UserDefaults::standard().integerForKey("APP_OPENED_COUNT"), 2);

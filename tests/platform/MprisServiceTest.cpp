@@ -161,7 +161,7 @@ TEST_F(MprisServiceTest, PositionsFromOutsideStayWithinTheSong)
         EXPECT_EQ(events.first().command, Command::ChangePlaybackPosition);
         EXPECT_EQ(events.first().positionTime, c.expected);
     }
-    QTRY_COMPARE(listener.seekedTo.size(), 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listener.seekedTo.size() == 6; }));
     EXPECT_EQ(listener.seekedTo.first(), 50'000'000);
 }
 
@@ -204,7 +204,7 @@ TEST_F(MprisServiceTest, NewNowPlayingIsAnnouncedWithItsArtwork)
     const QString trackBefore = metadata().value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path();
     nowPlaying.setNowPlayingInfo(info);
 
-    QTRY_VERIFY(!listener.changes.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listener.changes.isEmpty(); }));
     const QVariantMap announced = qdbus_cast<QVariantMap>(listener.changes.last().value(QStringLiteral("Metadata")));
     EXPECT_EQ(announced.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("Other.flac"));
     EXPECT_NE(announced.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path(), trackBefore);
@@ -219,16 +219,17 @@ TEST_F(MprisServiceTest, ACommandThatChangesThePlayStateIsAnnounced)
 {
     reading.state = State::Playing;
     nowPlaying.setNowPlayingInfo(nowPlaying.nowPlayingInfo());
-    QTest::qWait(50);
-    listener.changes.clear();
     // The handler pauses the player; no Now Playing update follows.
     commands.addTarget(Command::Pause, [this](const RemoteCommandCenter::Event&) {
         reading.state = State::Paused;
         return RemoteCommandCenter::Status::Success;
     });
     call(playerInterface, QStringLiteral("Pause"));
-    QTRY_VERIFY(!listener.changes.isEmpty());
-    EXPECT_EQ(listener.changes.last().value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
+    // Announcements made earlier may still arrive first.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !listener.changes.isEmpty()
+            && listener.changes.last().value(QStringLiteral("PlaybackStatus")) == QStringLiteral("Paused");
+    }));
 }
 
 TEST_F(MprisServiceTest, ASecondPlayerTakesANameOfItsOwn)
