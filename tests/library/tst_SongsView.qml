@@ -105,7 +105,8 @@ Item {
             tryCompare(alert, "visible", false)
             verify(library.exists("b.mp3"))
 
-            fullSwipeUntilAsked(row("b.mp3"), alert)
+            fullSwipe(row("b.mp3"))
+            tryCompare(alert, "opened", true)
             mouseClick(alertButton("deleteAlert", "Yes"))
             verify(!library.exists("b.mp3"))
             tryCompare(item("allSongsList"), "count", 1)
