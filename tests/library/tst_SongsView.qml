@@ -23,6 +23,11 @@ Item {
         root: root
         tabComponent: tabComponent
 
+        SignalSpy {
+            id: appearances
+            signalName: "appeared"
+        }
+
         function row(title) {
             return item("songRow_" + title)
         }
@@ -204,19 +209,21 @@ Item {
         function test_aSheetClosingIsNoAppearanceButShowingTheTabAgainIs() {
             library.touch("a.mp3")
             showLoaded()
-            const loads = []
             const list = item("allSongsList")
             mouseDrag(row("a.mp3"), 380, 30, -120, 0)
             mouseClick(item("swipeAction_Playlist"))
             const sheet = tryFind("AddToPlaylistSheet")
+            appearances.target = screen
+            appearances.clear()
             library.touch("b.mp3")
             mouseClick(item("sheetCancel", sheet))
             tryVerify(() => !sheet.visible)
-            wait(100)
-            compare(list.count, 1, "closing the sheet does not reload")
+            compare(appearances.count, 0, "closing the sheet is no appearance")
+            compare(list.count, 1)
 
             tab.visible = false
             tab.visible = true
+            compare(appearances.count, 1)
             tryCompare(list, "count", 2)
         }
     }
