@@ -1,7 +1,8 @@
+#include "app/AppIcon.h"
 #include "app/TunevaleApp.h"
-#include "platform/Console.h"
-#include "platform/OpenUrlChannel.h"
-#include "platform/TerminationSignals.h"
+#include "platform/core/Console.h"
+#include "platform/core/TerminationSignals.h"
+#include "platform/net/OpenUrlChannel.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -37,6 +38,9 @@ int main(int argc, char* argv[])
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tunevale"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tunevale"));
+    // The desktop entry's name, so the desktop matches the window with its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tunevale"));
+    QGuiApplication::setWindowIcon(appIcon());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     const QList<QUrl> urls = openedUrls(QGuiApplication::arguments());

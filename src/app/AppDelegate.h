@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/AudioPlayer.h"
-#include "platform/BackgroundTasks.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Scheduler.h"
-#include "platform/UserDefaults.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/BackgroundTasks.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
 #include "store/songInfoModel.h"
 
 #include <QDateTime>
@@ -72,6 +72,11 @@ public:
     // player screen.
     void pauseAndPublish();
     void playAndPublish();
+    // The engine's playing flag, the one answer everywhere to whether the held song sounds: it
+    // changes together with the player, and each change is posted for the screens and told to
+    // the desktop.
+    [[nodiscard]] bool isPlaying() const { return isPlaying_; }
+    void setIsPlaying(bool playing);
     void interruptionBegan();
     void interruptionEnded(quint64 options);
     // Called by the ads around every full-screen ad.
@@ -96,7 +101,6 @@ public:
     qint64 playScreen = 0;
     bool isRepeat = false;
     bool isShuffle = false;
-    bool isPlaying = false;
     qint64 adDisplayCount = 0;
     QList<songInfoModel> ShuffleArray;
     const QString DropBox_appKey;
@@ -109,9 +113,11 @@ public:
     bool hasStartedLaunchAdWait = false;
 
 private:
+    bool isPlaying_ = false;
     BackgroundRunner artworkRunner_;
     QList<NotificationCenter::ObserverId> observers_;
 };
 
-// Set as the first step of launch; cleared when that delegate goes.
+// Set as the first step of launch; cleared when that delegate goes. Defined with the playback
+// part (src/playback), since the player's state objects reach the engine through it.
 extern AppDelegate* sharedAppDelegate;

@@ -1,10 +1,15 @@
 #include "app/AppDelegate.h"
 
+#include "platform/core/Console.h"
+#include "platform/mediacontrols/NowPlayingInfoCenter.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlaybackNotifications.h"
 #include "playback/PlayerScreenMarker.h"
 
 using namespace PlaybackNotification;
+
+// Defined with the engine, whose state the player screens read through it.
+AppDelegate* sharedAppDelegate = nullptr;
 
 namespace {
 struct QueuedSong {
@@ -28,13 +33,15 @@ std::optional<QueuedSong> songFor(const AppDelegate& delegate, const Notificatio
 }
 
 // Makes the player for `url`. When it cannot be made, the old player goes too, so that nothing
-// sounds while the engine says nothing plays.
+// sounds while the engine says nothing plays, and the console says why.
 bool replacePlayer(AppDelegate& delegate, const QUrl& url)
 {
-    auto player = AudioPlayer::make(url);
+    QString error;
+    auto player = AudioPlayer::make(url, &error);
     if (!player) {
+        Console::print(QStringLiteral("Could not play the song file %1: %2").arg(url.toLocalFile(), error));
         delegate.avPlayer.reset();
-        delegate.isPlaying = false;
+        delegate.setIsPlaying(false);
         post(updateDownloadPlaybackTime);
         return false;
     }
@@ -57,17 +64,25 @@ void AppDelegate::startGettingDownloadSongInformation(const Notification& notifi
             return;
     }
     avPlayer->play();
-    isPlaying = true;
+    setIsPlaying(true);
     post(updateDownloadPlaybackTime);
     startSliderTimer();
     updateNowPlayingInfo();
+}
+
+void AppDelegate::setIsPlaying(bool playing)
+{
+    if (std::exchange(isPlaying_, playing) == playing)
+        return;
+    post(playingStateChanged);
+    NowPlayingInfoCenter::defaultCenter().announcePlayerState();
 }
 
 void AppDelegate::pauseAndPublish()
 {
     if (avPlayer)
         avPlayer->pause();
-    isPlaying = false;
+    setIsPlaying(false);
     stopSliderTimer();
     updateNowPlayingInfo();
     post(updateDownloadPlaybackTime);
@@ -76,7 +91,7 @@ void AppDelegate::pauseAndPublish()
 void AppDelegate::playAndPublish()
 {
     avPlayer->play();
-    isPlaying = true;
+    setIsPlaying(true);
     startSliderTimer();
     updateNowPlayingInfo();
     post(updateDownloadPlaybackTime);
@@ -123,7 +138,7 @@ void AppDelegate::advanceAfterPlaybackEnd()
         // The last song has ended: the first is loaded, not played.
         if (avPlayer)
             avPlayer->stop();
-        isPlaying = false;
+        setIsPlaying(false);
         stopSliderTimer();
         updateNowPlayingInfo();
         post(PlaybackNotification::GettingInformation, 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 #include "store/songInfoModel.h"
 
 #include <QList>
@@ -42,7 +42,8 @@ public:
     explicit PlayerEnvironment(QObject* parent);
     ~PlayerEnvironment() override;
 
-    [[nodiscard]] bool isPlaying() const { return isPlaying_; }
+    // The engine's own flag: the state never runs apart from what plays.
+    [[nodiscard]] bool isPlaying() const;
     [[nodiscard]] bool isRepeat() const { return isRepeat_; }
     [[nodiscard]] bool isShuffle() const { return isShuffle_; }
     [[nodiscard]] bool isFavorite() const { return isFavorite_; }
@@ -55,7 +56,6 @@ public:
     [[nodiscard]] QVariant currentSongValue() const;
     [[nodiscard]] QVariantList queueValue() const;
 
-    void setIsPlaying(bool value);
     void setIsRepeat(bool value);
     void setIsShuffle(bool value);
     void setIsFavorite(bool value);
@@ -82,6 +82,9 @@ public:
     void refreshFavorite();
     void syncQueue();
     [[nodiscard]] qint64 activeCount() const;
+    // Whether the engine holds an audio player; there is none before the first song and after
+    // a song that could not be opened.
+    [[nodiscard]] static bool engineHasAudioPlayer();
     [[nodiscard]] std::optional<songInfoModel> songAt(qint64 position) const;
     void performIfPlayerScreenActive(const std::function<void()>& action);
 
@@ -103,7 +106,6 @@ signals:
     void isPlayerPresentedChanged();
 
 private:
-    bool isPlaying_ = false;
     bool isRepeat_ = false;
     bool isShuffle_ = false;
     bool isFavorite_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/PlaylistTarget.h"
+#include "store/PlaylistTarget.h"
 
 #include <QObject>
 #include <QString>
@@ -22,6 +22,7 @@ class PlayerViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(int playingIndex READ playingIndex NOTIFY playingIndexChanged)
     Q_PROPERTY(bool isDraggingSlider READ isDraggingSlider NOTIFY isDraggingSliderChanged)
     Q_PROPERTY(double sliderValue READ sliderValue WRITE setSliderValue NOTIFY sliderValueChanged)
     Q_PROPERTY(double sliderMaximum READ sliderMaximum NOTIFY timesChanged)
@@ -29,6 +30,8 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(QString durationText READ durationText NOTIFY timesChanged)
     Q_PROPERTY(bool hasPlaylistTarget READ hasPlaylistTarget NOTIFY playlistTargetChanged)
     Q_PROPERTY(QVariant playlistTarget READ playlistTargetValue NOTIFY playlistTargetChanged)
+    Q_PROPERTY(bool showPlayerUnavailableAlert READ showPlayerUnavailableAlert WRITE setShowPlayerUnavailableAlert
+            NOTIFY showPlayerUnavailableAlertChanged)
 public:
     static constexpr qint64 appearancesPerInterstitial = 5;
     static constexpr std::chrono::milliseconds interstitialShowDelay { 2000 };
@@ -39,6 +42,8 @@ public:
 
     // The queue position of the engine, within the active list (0 when it is empty).
     [[nodiscard]] int currentIndex() const { return currentIndex_; }
+    // The queue row that shows the speaker: the current one while it plays, else -1.
+    [[nodiscard]] int playingIndex() const { return playingIndex_; }
     [[nodiscard]] bool isDraggingSlider() const { return isDraggingSlider_; }
     [[nodiscard]] double sliderValue() const { return sliderValue_; }
     void setSliderValue(double seconds);
@@ -49,6 +54,8 @@ public:
     [[nodiscard]] bool hasPlaylistTarget() const { return playlistTarget_.has_value(); }
     [[nodiscard]] const std::optional<PlaylistTarget>& playlistTarget() const { return playlistTarget_; }
     [[nodiscard]] QVariant playlistTargetValue() const;
+    [[nodiscard]] bool showPlayerUnavailableAlert() const { return showPlayerUnavailableAlert_; }
+    void setShowPlayerUnavailableAlert(bool show);
 
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
@@ -57,27 +64,35 @@ public:
     // A drag of the slider began (true) or ended (false); the end seeks to the slider's value.
     Q_INVOKABLE void sliderEditingChanged(bool editing);
     Q_INVOKABLE void toggleRepeat();
+    // The play button: pauses or plays; without an audio player (the song could not be opened)
+    // it says the player is not running, as the tab frame's player button does.
+    Q_INVOKABLE void playPause();
     // Opens the add-to-playlist sheet for the current song (for no song when there is none).
     Q_INVOKABLE void addToPlaylist();
     Q_INVOKABLE void clearPlaylistTarget();
 
 signals:
     void currentIndexChanged();
+    void playingIndexChanged();
     void isDraggingSliderChanged();
     void sliderValueChanged();
     void timesChanged();
     void playlistTargetChanged();
+    void showPlayerUnavailableAlertChanged();
 
 private:
     void refreshCurrentIndex();
     void refreshCurrentIndexSoon();
+    void refreshPlayingIndex();
     [[nodiscard]] int engineIndex() const;
 
     PlayerEnvironment& player_;
     InterstitialAdLoader* ads_;
     int currentIndex_ = 0;
+    int playingIndex_ = -1;
     bool isDraggingSlider_ = false;
     double sliderValue_ = 0;
     bool refreshPending_ = false;
     std::optional<PlaylistTarget> playlistTarget_;
+    bool showPlayerUnavailableAlert_ = false;
 };

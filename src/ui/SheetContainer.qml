@@ -72,14 +72,9 @@ Popup {
     contentItem: Item {
         clip: true
 
-        Loader {
-            id: loader
-            anchors.fill: parent
-            active: sheet.visible
-            sourceComponent: sheet.sourceComponent
-        }
-
-        // The top strip drags the sheet down; far enough, it closes.
+        // The top strip drags the sheet down; far enough, it closes. It lies beneath the content,
+        // so the buttons of the content's bar take their clicks and a drag from anywhere else on
+        // the strip still reaches it.
         Item {
             width: parent.width
             height: 56
@@ -98,6 +93,13 @@ Popup {
                         sheet.dragOffset = 0
                 }
             }
+        }
+
+        Loader {
+            id: loader
+            anchors.fill: parent
+            active: sheet.visible
+            sourceComponent: sheet.sourceComponent
         }
     }
 }

@@ -1,12 +1,11 @@
 #include "PlaybackFixture.h"
 
 #include "ads/InterstitialAdLoader.h"
-#include "platform/BuildSettings.h"
-#include "platform/FullScreenAdPresenter.h"
-#include "platform/InterstitialAd.h"
-#include "platform/PresentationStack.h"
-#include "platform/TestAdNetwork.h"
-#include "playback/PlayQueue.h"
+#include "platform/ads/FullScreenAdPresenter.h"
+#include "platform/ads/InterstitialAd.h"
+#include "platform/ads/TestAdNetwork.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/ui/PresentationStack.h"
 #include "playback/PlayerEnvironment.h"
 #include "playback/PlayerTimeText.h"
 #include "playback/PlayerViewModel.h"
@@ -183,6 +182,32 @@ TEST_F(PlayerViewModelTest, WithoutAPlayerTheSliderRunsToOneAndASeekOnlyMovesThe
     EXPECT_EQ(environment.currentTime(), 0.5);
 }
 
+// The play button pauses and plays the engine's player; a song that could not be opened leaves
+// none, and then the button says the player is not running instead of doing nothing.
+TEST_F(PlayerViewModelTest, ThePlayButtonTogglesThePlayerOrSaysThereIsNone)
+{
+    PlayerViewModel screen(environment);
+    screen.appear();
+    screen.playPause();
+    EXPECT_FALSE(delegate.avPlayer->isPlaying());
+    EXPECT_FALSE(environment.isPlaying());
+    screen.playPause();
+    EXPECT_TRUE(delegate.avPlayer->isPlaying());
+    EXPECT_TRUE(environment.isPlaying());
+    EXPECT_FALSE(screen.showPlayerUnavailableAlert());
+
+    players.unreadable.insert(QStringLiteral("/music/song-2.mp3"));
+    environment.playSong(2);
+    ASSERT_FALSE(delegate.avPlayer);
+    EXPECT_FALSE(environment.isPlaying());
+    screen.playPause();
+    EXPECT_TRUE(screen.showPlayerUnavailableAlert());
+    EXPECT_FALSE(environment.isPlaying());
+    EXPECT_FALSE(delegate.avPlayer);
+    screen.setShowPlayerUnavailableAlert(false);
+    EXPECT_FALSE(screen.showPlayerUnavailableAlert());
+}
+
 TEST_F(PlayerViewModelTest, SwipingToAnotherPagePlaysItsSongAndToTheCurrentOneDoesNothing)
 {
     PlayerViewModel screen(environment);
@@ -251,8 +276,7 @@ TEST_F(PlayerViewModelTest, ANewQueueComesWithTheIndexAlreadyInIt)
     QList<int> expected;
     QObject::connect(&environment, &PlayerEnvironment::queueChanged, [&] {
         seen.append(screen.currentIndex());
-        expected.append(
-            static_cast<int>(*PlayQueue::indexOfSong(environment.queue(), environment.currentSong()->songLink)));
+        expected.append(static_cast<int>(*indexOfSong(environment.queue(), environment.currentSong()->songLink)));
     });
     for (int i = 0; i < 6; ++i)
         environment.toggleShuffle();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BackgroundTasks.h"
+#include "platform/core/BackgroundTasks.h"
 
 #include <QCoreApplication>
 #include <QList>

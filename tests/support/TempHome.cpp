@@ -1,6 +1,6 @@
 #include "support/TempHome.h"
 
-#include "platform/AppContainer.h"
+#include "platform/core/AppContainer.h"
 
 namespace {
 TempHome* innermost = nullptr;
