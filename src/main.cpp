@@ -1,4 +1,5 @@
 #include "app/TunevaleApp.h"
+#include "onboarding/WebViewProcess.h"
 #include "platform/Console.h"
 #include "platform/OpenUrlChannel.h"
 #include "platform/TerminationSignals.h"
@@ -34,6 +35,7 @@ int main(int argc, char* argv[])
     const bool offscreen = !hasDisplay();
     if (offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareWebViews();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tunevale"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tunevale"));
