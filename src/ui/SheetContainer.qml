@@ -72,14 +72,8 @@ Popup {
     contentItem: Item {
         clip: true
 
-        Loader {
-            id: loader
-            anchors.fill: parent
-            active: sheet.visible
-            sourceComponent: sheet.sourceComponent
-        }
-
-        // The top strip drags the sheet down; far enough, it closes.
+        // The top strip drags the sheet down; far enough, it closes. It lies under the content, so
+        // that the buttons of the content's bar take their presses first.
         Item {
             width: parent.width
             height: 56
@@ -98,6 +92,13 @@ Popup {
                         sheet.dragOffset = 0
                 }
             }
+        }
+
+        Loader {
+            id: loader
+            anchors.fill: parent
+            active: sheet.visible
+            sourceComponent: sheet.sourceComponent
         }
     }
 }
