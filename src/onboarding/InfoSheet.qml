@@ -53,13 +53,15 @@ Popup {
 
             property bool showVideoInstruction
 
-            Rectangle {
+            // An item, not a handler, so that the video sheet over it keeps its taps.
+            MouseArea {
                 objectName: "infoBackdrop"
                 anchors.fill: parent
-                color: Qt.rgba(0, 0, 0, 0.7)
+                onClicked: sheet.dismiss()
 
-                TapHandler {
-                    onTapped: sheet.dismiss()
+                Rectangle {
+                    anchors.fill: parent
+                    color: Qt.rgba(0, 0, 0, 0.7)
                 }
             }
 

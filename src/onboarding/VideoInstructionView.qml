@@ -40,6 +40,7 @@ NavigationStack {
             spacing: 16
 
             Text {
+                objectName: "noNetworkText"
                 Layout.alignment: Qt.AlignHCenter
                 text: "Please check network connection."
                 textFormat: Text.PlainText

@@ -309,6 +309,10 @@ Item {
                 verify(!transferScreen.viewModel.actions.hasPlaylistTarget)
             verify(!item("infoAlert", transferScreen).opened)
             verify(transferScreen.viewModel.isServerRunning, "folder swipes leave the server running")
+            if (data.sheet) {
+                mouseClick(item("sheetCancel", tryFind("AddToPlaylistSheet")))
+                tryVerify(() => !transferScreen.viewModel.actions.hasPlaylistTarget)
+            }
         }
     }
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/HttpServer.h"
+#include "platform/Reachability.h"
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+// What the help sheet's QML tests change around it, as the context property `helpVideo`: whether
+// the network can be reached, and the help video's address, which points at pages served here on
+// loopback that count how often they are asked for and forbid caching, so that every load shows.
+class HelpVideoHarness : public QObject {
+    Q_OBJECT
+public:
+    HelpVideoHarness();
+    ~HelpVideoHarness() override;
+
+    Q_INVOKABLE void setReachable(bool reachable);
+    // A page of the server: "http://127.0.0.1:<port>/<name>".
+    [[nodiscard]] Q_INVOKABLE QString pageAddress(const QString& name) const;
+    // Any text at all, as the setting would hold it.
+    Q_INVOKABLE void setHelpVideoURL(const QString& address);
+    [[nodiscard]] Q_INVOKABLE int requests() const { return requests_; }
+    Q_INVOKABLE void resetRequests() { requests_ = 0; }
+
+private:
+    FixedReachability reachability_ { true };
+    HttpServer server_;
+    std::atomic<int> requests_ { 0 };
+};

@@ -1,0 +1,146 @@
+import QtQuick
+import QtTest
+import Tunevale
+
+// The Wi-Fi help card and its help video, as the transfer screen presents them.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    Component {
+        id: sheetComponent
+
+        InfoSheet {
+            property int dismissals: 0
+            isPresented: true
+            onDismissed: {
+                ++dismissals
+                isPresented = false
+            }
+        }
+    }
+
+    TestCase {
+        name: "InfoSheet"
+        when: windowShown
+
+        property var sheet
+
+        function init() {
+            helpVideo.setReachable(true)
+            helpVideo.setHelpVideoURL(helpVideo.pageAddress("help"))
+            helpVideo.resetRequests()
+            sheet = createTemporaryObject(sheetComponent, root)
+            tryCompare(sheet, "opened", true)
+        }
+
+        function find(name) {
+            let found = null
+            tryVerify(() => {
+                found = findChild(root.Window.contentItem, name)
+                return found !== null && found.visible && found.width > 0
+            }, 3000, name)
+            return found
+        }
+
+        // The video sheet, risen into place.
+        function openVideo() {
+            mouseClick(find("videoInstructionButton"))
+            const video = find("VideoInstructionView")
+            const videoSheet = findChild(root.Window.contentItem, "videoInstructionSheet")
+            tryCompare(videoSheet, "opened", true)
+            return video
+        }
+
+        function test_aTapOnTheBackdropClosesTheCardATapOnTheCardDoesNot() {
+            const card = find("infoCard")
+            compare(findChild(card, "infoText").text, "Both Device should be on\nSame Network")
+            mouseClick(card, 20, 20)
+            mouseClick(findChild(card, "infoText"))
+            wait(100)
+            verify(sheet.opened)
+            compare(sheet.dismissals, 0)
+
+            mouseClick(find("infoBackdrop"), 10, 10)
+            tryCompare(sheet, "visible", false)
+            compare(sheet.dismissals, 1)
+        }
+
+        function test_withoutAPageToShowTheVideoSheetSaysSoAndAsksForNothing_data() {
+            return [
+                { tag: "offline", reachable: false, address: "help" },
+                { tag: "no address", reachable: true, address: "" },
+                { tag: "not a URL", reachable: true, address: "not a url" },
+                { tag: "no host", reachable: true, address: "http://" },
+                { tag: "another scheme", reachable: true, address: "file:///etc/passwd" },
+                { tag: "script", reachable: true, address: "javascript:alert(1)" },
+            ]
+        }
+
+        function test_withoutAPageToShowTheVideoSheetSaysSoAndAsksForNothing(data) {
+            helpVideo.setReachable(data.reachable)
+            helpVideo.setHelpVideoURL(data.address === "help" ? helpVideo.pageAddress("help") : data.address)
+            const video = openVideo()
+            compare(video.title, "Video Instruction")
+            verify(video.inlineTitle)
+            compare(find("closeButton").text, "Close")
+            compare(find("noNetworkText").text, "Please check network connection.")
+            verify(find("goBackButton").visible)
+            compare(find("goBackButton").text, "Go Back")
+            wait(500)
+            verify(!findChild(root.Window.contentItem, "webView"))
+            compare(helpVideo.requests(), 0)
+        }
+
+        function test_closeAndGoBackCloseOnlyTheVideoSheet_data() {
+            return [
+                { tag: "Close", button: "closeButton" },
+                { tag: "Go Back", button: "goBackButton" },
+            ]
+        }
+
+        function test_closeAndGoBackCloseOnlyTheVideoSheet(data) {
+            helpVideo.setReachable(false)
+            openVideo()
+            const videoSheet = findChild(root.Window.contentItem, "videoInstructionSheet")
+            mouseClick(find(data.button))
+            tryCompare(videoSheet, "visible", false)
+            verify(sheet.opened)
+            compare(sheet.dismissals, 0)
+            verify(find("infoCard").visible)
+        }
+
+        function test_aTapOnTheVideoSheetLeavesTheCardBeneathOpen() {
+            helpVideo.setReachable(false)
+            const video = openVideo()
+            const bar = findChild(video.navigationStack, "navigationBar")
+            mouseClick(bar, bar.width - 20, 22)
+            mouseClick(video, 20, 20)
+            mouseClick(video, 20, video.height - 20)
+            wait(200)
+            verify(findChild(root.Window.contentItem, "videoInstructionSheet").opened)
+            compare(sheet.dismissals, 0)
+        }
+
+        function test_onlineThePageLoadsOnceAndAgainOnlyForAnotherAddress() {
+            const video = openVideo()
+            const webView = find("webView")
+            compare(String(webView.url), helpVideo.pageAddress("help"))
+            tryVerify(() => helpVideo.requests() === 1, 20000)
+            tryCompare(webView, "loading", false, 20000)
+
+            // Updates of the view: a resize, the same address given again.
+            const window = root.Window.window
+            window.width = 300
+            webView.address = helpVideo.pageAddress("help")
+            wait(500)
+            compare(helpVideo.requests(), 1)
+
+            webView.address = helpVideo.pageAddress("other")
+            tryVerify(() => helpVideo.requests() === 2, 20000)
+            compare(String(webView.url), helpVideo.pageAddress("other"))
+            window.width = 390
+        }
+    }
+}
