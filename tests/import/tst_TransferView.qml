@@ -179,14 +179,23 @@ Item {
             }
         }
 
-        function test_comingBackToTheTabShowsTheServerOff() {
+        function test_theScreenKeepsItsModelOnTheStackAndAFreshPushMakesANewOne() {
             const transferScreen = open()
+            const model = transferScreen.viewModel
+            const ads = transferScreen.ads
             switchOn(transferScreen)
             tab.visible = false
-            tryVerify(() => !transferScreen.viewModel.isServerRunning)
+            tryVerify(() => !model.isServerRunning)
             tab.visible = true
             tryVerify(() => transferScreen.shown)
-            verify(!item("serverSwitch").checked)
+            verify(transferScreen.viewModel === model && transferScreen.ads === ads)
+            verify(!item("serverSwitch").checked, "coming back shows the server off")
+
+            mouseClick(item("backButton"))
+            tryVerify(() => screen.shown)
+            mouseClick(item("wifiTransferCard"))
+            tryVerify(() => tab.currentPage.objectName === "TransferView" && tab.currentPage.shown)
+            verify(tab.currentPage.viewModel !== model)
         }
 
         function test_favouriteTwiceAddsThenSaysItIsThere() {
