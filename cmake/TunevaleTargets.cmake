@@ -1,5 +1,6 @@
-# One static library per source folder: tunevale_<folder>, built from the folder's C++ files.
-# The folder's QML files are gathered for the one QML module, Tunevale (see src/CMakeLists.txt).
+# One static library per source folder: tunevale_<folder>, built from the folder's C++ files; a
+# nested folder such as platform/core gives tunevale_platform_core. The folder's QML files are
+# gathered for the one QML module, Tunevale (see src/CMakeLists.txt).
 function(tunevale_folder_library folder)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -9,7 +10,8 @@ function(tunevale_folder_library folder)
   if(NOT sources)
     return()
   endif()
-  set(target tunevale_${folder})
+  string(REPLACE "/" "_" name ${folder})
+  set(target tunevale_${name})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
@@ -27,13 +29,16 @@ function(tunevale_folder_library folder)
 endfunction()
 
 # One GoogleTest executable per test file of a tests/<folder>, each a ctest test run offscreen,
-# with the null audio sink. The tests named in SESSION_BUS run in a private D-Bus session.
+# with the null audio sink. The tests named in SESSION_BUS run in a private D-Bus session. A
+# nested folder such as platform/core gives targets platform_core_<Test> and tests
+# platform/core.<Test>.
 function(tunevale_folder_tests folder)
   cmake_parse_arguments(ARG "" "" "LINKS;SESSION_BUS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  string(REPLACE "/" "_" prefix ${folder})
   foreach(test_source ${tests})
     get_filename_component(name ${test_source} NAME_WE)
-    set(target ${folder}_${name})
+    set(target ${prefix}_${name})
     add_executable(${target} ${test_source})
     target_link_libraries(${target} PRIVATE tunevale_test_support ${ARG_LINKS})
     target_compile_options(${target} PRIVATE -include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h)

@@ -1,8 +1,8 @@
 #include "app/TunevaleApp.h"
 #include "onboarding/WebViewProcess.h"
-#include "platform/Console.h"
-#include "platform/OpenUrlChannel.h"
-#include "platform/TerminationSignals.h"
+#include "platform/core/Console.h"
+#include "platform/core/TerminationSignals.h"
+#include "platform/net/OpenUrlChannel.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>

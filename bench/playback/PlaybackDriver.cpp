@@ -1,4 +1,4 @@
-#include "platform/AudioPlayer.h"
+#include "platform/audio/AudioPlayer.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

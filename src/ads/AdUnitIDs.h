@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/BuildSettings.h"
+#include "platform/core/BuildSettings.h"
 
 #include <QObject>
 #include <QString>

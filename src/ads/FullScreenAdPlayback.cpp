@@ -1,18 +1,7 @@
 #include "ads/FullScreenAdPlayback.h"
 
-#include "app/AppDelegate.h"
-
 FullScreenAdPlayback& FullScreenAdPlayback::app()
 {
-    static FullScreenAdPlayback playback {
-        [] {
-            if (sharedAppDelegate)
-                sharedAppDelegate->pauseForFullScreenAd();
-        },
-        [] {
-            if (sharedAppDelegate)
-                sharedAppDelegate->resumeAfterFullScreenAd();
-        },
-    };
+    static FullScreenAdPlayback playback;
     return playback;
 }

@@ -3,7 +3,8 @@
 #include <functional>
 
 // How a full-screen ad stops the music while it covers the app and brings it back afterwards.
-// The app's are the delegate's pause and resume (nothing before launch); tests install their own.
+// The app's are the delegate's pause and resume, installed by the launch (nothing before it);
+// tests give a loader their own.
 struct FullScreenAdPlayback {
     std::function<void()> pause;
     std::function<void()> resume;

@@ -1,6 +1,6 @@
 #include "ads/GoogleMobileAdsConsentManager.h"
 
-#include "platform/ConsentInformation.h"
+#include "platform/ads/ConsentInformation.h"
 
 #include <QPointer>
 

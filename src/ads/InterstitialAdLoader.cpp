@@ -1,8 +1,8 @@
 #include "ads/InterstitialAdLoader.h"
 
-#include "platform/BuildSettings.h"
-#include "platform/InterstitialAd.h"
-#include "platform/PresentationStack.h"
+#include "platform/ads/InterstitialAd.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/ui/PresentationStack.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ads/FullScreenAdPlayback.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Scheduler.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

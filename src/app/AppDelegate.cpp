@@ -1,18 +1,18 @@
 #include "app/AppDelegate.h"
 
+#include "ads/FullScreenAdPlayback.h"
 #include "import/DropboxAuth.h"
-#include "platform/AppContainer.h"
-#include "platform/ApplicationStateMonitor.h"
-#include "platform/AudioSession.h"
-#include "platform/BuildSettings.h"
-#include "platform/Clock.h"
-#include "platform/Console.h"
-#include "platform/MobileAds.h"
-#include "platform/SignInClients.h"
+#include "platform/ads/MobileAds.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/core/AppContainer.h"
+#include "platform/core/ApplicationStateMonitor.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Console.h"
+#include "platform/net/SignInClients.h"
 #include "playback/PlaybackNotifications.h"
+#include "store/AppDatabase.h"
 #include "store/DatabaseInstall.h"
-
-AppDelegate* sharedAppDelegate = nullptr;
 
 AppDelegate::AppDelegate()
     : loadTime(Clock::shared().now())
@@ -23,6 +23,16 @@ AppDelegate::AppDelegate()
 bool AppDelegate::applicationDidFinishLaunching()
 {
     sharedAppDelegate = this;
+    FullScreenAdPlayback::app() = {
+        [] {
+            if (sharedAppDelegate)
+                sharedAppDelegate->pauseForFullScreenAd();
+        },
+        [] {
+            if (sharedAppDelegate)
+                sharedAppDelegate->resumeAfterFullScreenAd();
+        },
+    };
 
     if (DropBox_appKey.isEmpty())
         qFatal("The Dropbox app key is empty: set TUNEVALE_DROPBOX_APP_KEY when building.");
@@ -59,6 +69,7 @@ bool AppDelegate::applicationDidFinishLaunching()
 void AppDelegate::installDatabase()
 {
     globalDbPath = installDatabaseFile(AppContainer::documentsPath());
+    setAppDatabasePath(globalDbPath);
 }
 
 bool AppDelegate::applicationOpenURL(const QUrl& url, const QVariantMap& options)

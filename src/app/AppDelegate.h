@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/AudioPlayer.h"
-#include "platform/NotificationCenter.h"
-#include "platform/Scheduler.h"
-#include "platform/UserDefaults.h"
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/UserDefaults.h"
 #include "store/songInfoModel.h"
 
 #include <QDateTime>
@@ -67,6 +67,11 @@ public:
     // player screen.
     void pauseAndPublish();
     void playAndPublish();
+    // The engine's playing flag, the one answer everywhere to whether the held song sounds: it
+    // changes together with the player, and each change is posted for the screens and told to
+    // the desktop.
+    [[nodiscard]] bool isPlaying() const { return isPlaying_; }
+    void setIsPlaying(bool playing);
     void interruptionBegan();
     void interruptionEnded(quint64 options);
     // Called by the ads around every full-screen ad.
@@ -91,7 +96,6 @@ public:
     qint64 playScreen = 0;
     bool isRepeat = false;
     bool isShuffle = false;
-    bool isPlaying = false;
     qint64 adDisplayCount = 0;
     QList<songInfoModel> ShuffleArray;
     const QString DropBox_appKey;
@@ -102,7 +106,11 @@ public:
     bool isLaunchAdPending = false;
     QList<std::function<void()>> launchAdHandlers;
     bool hasStartedLaunchAdWait = false;
+
+private:
+    bool isPlaying_ = false;
 };
 
-// Set as the first step of launch and never changed afterwards.
+// Set as the first step of launch and never changed afterwards. Defined with the playback part
+// (src/playback), since the player's state objects reach the engine through it.
 extern AppDelegate* sharedAppDelegate;

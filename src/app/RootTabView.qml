@@ -14,18 +14,8 @@ Item {
 
     RootTabViewModel {
         id: frame
-    }
-
-    // The frame appears when it is first on screen in an active window: then there is a screen to
-    // gather consent from and a window to ask for a review in.
-    readonly property bool onScreen: visible && Window.active
-    property bool appeared: false
-
-    onOnScreenChanged: {
-        if (onScreen && !appeared) {
-            appeared = true
-            frame.runLaunchTasks()
-        }
+        isFrameVisible: root.visible
+        isWindowActive: root.Window.active
     }
 
     // A tab of the bar: its image over its title, in the accent while selected, grey otherwise.

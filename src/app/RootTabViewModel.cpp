@@ -2,15 +2,18 @@
 
 #include "ads/GoogleMobileAdsConsentManager.h"
 #include "app/AppDelegate.h"
-#include "platform/Console.h"
-#include "platform/MobileAds.h"
-#include "platform/PresentationStack.h"
+#include "platform/ads/MobileAds.h"
+#include "platform/core/Console.h"
+#include "platform/ui/PresentationStack.h"
 #include "playback/PlayerEnvironment.h"
 #include "store/Utilities.h"
 
 RootTabViewModel::RootTabViewModel(QObject* parent)
     : QObject(parent)
-{ }
+{
+    connect(&PlayerEnvironment::shared(), &PlayerEnvironment::isPlayerPresentedChanged, this,
+        &RootTabViewModel::followAppearance);
+}
 
 void RootTabViewModel::setSelectedTab(Tab tab)
 {
@@ -31,6 +34,37 @@ void RootTabViewModel::setShowPlayerUnavailableAlert(bool show)
 {
     if (std::exchange(showPlayerUnavailableAlert_, show) != show)
         emit showPlayerUnavailableAlertChanged();
+}
+
+void RootTabViewModel::setIsFrameVisible(bool visible)
+{
+    if (std::exchange(isFrameVisible_, visible) == visible)
+        return;
+    emit isFrameVisibleChanged();
+    followAppearance();
+}
+
+void RootTabViewModel::setIsWindowActive(bool active)
+{
+    if (std::exchange(isWindowActive_, active) == active)
+        return;
+    emit isWindowActiveChanged();
+    followAppearance();
+}
+
+// Every appearance counts, however often the frame comes back; one that comes while the window
+// is inactive waits for it, so that there is a screen to ask for consent and a window to ask for
+// a review in.
+void RootTabViewModel::followAppearance()
+{
+    const bool shown = isFrameVisible_ && !PlayerEnvironment::shared().isPlayerPresented();
+    if (shown && !isShown_)
+        appearancePending_ = true;
+    isShown_ = shown;
+    if (appearancePending_ && isShown_ && isWindowActive_) {
+        appearancePending_ = false;
+        runLaunchTasks();
+    }
 }
 
 void RootTabViewModel::playerButtonTapped()

@@ -14,6 +14,8 @@ class RootTabViewModel : public QObject {
     Q_PROPERTY(bool showPlayerUnavailableAlert READ showPlayerUnavailableAlert WRITE setShowPlayerUnavailableAlert
             NOTIFY showPlayerUnavailableAlertChanged)
     Q_PROPERTY(qreal playerButtonOffset READ playerButtonOffset NOTIFY selectionBarVisibleChanged)
+    Q_PROPERTY(bool isFrameVisible READ isFrameVisible WRITE setIsFrameVisible NOTIFY isFrameVisibleChanged)
+    Q_PROPERTY(bool isWindowActive READ isWindowActive WRITE setIsWindowActive NOTIFY isWindowActiveChanged)
 public:
     enum class Tab { Songs, Cloud, Spacer, Favorites, Playlists };
     Q_ENUM(Tab)
@@ -31,6 +33,14 @@ public:
     // bar shows.
     [[nodiscard]] qreal playerButtonOffset() const { return selectionBarVisible_ ? 8 : -19; }
 
+    // Whether the frame is shown, and whether its window is active: the frame appears each time
+    // it comes on screen and is not covered by the player; the launch tasks of an appearance run
+    // once the window is active.
+    [[nodiscard]] bool isFrameVisible() const { return isFrameVisible_; }
+    void setIsFrameVisible(bool visible);
+    [[nodiscard]] bool isWindowActive() const { return isWindowActive_; }
+    void setIsWindowActive(bool active);
+
     // Opens the player when an audio player exists, else raises the alert.
     Q_INVOKABLE void playerButtonTapped();
     // Gathers consent from the top-most screen (then restarts the ads SDK when ads may be
@@ -41,9 +51,18 @@ signals:
     void selectedTabChanged();
     void selectionBarVisibleChanged();
     void showPlayerUnavailableAlertChanged();
+    void isFrameVisibleChanged();
+    void isWindowActiveChanged();
 
 private:
+    void followAppearance();
+
     Tab selectedTab_ = Tab::Songs;
     bool selectionBarVisible_ = false;
     bool showPlayerUnavailableAlert_ = false;
+    bool isFrameVisible_ = false;
+    bool isWindowActive_ = false;
+    // On screen and not covered by the player.
+    bool isShown_ = false;
+    bool appearancePending_ = false;
 };

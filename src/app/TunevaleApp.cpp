@@ -1,10 +1,13 @@
 #include "app/TunevaleApp.h"
 
-#include "platform/ApplicationStateMonitor.h"
-#include "platform/Console.h"
-#include "platform/MprisService.h"
-#include "platform/OpenUrlChannel.h"
-#include "platform/PresentationStack.h"
+#include "platform/audio/AudioInterruptionMonitor.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/audio/SystemAudioOutputDevices.h"
+#include "platform/core/ApplicationStateMonitor.h"
+#include "platform/core/Console.h"
+#include "platform/mediacontrols/MprisService.h"
+#include "platform/net/OpenUrlChannel.h"
+#include "platform/ui/PresentationStack.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -22,6 +25,13 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
     // exists; without one the app plays all the same.
     mpris_ = std::make_unique<MprisService>(RemoteCommandCenter::shared(), NowPlayingInfoCenter::defaultCenter());
     mpris_->publish(QDBusConnection::sessionBus());
+    // The system going to sleep and the output device that plays going away interrupt playback
+    // like the audio session's interruptions; without a system bus only the devices are watched.
+    outputDevices_ = std::make_unique<SystemAudioOutputDevices>();
+    interruptions_ = std::make_unique<AudioInterruptionMonitor>(
+        QDBusConnection::systemBus(), *outputDevices_,
+        [this] { return appDelegate.avPlayer ? appDelegate.avPlayer->outputDevice() : QByteArray(); },
+        AudioSession::shared());
 
     urlChannel_ = std::make_unique<OpenUrlChannel>();
     if (!urlChannel_->listen())

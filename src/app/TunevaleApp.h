@@ -11,6 +11,8 @@ class QQmlApplicationEngine;
 class OpenUrlChannel;
 class ApplicationStateMonitor;
 class MprisService;
+class AudioOutputDevices;
+class AudioInterruptionMonitor;
 
 // The app: makes the delegate, runs its launch, shows the scene and routes opened URLs to it.
 class TunevaleApp : public QObject {
@@ -27,6 +29,8 @@ public:
 private:
     std::unique_ptr<ApplicationStateMonitor> stateMonitor_;
     std::unique_ptr<MprisService> mpris_;
+    std::unique_ptr<AudioOutputDevices> outputDevices_;
+    std::unique_ptr<AudioInterruptionMonitor> interruptions_;
     std::unique_ptr<OpenUrlChannel> urlChannel_;
     std::unique_ptr<QQmlApplicationEngine> engine_;
 };

@@ -1,7 +1,7 @@
 #include "import/DeviceWiFiAddress.h"
 
-#include "platform/HttpQuery.h"
-#include "platform/InterfaceAddresses.h"
+#include "platform/net/HttpQuery.h"
+#include "platform/net/InterfaceAddresses.h"
 
 #include <netdb.h>
 #include <sys/socket.h>

@@ -1,7 +1,7 @@
 #include "import/DropboxAuth.h"
 
-#include "platform/Console.h"
-#include "platform/NotificationCenter.h"
+#include "platform/core/Console.h"
+#include "platform/core/NotificationCenter.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SignInClients.h"
+#include "platform/net/SignInClients.h"
 
 #include <QString>
 

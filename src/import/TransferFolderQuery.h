@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HttpMessage.h"
+#include "platform/net/HttpMessage.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "import/TransferName.h"
 
-#include "platform/HttpQuery.h"
+#include "platform/net/HttpQuery.h"
 
 #include <algorithm>
 

@@ -4,14 +4,15 @@
 #include "import/TransferListing.h"
 #include "import/TransferName.h"
 #include "import/TransferUpload.h"
-#include "platform/HttpServer.h"
+#include "platform/net/HttpServer.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <sys/stat.h>
+
+#include <cerrno>
 
 #include <algorithm>
 
@@ -57,12 +58,16 @@ HttpResponse makeFolder(const QString& base, const HttpRequest& request)
     const QString name = sanitizedTransferName(object.value(u"name").toString());
     if (name.isEmpty())
         return HttpResponse::text(400, "invalid name");
-    const QString path = base + u'/' + name;
+    const QByteArray path = QFile::encodeName(base + u'/' + name);
     struct stat existing { };
-    if (::lstat(QFile::encodeName(path).constData(), &existing) == 0)
+    if (::lstat(path.constData(), &existing) == 0)
         return HttpResponse::text(200, "exists");
-    if (!QDir().mkdir(path))
+    if (::mkdir(path.constData(), 0777) != 0) {
+        // A name longer than the file system takes is the browser's fault, not ours.
+        if (errno == ENAMETOOLONG)
+            return HttpResponse::text(400, "invalid name");
         return HttpResponse::empty(500);
+    }
     return HttpResponse::text(200, "created");
 }
 

@@ -1,7 +1,7 @@
 #include "import/TransferUpload.h"
 
 #include "import/TransferName.h"
-#include "platform/HttpQuery.h"
+#include "platform/net/HttpQuery.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +22,7 @@ TransferUpload::TransferUpload(QString folder, QSet<QString> extensions, std::fu
 
 TransferUpload::~TransferUpload()
 {
-    discardTemporaryFile();
+    discardTemporaryFiles();
     if (ended_)
         ended_();
 }
@@ -64,7 +64,7 @@ void TransferUpload::partData(const char* data, qsizetype size)
             if (errno == EINTR)
                 continue;
             fail(failureOf(errno));
-            discardTemporaryFile();
+            discardOpenFile();
             return;
         }
         data += written;
@@ -76,10 +76,21 @@ void TransferUpload::partEnded()
 {
     if (fd_ < 0)
         return;
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 || std::rename(temporaryPath_.constData(), targetPath_.constData()) != 0) {
+    if (::close(std::exchange(fd_, -1)) != 0) {
         fail(failureOf(errno));
         ::unlink(temporaryPath_.constData());
+        return;
+    }
+    written_.push_back({ temporaryPath_, targetPath_ });
+}
+
+void TransferUpload::storeWrittenParts()
+{
+    for (const WrittenPart& part : std::exchange(written_, {})) {
+        if (std::rename(part.temporaryPath.constData(), part.targetPath.constData()) != 0) {
+            fail(failureOf(errno));
+            ::unlink(part.temporaryPath.constData());
+        }
     }
 }
 
@@ -89,6 +100,8 @@ HttpResponse TransferUpload::respond(const HttpRequest& request)
         return HttpResponse::text(400, "no file");
     if (request.multipart == HttpRequest::Multipart::Malformed)
         fail({ 400, "incomplete upload" });
+    else
+        storeWrittenParts();
     if (failure_)
         return HttpResponse::text(failure_->status, failure_->text);
     return HttpResponse::text(200, "OK");
@@ -100,6 +113,10 @@ TransferUpload::Failure TransferUpload::failureOf(int error)
     case ENOENT:
     case ENOTDIR:
         return { 404, "folder not found" };
+    case ENAMETOOLONG:
+        return { 400, "name too long" };
+    case EISDIR:
+        return { 409, "a folder has that name" };
     case ENOSPC:
     case EDQUOT:
         return { 507, "not enough space" };
@@ -114,10 +131,17 @@ void TransferUpload::fail(Failure failure)
         failure_ = std::move(failure);
 }
 
-void TransferUpload::discardTemporaryFile()
+void TransferUpload::discardOpenFile()
 {
     if (fd_ < 0)
         return;
     ::close(std::exchange(fd_, -1));
     ::unlink(temporaryPath_.constData());
+}
+
+void TransferUpload::discardTemporaryFiles()
+{
+    discardOpenFile();
+    for (const WrittenPart& part : std::exchange(written_, {}))
+        ::unlink(part.temporaryPath.constData());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/HttpServer.h"
+#include "platform/net/HttpServer.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -8,10 +8,12 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 // One "/upload" request: writes each accepted part into the target folder as it streams in.
-// A part goes to a hidden temporary file beside its target and is renamed over the target only
-// once complete, so a broken connection or a full disk leaves an existing song as it was and no
+// A part goes to a hidden temporary file beside its target, and the complete parts are renamed
+// over their targets only once the whole request is in: a request that breaks off, stalls or ends
+// malformed, even after its last part, and a full disk leave existing songs as they were and no
 // partial file. The answer is "OK" only when every part of the request was stored.
 class TransferUpload final : public HttpRequestHandler {
 public:
@@ -32,13 +34,21 @@ private:
         QByteArray text;
     };
 
+    // A part written whole, waiting for the end of the request.
+    struct WrittenPart {
+        QByteArray temporaryPath;
+        QByteArray targetPath;
+    };
+
     // The answer to a failed open, write or rename.
     static Failure failureOf(int error);
 
     void openTemporaryFile(const QString& name);
+    void storeWrittenParts();
     // Keeps the first failure of the request, which becomes its answer.
     void fail(Failure failure);
-    void discardTemporaryFile();
+    void discardOpenFile();
+    void discardTemporaryFiles();
 
     const QString folder_;
     const QSet<QString> extensions_;
@@ -46,6 +56,7 @@ private:
     int fd_ = -1;
     QByteArray temporaryPath_;
     QByteArray targetPath_;
+    std::vector<WrittenPart> written_;
     qsizetype parts_ = 0;
     std::optional<Failure> failure_;
 };

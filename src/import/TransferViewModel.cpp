@@ -4,8 +4,8 @@
 #include "import/TransferRoutes.h"
 #include "library/LibraryScan.h"
 #include "library/SongActions.h"
-#include "platform/BackgroundTasks.h"
-#include "platform/HttpServer.h"
+#include "platform/core/BackgroundTasks.h"
+#include "platform/net/HttpServer.h"
 #include "playback/PlayerEnvironment.h"
 #include "store/TransferFolder.h"
 

@@ -1,10 +1,10 @@
 #include "library/AddToPlaylistSheetModel.h"
 
-#include "library/AppDatabase.h"
 #include "library/GadgetValue.h"
 #include "library/PlaylistQueries.h"
-#include "library/PlaylistTarget.h"
+#include "store/AppDatabase.h"
 #include "store/Database.h"
+#include "store/PlaylistTarget.h"
 #include "store/Statements.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "library/FavoritesViewModel.h"
 
-#include "playback/PlayQueue.h"
 #include "playback/PlayerEnvironment.h"
 #include "store/FavoriteHelpers.h"
 #include "store/Statements.h"
@@ -35,6 +34,6 @@ void FavoritesViewModel::remove(const songInfoModel& song)
 
 void FavoritesViewModel::removeSong(const QString& songLink)
 {
-    if (const auto index = PlayQueue::indexOfSong(songs(), songLink))
+    if (const auto index = indexOfSong(songs(), songLink))
         remove(songs().at(*index));
 }

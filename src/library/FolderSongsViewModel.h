@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/BackgroundTasks.h"
 #include "library/FolderEntry.h"
 #include "library/SongListActions.h"
 #include "library/SongListModel.h"
+#include "platform/core/BackgroundTasks.h"
 #include "store/songInfoModel.h"
 
 #include <QObject>

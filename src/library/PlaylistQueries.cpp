@@ -1,6 +1,6 @@
 #include "library/PlaylistQueries.h"
 
-#include "platform/Console.h"
+#include "platform/core/Console.h"
 #include "store/Statements.h"
 
 QList<PlaylistsModel> playlistsWithSongCounts(Database& database)

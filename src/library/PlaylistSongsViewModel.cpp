@@ -1,7 +1,6 @@
 #include "library/PlaylistSongsViewModel.h"
 
 #include "library/GadgetValue.h"
-#include "playback/PlayQueue.h"
 #include "store/Statements.h"
 
 PlaylistSongsViewModel::PlaylistSongsViewModel(QObject* parent)
@@ -46,7 +45,7 @@ void PlaylistSongsViewModel::remove(const songInfoModel& song)
 
 void PlaylistSongsViewModel::askRemove(const QString& songLink)
 {
-    const auto index = PlayQueue::indexOfSong(songs(), songLink);
+    const auto index = indexOfSong(songs(), songLink);
     removeTarget_ = index ? std::optional(songs().at(*index)) : std::nullopt;
     emit removeTargetChanged();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/BackgroundTasks.h"
 #include "library/StoredSongsViewModel.h"
+#include "platform/core/BackgroundTasks.h"
 #include "store/PlaylistsModel.h"
 #include "store/songInfoModel.h"
 

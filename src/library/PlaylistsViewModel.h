@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/AppDatabase.h"
 #include "library/PlaylistListModel.h"
+#include "store/AppDatabase.h"
 #include "store/PlaylistsModel.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "library/SongActions.h"
 
-#include "library/AppDatabase.h"
 #include "library/LibraryScan.h"
+#include "store/AppDatabase.h"
 #include "store/Database.h"
 #include "store/FavoriteHelpers.h"
 #include "store/Statements.h"

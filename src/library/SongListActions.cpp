@@ -1,7 +1,6 @@
 #include "library/SongListActions.h"
 
 #include "library/SongActions.h"
-#include "playback/PlayQueue.h"
 
 SongListActions::SongListActions(SongSource songs, std::function<void()> reload, QObject* parent)
     : QObject(parent)
@@ -18,7 +17,7 @@ void SongListActions::setFavoriteMessages(const QString& added, const QString& a
 std::optional<songInfoModel> SongListActions::songWithLink(const QString& songLink) const
 {
     const QList<songInfoModel> songs = songs_();
-    const auto index = PlayQueue::indexOfSong(songs, songLink);
+    const auto index = indexOfSong(songs, songLink);
     return index ? std::optional(songs.at(*index)) : std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/PlaylistTarget.h"
 #include "library/SimpleAlert.h"
+#include "store/PlaylistTarget.h"
 #include "store/songInfoModel.h"
 
 #include <QObject>

@@ -1,6 +1,5 @@
 #include "library/SongListModel.h"
 
-#include "playback/PlayQueue.h"
 #include "playback/PlayerEnvironment.h"
 
 #include <algorithm>
@@ -32,7 +31,7 @@ void SongListModel::setSongs(const QList<songInfoModel>& songs)
 void SongListModel::playFrom(const QString& songLink)
 {
     emit willPlayFrom(songLink);
-    const qsizetype index = PlayQueue::indexOfSong(songs_, songLink).value_or(0);
+    const qsizetype index = indexOfSong(songs_, songLink).value_or(0);
     PlayerEnvironment::shared().startQueue(songs_, queueTitle_, index);
 }
 

@@ -1,7 +1,7 @@
 #include "library/SongsViewModel.h"
 
 #include "library/LibraryScan.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
 #include "store/TransferFolder.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "library/FolderEntry.h"
 #include "library/SongListActions.h"
 #include "library/SongListModel.h"
-#include "platform/BackgroundTasks.h"
+#include "platform/core/BackgroundTasks.h"
 #include "store/songInfoModel.h"
 
 #include <QObject>

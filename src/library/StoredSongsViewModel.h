@@ -1,8 +1,8 @@
 #pragma once
 
-#include "library/AppDatabase.h"
-#include "platform/BackgroundTasks.h"
 #include "library/SongListModel.h"
+#include "platform/core/BackgroundTasks.h"
+#include "store/AppDatabase.h"
 #include "store/songInfoModel.h"
 
 #include <QObject>

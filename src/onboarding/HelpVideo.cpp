@@ -1,6 +1,6 @@
 #include "onboarding/HelpVideo.h"
 
-#include "platform/BuildSettings.h"
+#include "platform/core/BuildSettings.h"
 #include "store/Utilities.h"
 
 std::optional<QUrl> HelpVideo::pageURL(const QString& address)

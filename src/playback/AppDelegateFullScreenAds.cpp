@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
 
-#include "platform/AudioSession.h"
+#include "platform/audio/AudioSession.h"
 
 void AppDelegate::pauseForFullScreenAd()
 {
-    if (!isPlaying && !(avPlayer && avPlayer->isPlaying()))
+    if (!isPlaying() && !(avPlayer && avPlayer->isPlaying()))
         return;
     wasPlayingBeforeAd = true;
     pauseAndPublish();

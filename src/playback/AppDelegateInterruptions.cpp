@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 
-#include "platform/ApplicationState.h"
-#include "platform/AudioSession.h"
-#include "platform/Console.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/core/ApplicationState.h"
+#include "platform/core/Console.h"
 #include "playback/PlaybackNotifications.h"
 
 #include <QCoreApplication>
@@ -36,7 +36,7 @@ void AppDelegate::handleInterruption(const Notification& notification)
 
 void AppDelegate::interruptionBegan()
 {
-    wasPlayingBeforeInterruption = isPlaying || (avPlayer && avPlayer->isPlaying());
+    wasPlayingBeforeInterruption = isPlaying() || (avPlayer && avPlayer->isPlaying());
     pauseAndPublish();
 }
 

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "platform/BackgroundTasks.h"
-#include "platform/NowPlayingInfoCenter.h"
+#include "platform/core/BackgroundTasks.h"
+#include "platform/mediacontrols/NowPlayingInfoCenter.h"
 #include "playback/PlayQueue.h"
 #include "store/ArtworkSource.h"
 

@@ -1,10 +1,14 @@
 #include "app/AppDelegate.h"
 
+#include "platform/mediacontrols/NowPlayingInfoCenter.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlaybackNotifications.h"
 #include "playback/PlayerScreenMarker.h"
 
 using namespace PlaybackNotification;
+
+// Defined with the engine, whose state the player screens read through it.
+AppDelegate* sharedAppDelegate = nullptr;
 
 namespace {
 struct QueuedSong {
@@ -34,7 +38,7 @@ bool replacePlayer(AppDelegate& delegate, const QUrl& url)
     auto player = AudioPlayer::make(url);
     if (!player) {
         delegate.avPlayer.reset();
-        delegate.isPlaying = false;
+        delegate.setIsPlaying(false);
         post(updateDownloadPlaybackTime);
         return false;
     }
@@ -57,17 +61,25 @@ void AppDelegate::startGettingDownloadSongInformation(const Notification& notifi
             return;
     }
     avPlayer->play();
-    isPlaying = true;
+    setIsPlaying(true);
     post(updateDownloadPlaybackTime);
     startSliderTimer();
     updateNowPlayingInfo();
+}
+
+void AppDelegate::setIsPlaying(bool playing)
+{
+    if (std::exchange(isPlaying_, playing) == playing)
+        return;
+    post(playingStateChanged);
+    NowPlayingInfoCenter::defaultCenter().announcePlayerState();
 }
 
 void AppDelegate::pauseAndPublish()
 {
     if (avPlayer)
         avPlayer->pause();
-    isPlaying = false;
+    setIsPlaying(false);
     stopSliderTimer();
     updateNowPlayingInfo();
     post(updateDownloadPlaybackTime);
@@ -76,7 +88,7 @@ void AppDelegate::pauseAndPublish()
 void AppDelegate::playAndPublish()
 {
     avPlayer->play();
-    isPlaying = true;
+    setIsPlaying(true);
     startSliderTimer();
     updateNowPlayingInfo();
     post(updateDownloadPlaybackTime);
@@ -123,7 +135,7 @@ void AppDelegate::advanceAfterPlaybackEnd()
         // The last song has ended: the first is loaded, not played.
         if (avPlayer)
             avPlayer->stop();
-        isPlaying = false;
+        setIsPlaying(false);
         stopSliderTimer();
         updateNowPlayingInfo();
         post(PlaybackNotification::GettingInformation, 0);

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
-#include "platform/NowPlayingInfoCenter.h"
-#include "platform/RemoteCommandCenter.h"
+#include "platform/mediacontrols/NowPlayingInfoCenter.h"
+#include "platform/mediacontrols/RemoteCommandCenter.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlaybackNotifications.h"
 #include "playback/PlayerScreenMarker.h"
@@ -23,7 +23,7 @@ Status play(AppDelegate& delegate, const Event&)
     if (!playsAtNormalRate(delegate))
         return Status::CommandFailed;
     delegate.avPlayer->play();
-    delegate.isPlaying = true;
+    delegate.setIsPlaying(true);
     delegate.startSliderTimer();
     return Status::Success;
 }
@@ -33,7 +33,7 @@ Status pause(AppDelegate& delegate, const Event&)
     if (!playsAtNormalRate(delegate))
         return Status::CommandFailed;
     delegate.avPlayer->pause();
-    delegate.isPlaying = false;
+    delegate.setIsPlaying(false);
     return Status::Success;
 }
 
@@ -57,7 +57,7 @@ Status nextTrack(AppDelegate& delegate, const Event&)
     const qint64 next = PlayQueue::nextPosition(delegate.currentIndexPath.row, count);
     if (!delegate.isRepeat && PlayQueue::wrapped(next, count) == 0) {
         // Past the last song: the first is loaded, not played.
-        delegate.isPlaying = false;
+        delegate.setIsPlaying(false);
         delegate.currentIndexPath.row = 0;
         post(GettingInformation, 0);
     } else {
@@ -81,7 +81,7 @@ Status previousTrack(AppDelegate& delegate, const Event&)
     delegate.currentIndexPath.row = previous;
     if (!delegate.isRepeat && previous == count - 1) {
         // Before the first song: the last is loaded, not played.
-        delegate.isPlaying = false;
+        delegate.setIsPlaying(false);
         post(GettingInformation, previous);
     } else {
         post(startGettingDownloadSongInformation, previous);
@@ -103,13 +103,14 @@ void AppDelegate::setupRemoteCommands()
     center.addTarget(Command::ChangePlaybackPosition, target(changePlaybackPosition));
     center.addTarget(Command::PreviousTrack, target(previousTrack));
 
-    // The desktop reads the play state and position from the player itself between updates.
+    // Between updates the desktop reads the engine's playing flag, as every screen does, and the
+    // position from the player itself.
     NowPlayingInfoCenter::defaultCenter().setPlayerReader([weak] {
         NowPlayingInfoCenter::PlayerReading reading;
         if (!weak || !weak->avPlayer)
             return reading;
-        reading.state = weak->avPlayer->isPlaying() ? NowPlayingInfoCenter::PlaybackState::Playing
-                                                    : NowPlayingInfoCenter::PlaybackState::Paused;
+        reading.state = weak->isPlaying() ? NowPlayingInfoCenter::PlaybackState::Playing
+                                          : NowPlayingInfoCenter::PlaybackState::Paused;
         reading.position = weak->avPlayer->currentTime();
         return reading;
     });

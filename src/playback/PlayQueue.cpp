@@ -25,15 +25,6 @@ qint64 PlayQueue::previousPosition(qint64 position, qint64 count)
     return position == 0 ? count * AppDelegate::groupCount - 1 : position - 1;
 }
 
-std::optional<qsizetype> PlayQueue::indexOfSong(const QList<songInfoModel>& list, const std::optional<QString>& link)
-{
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.at(i).songLink == link)
-            return i;
-    }
-    return std::nullopt;
-}
-
 QList<songInfoModel> PlayQueue::shuffled(QList<songInfoModel> songs)
 {
     for (qsizetype i = songs.size() - 1; i > 0; --i) {

@@ -18,10 +18,6 @@ namespace PlayQueue {
 [[nodiscard]] qint64 wrapped(qint64 position, qint64 count);
 [[nodiscard]] qint64 nextPosition(qint64 position, qint64 count);
 [[nodiscard]] qint64 previousPosition(qint64 position, qint64 count);
-// The first entry whose songLink, the song's identity in playback, equals `link`; two absent
-// links count as equal.
-[[nodiscard]] std::optional<qsizetype> indexOfSong(
-    const QList<songInfoModel>& list, const std::optional<QString>& link);
 // A uniformly random order of `songs` (Fisher–Yates on the system's generator).
 [[nodiscard]] QList<songInfoModel> shuffled(QList<songInfoModel> songs);
 } // namespace PlayQueue

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 
 #include <QString>
 
@@ -14,6 +14,8 @@ inline const QString updateDownloadPlaybackTime = QStringLiteral("updateDownload
 inline const QString updateDownloadTime = QStringLiteral("updateDownloadTime");
 inline const QString nextAction = QStringLiteral("next_Action");
 inline const QString previousAction = QStringLiteral("previous_Action");
+// Posted by the engine each time its playing flag changes.
+inline const QString playingStateChanged = QStringLiteral("playingStateChanged");
 
 // Posts `name` on the default center, with a queue position as its object when one is given.
 void post(const QString& name, std::optional<qint64> position = std::nullopt);

@@ -1,11 +1,11 @@
 #include "playback/PlayerEnvironment.h"
 
 #include "app/AppDelegate.h"
-#include "library/AppDatabase.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlaybackNotifications.h"
 #include "playback/PlayerScreenMarker.h"
 #include "playback/SongInfoValues.h"
+#include "store/AppDatabase.h"
 #include "store/FavoriteHelpers.h"
 
 #include <QJSEngine>
@@ -34,6 +34,7 @@ PlayerEnvironment::PlayerEnvironment(QObject* parent)
     observers_ << center.addObserver(updateDownloadTime, [this](const Notification&) { handleUpdateDownloadTime(); });
     observers_ << center.addObserver(nextAction, [this](const Notification&) { handleNextAction(); });
     observers_ << center.addObserver(previousAction, [this](const Notification&) { handlePreviousAction(); });
+    observers_ << center.addObserver(playingStateChanged, [this](const Notification&) { emit isPlayingChanged(); });
 }
 
 PlayerEnvironment::~PlayerEnvironment()
@@ -56,10 +57,9 @@ QVariantList PlayerEnvironment::queueValue() const
     return values;
 }
 
-void PlayerEnvironment::setIsPlaying(bool value)
+bool PlayerEnvironment::isPlaying() const
 {
-    if (std::exchange(isPlaying_, value) != value)
-        emit isPlayingChanged();
+    return sharedAppDelegate && sharedAppDelegate->isPlaying();
 }
 
 void PlayerEnvironment::setIsRepeat(bool value)
@@ -135,15 +135,14 @@ void PlayerEnvironment::startQueue(const QList<songInfoModel>& songs, const QStr
     if (engine->isShuffle) {
         // The chosen song plays first; the rest follow in the shuffled order.
         engine->ShuffleArray = PlayQueue::shuffled(songs);
-        position = PlayQueue::indexOfSong(engine->ShuffleArray, songs.at(index).songLink).value_or(index);
+        position = indexOfSong(engine->ShuffleArray, songs.at(index).songLink).value_or(index);
     }
     engine->currentIndexPath.row = position;
 
     setQueue(songs);
     setCurrentSong(songs.at(index));
     setPlaylistTitle(title);
-    setIsPlaying(true);
-    engine->isPlaying = true;
+    engine->setIsPlaying(true);
     // The screen is presented on the next pass of the event loop, as the platform presents it:
     // nothing of it runs inside this call.
     if (!isPlayerPresented_) {
@@ -163,7 +162,7 @@ void PlayerEnvironment::selectSong(qint64 position)
     const qint64 count = std::max<qint64>(activeCount(), 1);
     const qint64 index = PlayQueue::wrapped(position, count);
     engine->currentIndexPath.row = index;
-    post(isPlaying_ ? startGettingDownloadSongInformation : GettingInformation, index);
+    post(engine->isPlaying() ? startGettingDownloadSongInformation : GettingInformation, index);
     refreshFavorite();
 }
 
@@ -172,8 +171,7 @@ void PlayerEnvironment::playSong(qint64 position)
     AppDelegate* engine = sharedAppDelegate;
     if (!engine)
         return;
-    setIsPlaying(true);
-    engine->isPlaying = true;
+    engine->setIsPlaying(true);
     engine->currentIndexPath.row = position;
     selectSong(position);
 }
@@ -190,8 +188,7 @@ void PlayerEnvironment::playNext()
         return;
     }
     // Past the last song without repeat: the first is loaded and left stopped.
-    setIsPlaying(false);
-    engine->isPlaying = false;
+    engine->setIsPlaying(false);
     selectSong(0);
     if (engine->avPlayer)
         engine->avPlayer->stop();
@@ -218,8 +215,7 @@ void PlayerEnvironment::togglePlayPause()
     } else {
         engine->avPlayer->pause();
     }
-    engine->isPlaying = playing;
-    setIsPlaying(playing);
+    engine->setIsPlaying(playing);
     engine->updateNowPlayingInfo();
 }
 
@@ -247,11 +243,11 @@ void PlayerEnvironment::toggleShuffle()
     }
     const auto& after = PlayQueue::activeList(*engine);
     if (current) {
-        if (const auto index = PlayQueue::indexOfSong(after, current->songLink))
+        if (const auto index = indexOfSong(after, current->songLink))
             engine->currentIndexPath.row = *index;
     }
     if (playing) {
-        if (const auto index = PlayQueue::indexOfSong(after, playing->songLink))
+        if (const auto index = indexOfSong(after, playing->songLink))
             engine->indexPlay = *index;
     }
     setIsShuffle(engine->isShuffle);
@@ -319,7 +315,6 @@ void PlayerEnvironment::syncWithPlayer()
     setPlaylistTitle(engine->PlaylistTitle);
     setIsRepeat(engine->isRepeat);
     setIsShuffle(engine->isShuffle);
-    setIsPlaying(engine->isPlaying);
     const qint64 count = activeCount();
     if (count < 1)
         return;
@@ -334,8 +329,7 @@ void PlayerEnvironment::performIfPlayerScreenActive(const std::function<void()>&
         action();
 }
 
-// Mirrors the engine. Without a player (one that could not be made) nothing plays, and the
-// state says so.
+// Mirrors the engine. Without a player (one that could not be made) there are no times to show.
 void PlayerEnvironment::handleUpdateDownloadPlaybackTime()
 {
     AppDelegate* engine = sharedAppDelegate;
@@ -344,7 +338,6 @@ void PlayerEnvironment::handleUpdateDownloadPlaybackTime()
     const AudioPlayer* player = engine->avPlayer.get();
     setDuration(player ? player->duration() : 0);
     setCurrentTime(player ? player->currentTime() : 0);
-    setIsPlaying(engine->isPlaying);
     refreshCurrentSong();
     refreshFavorite();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/NotificationCenter.h"
+#include "platform/core/NotificationCenter.h"
 #include "store/songInfoModel.h"
 
 #include <QList>
@@ -42,7 +42,8 @@ public:
     explicit PlayerEnvironment(QObject* parent);
     ~PlayerEnvironment() override;
 
-    [[nodiscard]] bool isPlaying() const { return isPlaying_; }
+    // The engine's own flag: the state never runs apart from what plays.
+    [[nodiscard]] bool isPlaying() const;
     [[nodiscard]] bool isRepeat() const { return isRepeat_; }
     [[nodiscard]] bool isShuffle() const { return isShuffle_; }
     [[nodiscard]] bool isFavorite() const { return isFavorite_; }
@@ -55,7 +56,6 @@ public:
     [[nodiscard]] QVariant currentSongValue() const;
     [[nodiscard]] QVariantList queueValue() const;
 
-    void setIsPlaying(bool value);
     void setIsRepeat(bool value);
     void setIsShuffle(bool value);
     void setIsFavorite(bool value);
@@ -103,7 +103,6 @@ signals:
     void isPlayerPresentedChanged();
 
 private:
-    bool isPlaying_ = false;
     bool isRepeat_ = false;
     bool isShuffle_ = false;
     bool isFavorite_ = false;

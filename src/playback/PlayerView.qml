@@ -308,7 +308,7 @@ Rectangle {
                     title: row.modelData.songTitle ?? ""
                     subtitle: row.modelData.songSize ?? ""
                     detail: row.modelData.songLength ?? ""
-                    isPlayingIndicatorVisible: row.index === screen.currentIndex && PlayerEnvironment.isPlaying
+                    isPlayingIndicatorVisible: row.index === screen.playingIndex
                 }
 
                 Rectangle {

@@ -2,7 +2,7 @@
 
 #include "ads/InterstitialAdLoader.h"
 #include "app/AppDelegate.h"
-#include "platform/Scheduler.h"
+#include "platform/core/Scheduler.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlayerEnvironment.h"
 #include "playback/PlayerScreenMarker.h"
@@ -33,6 +33,7 @@ PlayerViewModel::PlayerViewModel(PlayerEnvironment& player, QObject* parent)
         refreshCurrentIndexSoon();
     });
     connect(&player_, &PlayerEnvironment::durationChanged, this, &PlayerViewModel::timesChanged);
+    connect(&player_, &PlayerEnvironment::isPlayingChanged, this, &PlayerViewModel::refreshPlayingIndex);
     refreshCurrentIndex();
 }
 
@@ -72,6 +73,14 @@ void PlayerViewModel::refreshCurrentIndex()
     const int index = engineIndex();
     if (std::exchange(currentIndex_, index) != index)
         emit currentIndexChanged();
+    refreshPlayingIndex();
+}
+
+void PlayerViewModel::refreshPlayingIndex()
+{
+    const int index = player_.isPlaying() ? currentIndex_ : -1;
+    if (std::exchange(playingIndex_, index) != index)
+        emit playingIndexChanged();
 }
 
 // The change may come before the engine has moved, within the same operation: the index is read

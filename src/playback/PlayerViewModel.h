@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/PlaylistTarget.h"
+#include "store/PlaylistTarget.h"
 
 #include <QObject>
 #include <QString>
@@ -22,6 +22,7 @@ class PlayerViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentIndexChanged)
+    Q_PROPERTY(int playingIndex READ playingIndex NOTIFY playingIndexChanged)
     Q_PROPERTY(bool isDraggingSlider READ isDraggingSlider NOTIFY isDraggingSliderChanged)
     Q_PROPERTY(double sliderValue READ sliderValue WRITE setSliderValue NOTIFY sliderValueChanged)
     Q_PROPERTY(double sliderMaximum READ sliderMaximum NOTIFY timesChanged)
@@ -39,6 +40,8 @@ public:
 
     // The queue position of the engine, within the active list (0 when it is empty).
     [[nodiscard]] int currentIndex() const { return currentIndex_; }
+    // The queue row that shows the speaker: the current one while it plays, else -1.
+    [[nodiscard]] int playingIndex() const { return playingIndex_; }
     [[nodiscard]] bool isDraggingSlider() const { return isDraggingSlider_; }
     [[nodiscard]] double sliderValue() const { return sliderValue_; }
     void setSliderValue(double seconds);
@@ -63,6 +66,7 @@ public:
 
 signals:
     void currentIndexChanged();
+    void playingIndexChanged();
     void isDraggingSliderChanged();
     void sliderValueChanged();
     void timesChanged();
@@ -71,11 +75,13 @@ signals:
 private:
     void refreshCurrentIndex();
     void refreshCurrentIndexSoon();
+    void refreshPlayingIndex();
     [[nodiscard]] int engineIndex() const;
 
     PlayerEnvironment& player_;
     InterstitialAdLoader* ads_;
     int currentIndex_ = 0;
+    int playingIndex_ = -1;
     bool isDraggingSlider_ = false;
     double sliderValue_ = 0;
     bool refreshPending_ = false;

@@ -1,6 +1,6 @@
 #include "store/ArtworkCache.h"
 
-#include "platform/FileAttributes.h"
+#include "platform/core/FileAttributes.h"
 #include "store/FileIdentityKey.h"
 
 std::optional<QImage> ArtworkCache::objectForFile(const QString& path)

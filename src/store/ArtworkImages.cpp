@@ -1,8 +1,8 @@
 #include "store/ArtworkImages.h"
 
-#include "platform/FileAttributes.h"
-#include "platform/ImageAssets.h"
-#include "platform/MediaAsset.h"
+#include "platform/audio/MediaAsset.h"
+#include "platform/core/FileAttributes.h"
+#include "platform/ui/ImageAssets.h"
 #include "store/ArtworkCache.h"
 #include "store/FileIdentityKey.h"
 #include "store/ImageDownscale.h"

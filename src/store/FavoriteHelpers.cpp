@@ -1,6 +1,6 @@
 #include "store/FavoriteHelpers.h"
 
-#include "platform/Console.h"
+#include "platform/core/Console.h"
 #include "store/Statements.h"
 
 bool favoriteRowExists(const QString& name, Database& database)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileAttributes.h"
+#include "platform/core/FileAttributes.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "store/SongMetadataLoader.h"
 
-#include "platform/MediaAsset.h"
+#include "platform/audio/MediaAsset.h"
 #include "store/DurationText.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "store/TransferFolder.h"
 
-#include "platform/AppContainer.h"
+#include "platform/core/AppContainer.h"
 
 #include <QDir>
 #include <QFileInfo>

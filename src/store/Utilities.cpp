@@ -1,12 +1,12 @@
 #include "store/Utilities.h"
 
-#include "platform/AppStore.h"
-#include "platform/BuildSettings.h"
-#include "platform/Console.h"
-#include "platform/FileAttributes.h"
-#include "platform/PresentationStack.h"
-#include "platform/Reachability.h"
-#include "platform/UserDefaults.h"
+#include "platform/ads/AppStore.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Console.h"
+#include "platform/core/FileAttributes.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/PresentationStack.h"
 #include "store/TransferFolder.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "store/songInfoModel.h"
 
-#include "platform/ByteCountFormatter.h"
-#include "platform/FileAttributes.h"
+#include "platform/core/ByteCountFormatter.h"
+#include "platform/core/FileAttributes.h"
 #include "store/FileIdentityKey.h"
 #include "store/SongDateFormatter.h"
 #include "store/SongMetadataCache.h"
@@ -34,4 +34,13 @@ songInfoModel songInfoModel::init(const QString& path)
     song.name = entry.name;
     song.songLength = entry.length;
     return song;
+}
+
+std::optional<qsizetype> indexOfSong(const QList<songInfoModel>& list, const std::optional<QString>& link)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.at(i).songLink == link)
+            return i;
+    }
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 
@@ -54,3 +55,8 @@ private:
     [[nodiscard]] QString dateText() const { return date.value_or(QString()); }
     [[nodiscard]] QString nameText() const { return name.value_or(QString()); }
 };
+
+// The first entry whose songLink, the song's identity in lists and playback, equals `link`; two
+// absent links count as equal.
+[[nodiscard]] std::optional<qsizetype> indexOfSong(
+    const QList<songInfoModel>& list, const std::optional<QString>& link);

@@ -1,6 +1,6 @@
 #include "ui/ArtworkLoader.h"
 
-#include "platform/BackgroundTasks.h"
+#include "platform/core/BackgroundTasks.h"
 #include "store/ArtworkSource.h"
 
 #include <QPointer>

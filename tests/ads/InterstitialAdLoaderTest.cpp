@@ -1,10 +1,10 @@
 #include "ads/InterstitialAdLoader.h"
-#include "platform/BuildSettings.h"
-#include "platform/FullScreenAdPresenter.h"
-#include "platform/InterstitialAd.h"
-#include "platform/PresentationStack.h"
-#include "platform/Scheduler.h"
-#include "platform/TestAdNetwork.h"
+#include "platform/ads/FullScreenAdPresenter.h"
+#include "platform/ads/InterstitialAd.h"
+#include "platform/ads/TestAdNetwork.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/Scheduler.h"
+#include "platform/ui/PresentationStack.h"
 
 #include <QWindow>
 

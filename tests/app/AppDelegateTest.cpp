@@ -1,10 +1,10 @@
 #include "app/AppDelegate.h"
 
 #include "import/DropboxAuth.h"
-#include "platform/ApplicationStateMonitor.h"
-#include "platform/AudioSession.h"
-#include "platform/MobileAds.h"
-#include "platform/SignInClients.h"
+#include "platform/ads/MobileAds.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/core/ApplicationStateMonitor.h"
+#include "platform/net/SignInClients.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempHome.h"
 
@@ -179,7 +179,7 @@ TEST(AppDelegate, StartsWithTheDocumentedValues)
     EXPECT_EQ(d.playScreen, 0);
     EXPECT_FALSE(d.isRepeat);
     EXPECT_FALSE(d.isShuffle);
-    EXPECT_FALSE(d.isPlaying);
+    EXPECT_FALSE(d.isPlaying());
     EXPECT_EQ(d.adDisplayCount, 0);
     EXPECT_TRUE(d.ShuffleArray.isEmpty());
     EXPECT_EQ(d.DropBox_appKey.size(), 15);

@@ -1,4 +1,4 @@
-#include "platform/OpenUrlChannel.h"
+#include "platform/net/OpenUrlChannel.h"
 
 #include "support/TempHome.h"
 

@@ -1,8 +1,8 @@
-#include "platform/ConsentInformation.h"
-#include "platform/Fonts.h"
-#include "platform/FullScreenAdPresenter.h"
-#include "platform/PresentationStack.h"
-#include "platform/TestAdNetwork.h"
+#include "platform/ads/ConsentInformation.h"
+#include "platform/ads/FullScreenAdPresenter.h"
+#include "platform/ads/TestAdNetwork.h"
+#include "platform/ui/Fonts.h"
+#include "platform/ui/PresentationStack.h"
 #include "playback/PlayerEnvironment.h"
 
 #include <QQmlComponent>

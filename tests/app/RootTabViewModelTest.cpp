@@ -1,10 +1,10 @@
 #include "app/RootTabViewModel.h"
 
 #include "app/AppDelegate.h"
-#include "platform/ConsentInformation.h"
-#include "platform/MobileAds.h"
-#include "platform/PresentationStack.h"
-#include "platform/UserDefaults.h"
+#include "platform/ads/ConsentInformation.h"
+#include "platform/ads/MobileAds.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/PresentationStack.h"
 #include "playback/PlayerEnvironment.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeAudioPlayer.h"
@@ -26,6 +26,7 @@ class ScriptedConsent : public ConsentInformation {
 public:
     void requestConsentInfoUpdate(const ConsentRequestParameters& parameters, Completion completion) override
     {
+        ++updates;
         if (updateError) {
             QTimer::singleShot(0, this, [this, completion = std::move(completion)] { completion(updateError); });
             return;
@@ -36,6 +37,7 @@ public:
 
     std::optional<QString> updateError;
     bool allowsAds = true;
+    int updates = 0;
 };
 
 // A delegate as launched (without an audio player), the consent stand-in, fresh launch-counter
@@ -107,6 +109,57 @@ TEST_F(RootTabViewModelTest, PlayerButtonRidesUpAndDropsUnderTheSelectionBar)
     frame.setSelectionBarVisible(true);
     EXPECT_EQ(frame.playerButtonOffset(), 8);
     EXPECT_EQ(moved.count(), 1);
+}
+
+// The frame appears when it comes on screen and when the player that covered it goes; the
+// window only has to be active for the tasks to run, so its focus coming and going is no
+// appearance.
+TEST_F(RootTabViewModelTest, EveryAppearanceRunsTheLaunchTasksOnceTheWindowIsActive)
+{
+    auto& player = PlayerEnvironment::shared();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int appearances;
+    };
+    const Step steps[] = {
+        { "shown in an inactive window", [&] { frame.setIsFrameVisible(true); }, 0 },
+        { "the window becomes active", [&] { frame.setIsWindowActive(true); }, 1 },
+        { "the window loses focus and gets it back",
+            [&] {
+                frame.setIsWindowActive(false);
+                frame.setIsWindowActive(true);
+            },
+            1 },
+        { "the player covers the frame", [&] { player.setIsPlayerPresented(true); }, 1 },
+        { "the player goes", [&] { player.setIsPlayerPresented(false); }, 2 },
+        { "hidden and shown",
+            [&] {
+                frame.setIsFrameVisible(false);
+                frame.setIsFrameVisible(true);
+            },
+            3 },
+        { "the player comes and goes",
+            [&] {
+                player.setIsPlayerPresented(true);
+                player.setIsPlayerPresented(false);
+            },
+            4 },
+        { "shown again while the window is inactive",
+            [&] {
+                frame.setIsWindowActive(false);
+                frame.setIsFrameVisible(false);
+                frame.setIsFrameVisible(true);
+            },
+            4 },
+        { "the window becomes active", [&] { frame.setIsWindowActive(true); }, 5 },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(UserDefaults::standard().integerForKey("APP_OPENED_COUNT"), step.appearances);
+        EXPECT_EQ(consent.updates, step.appearances);
+    }
 }
 
 TEST_F(RootTabViewModelTest, LaunchTasksGatherConsentFromTheTopScreenAndCountWithoutWaiting)

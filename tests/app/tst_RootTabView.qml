@@ -127,6 +127,22 @@ Item {
             tryCompare(showOpenAd, "value", true)
         }
 
+        // The player cover hides the frame; when it goes, the frame appears again and every
+        // appearance runs the tasks anew.
+        function test_everyAppearanceRunsTheLaunchTasks() {
+            const view = createTemporaryObject(frameComponent, root)
+            tryCompare(showOpenAd, "value", true)
+            const cover = findChild(view, "playerCover")
+            for (let round = 0; round < 2; ++round) {
+                showOpenAd.value = false
+                PlayerEnvironment.isPlayerPresented = true
+                tryCompare(cover, "y", 0)
+                compare(showOpenAd.value, false)
+                mouseClick(findChild(view.playerView, "closeButton"))
+                tryCompare(showOpenAd, "value", true)
+            }
+        }
+
         // Finishing the onboarding brings the frame into a window that is already active.
         function test_appearingAfterTheOnboardingRunsTheLaunchTasks() {
             hasSeenOnboarding.value = false

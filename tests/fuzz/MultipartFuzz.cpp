@@ -1,6 +1,6 @@
 // Multipart bodies fed whole and split in two at a point the input chooses: both ways must give
 // the same parts, and a part's bytes only ever arrive while it is open.
-#include "platform/MultipartParser.h"
+#include "platform/net/MultipartParser.h"
 
 #include <QStringList>
 

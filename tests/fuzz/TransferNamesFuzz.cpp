@@ -1,7 +1,7 @@
 // Request targets as a browser might send them: the query split into raw pairs, each value
 // percent-decoded, and every name reduced by the transfer name sanitiser.
 #include "import/TransferName.h"
-#include "platform/HttpQuery.h"
+#include "platform/net/HttpQuery.h"
 
 #include <cstddef>
 #include <cstdint>

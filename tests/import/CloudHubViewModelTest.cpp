@@ -1,8 +1,8 @@
 #include "import/CloudHubViewModel.h"
-#include "platform/FullScreenAdPresenter.h"
-#include "platform/PresentationStack.h"
-#include "platform/Scheduler.h"
-#include "platform/TestAdNetwork.h"
+#include "platform/ads/FullScreenAdPresenter.h"
+#include "platform/ads/TestAdNetwork.h"
+#include "platform/core/Scheduler.h"
+#include "platform/ui/PresentationStack.h"
 
 #include <QSignalSpy>
 #include <QWindow>

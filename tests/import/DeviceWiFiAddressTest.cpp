@@ -1,6 +1,6 @@
 #include "import/DeviceWiFiAddress.h"
 
-#include "platform/InterfaceAddresses.h"
+#include "platform/net/InterfaceAddresses.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "TransferHarness.h"
 
 #include "import/TransferViewModel.h"
-#include "platform/InterfaceAddresses.h"
+#include "platform/net/InterfaceAddresses.h"
 
 #include <QTcpSocket>
 

@@ -1,6 +1,7 @@
 #include "import/TransferRoutes.h"
 
-#include "platform/HttpServer.h"
+#include "platform/net/HttpServer.h"
+#include "support/ImpatientServer.h"
 #include "support/RawHttp.h"
 #include "support/TestFiles.h"
 
@@ -86,7 +87,8 @@ protected:
     std::condition_variable changed;
     int uploadsEnded = 0;
     // Last, so that it stops, and its request threads end, before what they report to goes.
-    HttpServer server;
+    // A client that goes quiet is dropped soon.
+    HttpServer server { impatientServerSettings(500ms) };
 };
 
 const QByteArray topListing
@@ -202,7 +204,7 @@ TEST_F(TransferRoutesTest, MakesTopLevelFoldersFromJsonBodies)
         { R"({"name":"B.mp3"})", 200, "exists" },
         { R"({"name":"Rock"})", 200, "exists" },
         { R"({"name":"New"})", 200, "exists" },
-        { R"({"name":")" + QByteArray(300, 'x') + R"("})", 500, "" },
+        { R"({"name":")" + QByteArray(300, 'x') + R"("})", 400, "invalid name" },
     };
     for (const Row& row : table) {
         const auto response = send("POST", "/mkdir?folder=Rock", { { "Content-Type", "application/json" } }, row.body);
@@ -253,8 +255,12 @@ TEST_F(TransferRoutesTest, UploadAnswersOkOnlyWhenEveryPartIsStored)
         { "name without a file name", "/upload", { { std::nullopt, "x" } }, 400, "invalid file name" },
         { "name with a line break", "/upload", { { "a%0Ab.mp3", "x" } }, 400, "invalid file name" },
         { "no parts at all", "/upload", {}, 400, "no file" },
-        { "name too long to store", "/upload", { { QByteArray(300, 'n') + ".mp3", "x" } }, 500, "write failed" },
+        { "name too long to store", "/upload", { { QByteArray(300, 'n') + ".mp3", "x" } }, 400, "name too long" },
+        { "folder name too long", "/upload?folder=" + QByteArray(300, 'f'), { { "lost.mp3", "x" } }, 400,
+            "name too long" },
+        { "name of a folder", "/upload", { { "Live.mp3", "x" } }, 409, "a folder has that name" },
     };
+    ASSERT_TRUE(QDir(base).mkdir(u"Live.mp3"_qs));
     for (const Row& row : table) {
         const auto response = upload(row.target, row.parts);
         ASSERT_TRUE(response) << row.situation;
@@ -302,6 +308,58 @@ TEST_F(TransferRoutesTest, CutShortBodyLeavesTheOldSong)
     EXPECT_EQ(response->body, "incomplete upload");
     EXPECT_EQ(read(u"keep.mp3"_qs), "old song");
     EXPECT_FALSE(entries().join(u' ').contains(u".upload-"_qs));
+}
+
+TEST_F(TransferRoutesTest, RequestThatNeverEndsStoresNothing)
+{
+    // Each part arrives whole, up to its closing delimiter, but the request around it does not.
+    const QByteArray body = multipartBody({ { "keep.mp3", "new song" }, { "fresh.mp3", "fresh" } });
+    const QByteArray head = "POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: "
+        + multipartContentType().value + "\r\n";
+    const QByteArray chunked
+        = head + "Transfer-Encoding: chunked\r\n\r\n" + QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n";
+    struct Row {
+        const char* situation;
+        QByteArray request;
+        // The client then stops sending, or keeps the connection open and sends nothing more.
+        bool finishSending;
+        // 0: the connection closes without an answer.
+        int status;
+        bool stored;
+    };
+    const std::vector<Row> table {
+        { "length beyond what was sent",
+            head + "Content-Length: " + QByteArray::number(body.size() + 100) + "\r\n\r\n" + body, true, 0, false },
+        { "length beyond what was sent, client goes quiet",
+            head + "Content-Length: " + QByteArray::number(body.size() + 100) + "\r\n\r\n" + body, false, 0, false },
+        { "broken chunk after the parts", chunked + "zz\r\n", false, 400, false },
+        { "chunks without their end", chunked, true, 0, false },
+        { "chunks with their end", chunked + "0\r\n\r\n", false, 200, true },
+    };
+    int uploads = 0;
+    for (const Row& row : table) {
+        write(u"keep.mp3"_qs, "old song");
+        QFile::remove(base + u"/fresh.mp3"_qs);
+        const QStringList before = entries();
+        {
+            RawHttpConnection connection(server.port(), 3s);
+            ASSERT_TRUE(connection.send(row.request)) << row.situation;
+            if (row.finishSending)
+                connection.finishSending();
+            const auto answer = connection.receiveUntilClosed();
+            if (!answer)
+                ADD_FAILURE() << row.situation << ": the server kept the connection";
+            else if (row.status == 0)
+                EXPECT_EQ(*answer, "") << row.situation;
+            else
+                EXPECT_TRUE(answer->startsWith("HTTP/1.1 " + QByteArray::number(row.status))) << row.situation;
+        }
+        ASSERT_TRUE(waitForUploadsEnded(++uploads)) << row.situation;
+        EXPECT_EQ(read(u"keep.mp3"_qs), row.stored ? "new song" : "old song") << row.situation;
+        EXPECT_EQ(read(u"fresh.mp3"_qs), row.stored ? "fresh" : "<missing>") << row.situation;
+        if (!row.stored)
+            EXPECT_EQ(entries(), before) << row.situation << ": no file is left behind";
+    }
 }
 
 TEST_F(TransferRoutesTest, FailedWriteLeavesTheOldSongAndStoresTheRest)
@@ -353,6 +411,44 @@ TEST_F(TransferRoutesTest, RefusesPostsFromOtherOrigins)
     const auto noOrigin = upload("/upload", parts);
     ASSERT_TRUE(noOrigin);
     EXPECT_EQ(noOrigin->body, "OK");
+}
+
+TEST(TransferServerUnderSlowClients, ListsWhileManyClientsDribble)
+{
+    // Every connection the server takes is held by a client that sends a header line now and
+    // then and never ends its request; they all come from 127.0.0.1, like the listing does.
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeTestFile(dir.filePath(u"a.mp3"_qs), "aaaaa"));
+    HttpServerSettings settings = impatientServerSettings(150ms);
+    settings.connectionLimit = 24;
+    settings.perClientConnectionLimit = settings.connectionLimit;
+    HttpServer server(settings);
+    addTransferRoutes(server, { dir.path(), extensions, {} });
+    ASSERT_TRUE(server.start(QHostAddress::LocalHost, 0));
+    std::vector<std::unique_ptr<RawHttpConnection>> dribblers;
+    for (unsigned i = 0; i < settings.connectionLimit; ++i) {
+        dribblers.push_back(std::make_unique<RawHttpConnection>(server.port()));
+        ASSERT_TRUE(dribblers.back()->send("GET /list HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    }
+
+    const auto start = std::chrono::steady_clock::now();
+    std::optional<RawHttpResponse> listed;
+    while (!listed && std::chrono::steady_clock::now() - start < 3s) {
+        for (const auto& dribbler : dribblers)
+            dribbler->send("X-Slow: 1\r\n");
+        listed = rawHttpExchange(server.port(), rawHttpRequest("GET", "/list"));
+        if (!listed)
+            std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_TRUE(listed) << "the dribbling clients kept the server";
+    EXPECT_EQ(listed->status, 200);
+    EXPECT_EQ(listed->body, R"({"files":[{"name":"a.mp3","size":5}],"folders":[]})");
+    const auto allEnded = [&] {
+        return std::all_of(dribblers.begin(), dribblers.end(), [](const auto& d) { return d->closedByServer(); });
+    };
+    while (!allEnded() && std::chrono::steady_clock::now() - start < 3s)
+        std::this_thread::sleep_for(10ms);
+    EXPECT_TRUE(allEnded());
 }
 
 TEST_F(TransferRoutesTest, ServesUploadsSideBySide)

@@ -12,8 +12,8 @@
 #include "app/TunevaleApp.h"
 #include "generator/AudioFixture.h"
 #include "import/TransferViewModel.h"
-#include "platform/ConsentInformation.h"
-#include "platform/UserDefaults.h"
+#include "platform/ads/ConsentInformation.h"
+#include "platform/core/UserDefaults.h"
 #include "playback/PlayerEnvironment.h"
 
 #include <QDir>

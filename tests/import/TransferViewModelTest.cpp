@@ -1,7 +1,8 @@
 #include "import/TransferViewModel.h"
 
 #include "app/AppDelegate.h"
-#include "platform/InterfaceAddresses.h"
+#include "platform/net/InterfaceAddresses.h"
+#include "store/AppDatabase.h"
 #include "store/Database.h"
 #include "store/Statements.h"
 #include "support/RawHttp.h"
@@ -216,6 +217,7 @@ protected:
     void TearDown() override
     {
         sharedAppDelegate = nullptr;
+        setAppDatabasePath(std::nullopt);
         TransferViewModelTest::TearDown();
     }
 

@@ -1,5 +1,5 @@
 #include "library/AddToPlaylistSheetModel.h"
-#include "library/PlaylistTarget.h"
+#include "store/PlaylistTarget.h"
 
 #include "LibraryFixture.h"
 #include "store/Database.h"

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "platform/BackgroundTasks.h"
+#include "platform/core/BackgroundTasks.h"
+#include "store/AppDatabase.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -35,9 +36,14 @@ protected:
         delegate.globalDbPath = home.documents() + "/DB_Tunevale.db";
         QFile::copy(":/database/DB_Tunevale.db", *delegate.globalDbPath);
         QFile::setPermissions(*delegate.globalDbPath, QFile::ReadOwner | QFile::WriteOwner);
+        setAppDatabasePath(delegate.globalDbPath);
         sharedAppDelegate = &delegate;
     }
-    void TearDown() override { sharedAppDelegate = nullptr; }
+    void TearDown() override
+    {
+        sharedAppDelegate = nullptr;
+        setAppDatabasePath(std::nullopt);
+    }
 
     // An empty file is enough where only names matter: its record reads "unknown".
     QString touch(const QString& relative)

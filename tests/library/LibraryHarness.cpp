@@ -1,7 +1,8 @@
 #include "LibraryHarness.h"
 
 #include "generator/AudioFixture.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
+#include "store/AppDatabase.h"
 #include "store/Database.h"
 #include "store/TransferFolder.h"
 #include "support/TestFiles.h"
@@ -37,6 +38,7 @@ LibraryHarness::~LibraryHarness()
 {
     if (sharedAppDelegate == &delegate_)
         sharedAppDelegate = nullptr;
+    setAppDatabasePath(std::nullopt);
 }
 
 QString LibraryHarness::transfer() const

@@ -3,7 +3,7 @@
 
 #include "LibraryFixture.h"
 #include "generator/AudioFixture.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
 #include "playback/PlayerEnvironment.h"
 
 #include <QAbstractItemModelTester>

@@ -2,7 +2,7 @@
 #include "library/FolderSongsViewModel.h"
 
 #include "LibraryFixture.h"
-#include "platform/UserDefaults.h"
+#include "platform/core/UserDefaults.h"
 #include "support/SongTitles.h"
 
 #include <QCoreApplication>

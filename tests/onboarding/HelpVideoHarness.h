@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/HttpServer.h"
-#include "platform/Reachability.h"
+#include "platform/net/HttpServer.h"
+#include "platform/net/Reachability.h"
 
 #include <QObject>
 #include <QString>

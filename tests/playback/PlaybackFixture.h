@@ -1,11 +1,12 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "platform/AudioSession.h"
-#include "platform/NowPlayingInfoCenter.h"
-#include "platform/RemoteCommandCenter.h"
-#include "platform/Scheduler.h"
+#include "platform/audio/AudioSession.h"
+#include "platform/core/Scheduler.h"
+#include "platform/mediacontrols/NowPlayingInfoCenter.h"
+#include "platform/mediacontrols/RemoteCommandCenter.h"
 #include "playback/PlaybackNotifications.h"
+#include "store/AppDatabase.h"
 #include "support/FakeAudioPlayer.h"
 #include "support/TempHome.h"
 
@@ -79,6 +80,7 @@ protected:
             NotificationCenter::defaultCenter().removeObserver(id);
         delegate.avPlayer.reset();
         sharedAppDelegate = nullptr;
+        setAppDatabasePath(std::nullopt);
         AudioSession::setShared(nullptr);
         NowPlayingInfoCenter::setDefault(nullptr);
         RemoteCommandCenter::setShared(nullptr);

@@ -1,10 +1,11 @@
 #include "PlaybackFixture.h"
 
-#include "platform/ApplicationState.h"
-#include "platform/Console.h"
+#include "platform/core/ApplicationState.h"
+#include "platform/core/Console.h"
 #include "store/ArtworkSource.h"
 
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
 
@@ -125,7 +126,7 @@ TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
             NotificationCenter::defaultCenter().post(start, position(c.position % c.count));
             if (!c.playing) {
                 delegate.avPlayer->pause();
-                delegate.isPlaying = false;
+                delegate.setIsPlaying(false);
             }
         }
         delegate.currentIndexPath.row = c.position;
@@ -160,7 +161,7 @@ TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
         }
         if (c.count == 0)
             continue;
-        EXPECT_EQ(delegate.isPlaying, c.playing2);
+        EXPECT_EQ(delegate.isPlaying(), c.playing2);
         if (c.file < 0) {
             EXPECT_EQ(player(), before);
         } else {
@@ -190,14 +191,14 @@ TEST_F(PlayerEngineTest, StartResumesTheFileItHoldsAndLoadAlwaysReloads)
     EXPECT_EQ(first->currentTime(), 42);
     EXPECT_EQ(delegate.indexPlay, 7);
 
-    delegate.isPlaying = false;
+    delegate.setIsPlaying(false);
     NotificationCenter::defaultCenter().post(load, position(1));
     EXPECT_EQ(players.made.size(), 2);
     EXPECT_TRUE(players.made.first().isNull());
     EXPECT_FALSE(player()->isPlaying());
     EXPECT_EQ(player()->currentTime(), 0);
     EXPECT_EQ(delegate.indexPlay, 1);
-    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_FALSE(delegate.isPlaying());
     EXPECT_TRUE(sliderTimerRuns());
 }
 
@@ -228,7 +229,7 @@ TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOne)
     player()->finish();
     EXPECT_FALSE(delegate.avPlayer);
     EXPECT_TRUE(players.made.first().isNull());
-    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_FALSE(delegate.isPlaying());
     EXPECT_EQ(delegate.indexPlay, 1);
     EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
 
@@ -260,7 +261,7 @@ TEST_F(PlayerEngineTest, TheEndOfTheQueueLoadsTheFirstSongWithoutPlaying)
 
     last->finish();
     EXPECT_EQ(delegate.currentIndexPath.row, 0);
-    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_FALSE(delegate.isPlaying());
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-0.mp3"));
     EXPECT_FALSE(player()->isPlaying());
     EXPECT_EQ(player()->currentTime(), 0);
@@ -272,7 +273,7 @@ TEST_F(PlayerEngineTest, TheEndOfTheQueueLoadsTheFirstSongWithoutPlaying)
 
     EXPECT_EQ(command(Command::Play), Status::Success);
     EXPECT_TRUE(player()->isPlaying());
-    EXPECT_TRUE(delegate.isPlaying);
+    EXPECT_TRUE(delegate.isPlaying());
 }
 
 TEST_F(PlayerEngineTest, TheSliderTimerTicksForTheShownPlayerScreen)
@@ -306,10 +307,10 @@ TEST_F(PlayerEngineTest, RemotePlayPauseAndPositionNeedAPlayer)
     NotificationCenter::defaultCenter().post(start, position(0));
     EXPECT_EQ(command(Command::Pause), Status::Success);
     EXPECT_FALSE(player()->isPlaying());
-    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_FALSE(delegate.isPlaying());
     EXPECT_EQ(command(Command::Play), Status::Success);
     EXPECT_TRUE(player()->isPlaying());
-    EXPECT_TRUE(delegate.isPlaying);
+    EXPECT_TRUE(delegate.isPlaying());
 
     EXPECT_EQ(command(Command::ChangePlaybackPosition, 30), Status::Success);
     EXPECT_EQ(player()->currentTime(), 30);
@@ -320,17 +321,23 @@ TEST_F(PlayerEngineTest, RemotePlayPauseAndPositionNeedAPlayer)
     EXPECT_EQ(command(Command::ChangePlaybackPosition), Status::CommandFailed);
 }
 
-TEST_F(PlayerEngineTest, TheDesktopReadsThePlayer)
+// The desktop reads the engine's flag, as the screens do, and hears of each change at once.
+TEST_F(PlayerEngineTest, TheDesktopReadsTheEngine)
 {
     using State = NowPlayingInfoCenter::PlaybackState;
+    QSignalSpy changes(&nowPlaying, &NowPlayingInfoCenter::playerStateChanged);
     EXPECT_EQ(nowPlaying.readPlayer().state, State::Stopped);
     delegate.fileList = songs(1);
     NotificationCenter::defaultCenter().post(start, position(0));
     player()->setCurrentTime(12);
     EXPECT_EQ(nowPlaying.readPlayer().state, State::Playing);
     EXPECT_EQ(nowPlaying.readPlayer().position, 12);
-    player()->pause();
+    EXPECT_EQ(changes.count(), 1);
+    command(Command::Pause);
     EXPECT_EQ(nowPlaying.readPlayer().state, State::Paused);
+    EXPECT_EQ(changes.count(), 2);
+    command(Command::Pause);
+    EXPECT_EQ(changes.count(), 2);
 }
 
 class NowPlayingTest : public PlaybackFixture {
@@ -453,13 +460,13 @@ TEST_F(InterruptionTest, ResumesWhenAllowedAndTheSessionComesBack)
         interrupt();
         EXPECT_EQ(delegate.wasPlayingBeforeInterruption, c.playing);
         EXPECT_FALSE(player()->isPlaying());
-        EXPECT_FALSE(delegate.isPlaying);
+        EXPECT_FALSE(delegate.isPlaying());
         EXPECT_FALSE(sliderTimerRuns());
         EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
 
         endInterruption(c.shouldResume);
         EXPECT_EQ(player()->isPlaying(), c.resumes);
-        EXPECT_EQ(delegate.isPlaying, c.resumes);
+        EXPECT_EQ(delegate.isPlaying(), c.resumes);
         EXPECT_EQ(sliderTimerRuns(), c.resumes);
         EXPECT_FALSE(delegate.wasPlayingBeforeInterruption);
         EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), c.resumes ? 2 : 1);
@@ -503,7 +510,7 @@ TEST_F(PlayerEngineTest, FullScreenAdsPauseAndResumeOnlyWhatPlayed)
     delegate.pauseForFullScreenAd();
     EXPECT_TRUE(delegate.wasPlayingBeforeAd);
     EXPECT_FALSE(player()->isPlaying());
-    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_FALSE(delegate.isPlaying());
     EXPECT_FALSE(delegate.timer);
     EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
 
@@ -512,7 +519,7 @@ TEST_F(PlayerEngineTest, FullScreenAdsPauseAndResumeOnlyWhatPlayed)
     delegate.resumeAfterFullScreenAd();
     EXPECT_FALSE(delegate.wasPlayingBeforeAd);
     EXPECT_TRUE(player()->isPlaying());
-    EXPECT_TRUE(delegate.isPlaying);
+    EXPECT_TRUE(delegate.isPlaying());
     EXPECT_TRUE(sliderTimerRuns());
     EXPECT_EQ(session.activationCount, 1);
     EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 2);

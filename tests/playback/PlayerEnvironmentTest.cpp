@@ -64,7 +64,7 @@ TEST_F(PlayerEnvironmentTest, StartQueuePlaysTheChosenSongAndPresentsThePlayerLa
     EXPECT_EQ(environment.currentSong()->songLink, QStringLiteral("/music/song-2.mp3"));
     EXPECT_EQ(environment.playlistTitle(), QStringLiteral("Favorite"));
     EXPECT_TRUE(environment.isPlaying());
-    EXPECT_TRUE(delegate.isPlaying);
+    EXPECT_TRUE(delegate.isPlaying());
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-2.mp3"));
     EXPECT_TRUE(player()->isPlaying());
     EXPECT_EQ(environment.duration(), 180);
@@ -186,7 +186,7 @@ TEST_F(PlayerEnvironmentTest, TheScreensNextAndPrevious)
         EXPECT_EQ(playerFile(), file);
         EXPECT_EQ(player()->isPlaying(), c.playing2);
         EXPECT_EQ(environment.isPlaying(), c.playing2);
-        EXPECT_EQ(delegate.isPlaying, c.playing2);
+        EXPECT_EQ(delegate.isPlaying(), c.playing2);
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(PlayerEnvironmentTest, EachAppearanceAddsAHundredRoundsAndKeepsTheSong)
     startAndShow(songs(3), 1);
     EXPECT_EQ(delegate.currentIndexPath.row, 301);
     delegate.isRepeat = true;
-    delegate.isPlaying = false;
+    delegate.setIsPlaying(false);
     environment.syncWithPlayer();
     EXPECT_EQ(delegate.currentIndexPath.row, 601);
     EXPECT_EQ(environment.currentSong()->songLink, QStringLiteral("/music/song-1.mp3"));
@@ -250,7 +250,7 @@ TEST_F(PlayerEnvironmentTest, PlayPauseKeepsTheSliderTimerAndRestartsIt)
     EXPECT_TRUE(scheduler.isScheduled(timer));
     environment.togglePlayPause();
     EXPECT_TRUE(player()->isPlaying());
-    EXPECT_TRUE(delegate.isPlaying);
+    EXPECT_TRUE(delegate.isPlaying());
     EXPECT_FALSE(scheduler.isScheduled(timer));
     EXPECT_TRUE(sliderTimerRuns());
 }

@@ -1,12 +1,11 @@
 #include "PlaybackFixture.h"
 
 #include "ads/InterstitialAdLoader.h"
-#include "platform/BuildSettings.h"
-#include "platform/FullScreenAdPresenter.h"
-#include "platform/InterstitialAd.h"
-#include "platform/PresentationStack.h"
-#include "platform/TestAdNetwork.h"
-#include "playback/PlayQueue.h"
+#include "platform/ads/FullScreenAdPresenter.h"
+#include "platform/ads/InterstitialAd.h"
+#include "platform/ads/TestAdNetwork.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/ui/PresentationStack.h"
 #include "playback/PlayerEnvironment.h"
 #include "playback/PlayerTimeText.h"
 #include "playback/PlayerViewModel.h"
@@ -251,8 +250,7 @@ TEST_F(PlayerViewModelTest, ANewQueueComesWithTheIndexAlreadyInIt)
     QList<int> expected;
     QObject::connect(&environment, &PlayerEnvironment::queueChanged, [&] {
         seen.append(screen.currentIndex());
-        expected.append(
-            static_cast<int>(*PlayQueue::indexOfSong(environment.queue(), environment.currentSong()->songLink)));
+        expected.append(static_cast<int>(*indexOfSong(environment.queue(), environment.currentSong()->songLink)));
     });
     for (int i = 0; i < 6; ++i)
         environment.toggleShuffle();

@@ -40,7 +40,7 @@ TEST_F(RealPlaybackTest, AQueuePlaysThroughAndStopsOnTheFirstSong)
     QTRY_COMPARE_WITH_TIMEOUT(playerFile(), *list.at(1).songLink, 3000);
     EXPECT_TRUE(delegate.avPlayer->isPlaying());
     QTRY_COMPARE_WITH_TIMEOUT(playerFile(), *list.at(0).songLink, 3000);
-    EXPECT_FALSE(delegate.isPlaying);
+    EXPECT_FALSE(delegate.isPlaying());
     EXPECT_FALSE(delegate.avPlayer->isPlaying());
     EXPECT_FALSE(environment.isPlaying());
     EXPECT_EQ(environment.currentSong()->songLink, list.at(0).songLink);

@@ -1,8 +1,8 @@
-#include "platform/AppStore.h"
-#include "platform/ApplicationState.h"
-#include "platform/BuildSettings.h"
-#include "platform/PresentationStack.h"
-#include "platform/UserDefaults.h"
+#include "platform/ads/AppStore.h"
+#include "platform/core/ApplicationState.h"
+#include "platform/core/BuildSettings.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/PresentationStack.h"
 #include "store/Utilities.h"
 #include "support/TempHome.h"
 

@@ -1,6 +1,6 @@
 #include "store/Utilities.h"
 
-#include "platform/Console.h"
+#include "platform/core/Console.h"
 #include "store/TransferFolder.h"
 #include "support/TempHome.h"
 

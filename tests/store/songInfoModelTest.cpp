@@ -1,8 +1,8 @@
 #include "store/songInfoModel.h"
 
 #include "generator/AudioFixture.h"
-#include "platform/ByteCountFormatter.h"
-#include "platform/FileAttributes.h"
+#include "platform/core/ByteCountFormatter.h"
+#include "platform/core/FileAttributes.h"
 #include "store/SongDateFormatter.h"
 
 #include <QDir>

@@ -53,6 +53,7 @@ FakeAudioPlayers::FakeAudioPlayers(double duration)
             return nullptr;
         }
         auto player = std::make_unique<FakeAudioPlayer>(url, duration);
+        player->device = device;
         made.append(player.get());
         return player;
     });

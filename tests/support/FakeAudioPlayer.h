@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/AudioPlayer.h"
+#include "platform/audio/AudioPlayer.h"
 
 #include <QList>
 #include <QPointer>
@@ -20,11 +20,13 @@ public:
     [[nodiscard]] double duration() const override { return duration_; }
     [[nodiscard]] double currentTime() const override { return time_; }
     void setCurrentTime(double seconds) override { time_ = clampedTime(seconds); }
+    [[nodiscard]] QByteArray outputDevice() const override { return device; }
 
     // Ends the song as the real player does: stopped, back at 0, then the delegate is told.
     void finish();
     void failDecoding();
 
+    QByteArray device;
     bool prepared = false;
     int playCount = 0;
     int stopCount = 0;
@@ -46,5 +48,7 @@ public:
     [[nodiscard]] FakeAudioPlayer* last() const { return made.isEmpty() ? nullptr : made.last().data(); }
 
     QSet<QString> unreadable;
+    // The output device of the players made from now on.
+    QByteArray device;
     QList<QPointer<FakeAudioPlayer>> made;
 };

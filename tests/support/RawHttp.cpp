@@ -1,17 +1,18 @@
 #include "support/RawHttp.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-RawHttpConnection::RawHttpConnection(quint16 port)
+RawHttpConnection::RawHttpConnection(quint16 port, std::chrono::milliseconds wait)
 {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0)
         return;
     // A test never hangs on a server that stops answering.
-    timeval timeout { 20, 0 };
+    timeval timeout { time_t(wait.count() / 1000), suseconds_t(wait.count() % 1000 * 1000) };
     ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
     ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     sockaddr_in address {};
@@ -41,7 +42,13 @@ bool RawHttpConnection::send(QByteArrayView bytes)
     return fd_ >= 0;
 }
 
-std::optional<RawHttpResponse> RawHttpConnection::receive()
+void RawHttpConnection::finishSending()
+{
+    if (fd_ >= 0)
+        ::shutdown(fd_, SHUT_WR);
+}
+
+std::optional<QByteArray> RawHttpConnection::receiveUntilClosed()
 {
     if (fd_ < 0)
         return std::nullopt;
@@ -49,12 +56,34 @@ std::optional<RawHttpResponse> RawHttpConnection::receive()
     char buffer[65536];
     for (;;) {
         const ssize_t received = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (received == 0 || (received < 0 && errno == ECONNRESET))
+            return raw;
         if (received < 0)
             return std::nullopt;
-        if (received == 0)
-            break;
         raw.append(buffer, received);
     }
+}
+
+bool RawHttpConnection::closedByServer()
+{
+    if (fd_ < 0)
+        return true;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t received = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (received == 0 || (received < 0 && errno == ECONNRESET))
+            return true;
+        if (received < 0)
+            return false;
+    }
+}
+
+std::optional<RawHttpResponse> RawHttpConnection::receive()
+{
+    const std::optional<QByteArray> received = receiveUntilClosed();
+    if (!received)
+        return std::nullopt;
+    const QByteArray& raw = *received;
     const qsizetype headEnd = raw.indexOf("\r\n\r\n");
     if (headEnd < 0)
         return std::nullopt;

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/HttpMessage.h"
+#include "platform/net/HttpMessage.h"
 
 #include <QByteArray>
 #include <QList>
 
+#include <chrono>
 #include <optional>
 
 // An answer as it came over the socket.
@@ -20,15 +21,22 @@ struct RawHttpResponse {
 // A plain TCP connection to 127.0.0.1, for sending requests byte for byte as written.
 class RawHttpConnection {
 public:
-    explicit RawHttpConnection(quint16 port);
+    // `timeout` bounds each wait for the server.
+    explicit RawHttpConnection(quint16 port, std::chrono::milliseconds timeout = std::chrono::seconds(20));
     ~RawHttpConnection();
     RawHttpConnection(const RawHttpConnection&) = delete;
     RawHttpConnection& operator=(const RawHttpConnection&) = delete;
 
     [[nodiscard]] bool isConnected() const { return fd_ >= 0; }
     bool send(QByteArrayView bytes);
+    // Tells the server that nothing more will be sent, keeping the connection open for the answer.
+    void finishSending();
     // Reads until the server closes the connection; none when no whole answer came.
     std::optional<RawHttpResponse> receive();
+    // Everything the server sent until it closed the connection; none when it did not close in time.
+    std::optional<QByteArray> receiveUntilClosed();
+    // Takes what has arrived without waiting; true once the server has closed the connection.
+    bool closedByServer();
     // Drops the connection at once, with a reset rather than an orderly close.
     void abort();
 

@@ -1,6 +1,6 @@
 #include "support/ScreenshotApp.h"
 
-#include "platform/PresentationStack.h"
+#include "platform/ui/PresentationStack.h"
 
 #include <QCommandLineParser>
 #include <QDeadlineTimer>

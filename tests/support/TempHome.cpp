@@ -1,6 +1,6 @@
 #include "support/TempHome.h"
 
-#include "platform/AppContainer.h"
+#include "platform/core/AppContainer.h"
 
 TempHome::TempHome()
     : previous_(qgetenv("TUNEVALE_HOME"))

@@ -1,8 +1,0 @@
-#include "platform/BackgroundTasks.h"
-
-#include <QThreadPool>
-
-BackgroundRunner userInitiatedRunner()
-{
-    return [](std::function<void()> task) { QThreadPool::globalInstance()->start(std::move(task)); };
-}

@@ -1,7 +1,0 @@
-#include "platform/MobileAds.h"
-
-MobileAds& MobileAds::sharedInstance()
-{
-    static MobileAds ads;
-    return ads;
-}

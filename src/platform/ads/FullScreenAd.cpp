@@ -1,0 +1,32 @@
+#include "platform/ads/FullScreenAd.h"
+
+#include "platform/ads/FullScreenAdPresenter.h"
+#include "platform/core/Scheduler.h"
+
+#include <QPointer>
+
+FullScreenAd::FullScreenAd(QString adUnitID, QString formatName)
+    : adUnitID_(std::move(adUnitID))
+    , formatName_(std::move(formatName))
+{ }
+
+void FullScreenAd::present(QObject* rootViewController)
+{
+    QString error;
+    if (wasPresented_)
+        error = QStringLiteral("The ad has already been presented.");
+    else if (FullScreenAdPresenter::shared().presentedAd())
+        error = QStringLiteral("Another full-screen ad is being presented.");
+    else if (!rootViewController)
+        error = QStringLiteral("There is no view controller to present from.");
+    if (!error.isEmpty()) {
+        Scheduler::shared().schedule(std::chrono::milliseconds(0), [self = QPointer(this), error] {
+            if (self)
+                emit self->didFailToPresentFullScreenContent(error);
+        });
+        return;
+    }
+    wasPresented_ = true;
+    emit willPresentFullScreenContent();
+    FullScreenAdPresenter::shared().show(shared_from_this(), rootViewController);
+}

@@ -1,0 +1,28 @@
+#include "platform/core/BuildSettings.h"
+
+namespace {
+QString setting(const char* name, const char* compiledIn)
+{
+    if (qEnvironmentVariableIsSet(name))
+        return qEnvironmentVariable(name);
+    return QString::fromUtf8(compiledIn);
+}
+} // namespace
+
+// Each setting's environment variable is named after the macro that carries its compiled-in value.
+#define TUNEVALE_BUILD_SETTING(accessor, macro)                                                                        \
+    QString BuildSettings::accessor()                                                                                  \
+    {                                                                                                                  \
+        return setting(#macro, macro);                                                                                 \
+    }
+
+TUNEVALE_BUILD_SETTING(dropboxAppKey, TUNEVALE_DROPBOX_APP_KEY)
+TUNEVALE_BUILD_SETTING(oneDriveClientId, TUNEVALE_ONEDRIVE_CLIENT_ID)
+TUNEVALE_BUILD_SETTING(googleClientId, TUNEVALE_GOOGLE_CLIENT_ID)
+TUNEVALE_BUILD_SETTING(bannerAdUnitID, TUNEVALE_BANNER_AD_UNIT_ID)
+TUNEVALE_BUILD_SETTING(interstitialAdUnitID, TUNEVALE_INTERSTITIAL_AD_UNIT_ID)
+TUNEVALE_BUILD_SETTING(appOpenAdUnitID, TUNEVALE_APP_OPEN_AD_UNIT_ID)
+TUNEVALE_BUILD_SETTING(helpVideoURL, TUNEVALE_HELP_VIDEO_URL)
+TUNEVALE_BUILD_SETTING(applicationVersion, TUNEVALE_APP_VERSION)
+
+#undef TUNEVALE_BUILD_SETTING

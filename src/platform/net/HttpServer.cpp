@@ -1,0 +1,287 @@
+#include "platform/net/HttpServer.h"
+
+#include "platform/net/HttpConnectionDeadlines.h"
+#include "platform/net/HttpHeadCheck.h"
+#include "platform/net/MultipartParser.h"
+
+#include <microhttpd.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <optional>
+#include <thread>
+#include <utility>
+
+namespace {
+// Nice value of the server's threads: background work that yields to the interface.
+constexpr int backgroundNice = 10;
+// Each connection reads the body in chunks of up to about this size.
+constexpr size_t connectionMemory = 256 * 1024;
+
+class FixedAnswer final : public HttpRequestHandler {
+public:
+    explicit FixedAnswer(HttpResponse response)
+        : response_(std::move(response))
+    { }
+    HttpResponse respond(const HttpRequest&) override { return std::move(response_); }
+
+private:
+    HttpResponse response_;
+};
+
+class FunctionHandler final : public HttpRequestHandler {
+public:
+    explicit FunctionHandler(HttpServer::Handler handler)
+        : handler_(std::move(handler))
+    { }
+    HttpResponse respond(const HttpRequest& request) override { return handler_(request); }
+
+private:
+    HttpServer::Handler handler_;
+};
+
+MHD_Result collectHeader(void* headers, MHD_ValueKind, const char* name, const char* value)
+{
+    static_cast<QList<HttpHeader>*>(headers)->append(HttpHeader { QByteArray(name), QByteArray(value ? value : "") });
+    return MHD_YES;
+}
+
+MHD_Response* makeResponse(HttpResponse& response)
+{
+    MHD_Response* made = nullptr;
+    if (response.file.isOpen()) {
+        const qint64 size = response.file.size();
+        const int fd = response.file.release();
+        made = MHD_create_response_from_fd64(uint64_t(size), fd);
+        if (!made)
+            ::close(fd);
+    } else {
+        made = MHD_create_response_from_buffer(
+            size_t(response.body.size()), response.body.data(), MHD_RESPMEM_MUST_COPY);
+    }
+    if (!made)
+        return nullptr;
+    for (const HttpHeader& header : response.headers) {
+        // Refused for a value that would break the header block (a line break, for instance).
+        if (MHD_add_response_header(made, header.name.constData(), header.value.constData()) != MHD_YES) {
+            MHD_destroy_response(made);
+            return nullptr;
+        }
+    }
+    return made;
+}
+
+MHD_Result queue(MHD_Connection* connection, HttpResponse response)
+{
+    MHD_Response* made = makeResponse(response);
+    int status = response.status;
+    if (!made) {
+        HttpResponse failure = HttpResponse::empty(500);
+        made = makeResponse(failure);
+        status = failure.status;
+    }
+    if (!made)
+        return MHD_NO;
+    const MHD_Result queued = MHD_queue_response(connection, unsigned(status), made);
+    MHD_destroy_response(made);
+    return queued;
+}
+} // namespace
+
+// What the server keeps of one request between libmicrohttpd's calls.
+struct HttpServerCallbacks {
+    struct Exchange {
+        HttpConnectionDeadlines& deadlines;
+        HttpConnectionDeadlines::Connection* connection;
+        HttpRequest request;
+        std::unique_ptr<HttpRequestHandler> handler;
+        std::optional<MultipartParser> parser;
+        bool opened = false;
+        bool bodyTooLarge = false;
+
+        void consume(const char* data, size_t size)
+        {
+            deadlines.bodyReceived(connection, qsizetype(size));
+            if (parser) {
+                parser->feed(data, qsizetype(size));
+            } else if (!bodyTooLarge) {
+                if (request.body.size() + qsizetype(size) > HttpServer::maximumBufferedBody) {
+                    bodyTooLarge = true;
+                    request.body.clear();
+                } else {
+                    request.body.append(data, qsizetype(size));
+                }
+            }
+        }
+
+        HttpResponse finish()
+        {
+            deadlines.answering(connection);
+            if (bodyTooLarge)
+                return HttpResponse::empty(413);
+            if (parser)
+                request.multipart
+                    = parser->finish() ? HttpRequest::Multipart::Complete : HttpRequest::Multipart::Malformed;
+            return handler->respond(request);
+        }
+    };
+
+    static void connectionChanged(
+        void* serverPointer, MHD_Connection* connection, void** socketContext, MHD_ConnectionNotificationCode code)
+    {
+        HttpConnectionDeadlines& deadlines = *static_cast<HttpServer*>(serverPointer)->deadlines_;
+        if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+            const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+            *socketContext = deadlines.opened(info ? info->connect_fd : -1);
+        } else {
+            deadlines.closed(static_cast<HttpConnectionDeadlines::Connection*>(*socketContext));
+        }
+    }
+
+    // The request target as written, before libmicrohttpd decodes it.
+    static void* begin(void* serverPointer, const char* target, MHD_Connection* connection)
+    {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        auto* exchange = new Exchange { *static_cast<HttpServer*>(serverPointer)->deadlines_,
+            static_cast<HttpConnectionDeadlines::Connection*>(info->socket_context) };
+        exchange->request.target = target;
+        return exchange;
+    }
+
+    static MHD_Result handle(void* serverPointer, MHD_Connection* connection, const char*, const char* method,
+        const char* version, const char* uploadData, size_t* uploadDataSize, void** context)
+    {
+        auto* exchange = static_cast<Exchange*>(*context);
+        if (!exchange->opened) {
+            exchange->opened = true;
+            exchange->deadlines.headReceived(exchange->connection);
+            if (open(*static_cast<const HttpServer*>(serverPointer), *exchange, connection, method, version))
+                return MHD_YES;
+            // Answered at once, with the body unread: where the next request would begin is unknown,
+            // so the connection ends with this answer.
+            exchange->deadlines.answering(exchange->connection);
+            HttpResponse refusal = HttpResponse::text(400, "bad request");
+            refusal.headers.append(HttpHeader { "Connection", "close" });
+            return queue(connection, std::move(refusal));
+        }
+        if (*uploadDataSize > 0) {
+            exchange->consume(uploadData, *uploadDataSize);
+            *uploadDataSize = 0;
+            return MHD_YES;
+        }
+        return queue(connection, exchange->finish());
+    }
+
+    static void end(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode)
+    {
+        auto* exchange = static_cast<Exchange*>(*context);
+        if (!exchange)
+            return;
+        exchange->deadlines.awaitHead(exchange->connection);
+        delete exchange;
+        *context = nullptr;
+    }
+
+    // Takes the request's head and makes its handler; false when the head is refused.
+    static bool open(const HttpServer& server, Exchange& exchange, MHD_Connection* connection, const char* method,
+        const char* version)
+    {
+        HttpRequest& request = exchange.request;
+        request.method = method;
+        request.version = version;
+        const qsizetype question = request.target.indexOf('?');
+        request.path = question < 0 ? request.target : request.target.first(question);
+        request.query = queryItems(request.target);
+        MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader, &request.headers);
+        if (!isUnambiguousHead(request))
+            return false;
+        exchange.handler = server.handlerFor(request);
+        if (const auto contentType = request.header("Content-Type")) {
+            if (const auto boundary = MultipartParser::boundary(*contentType))
+                exchange.parser.emplace(*boundary, *exchange.handler);
+        }
+        return true;
+    }
+};
+
+HttpServer::HttpServer(HttpServerSettings settings)
+    : settings_(settings)
+{ }
+
+HttpServer::~HttpServer()
+{
+    stop();
+}
+
+void HttpServer::addHandler(const QByteArray& path, Handler handler)
+{
+    addStreamingHandler(path,
+        [handler = std::move(handler)](const HttpRequest&) { return std::make_unique<FunctionHandler>(handler); });
+}
+
+void HttpServer::addStreamingHandler(const QByteArray& path, HandlerFactory factory)
+{
+    routes_[path] = std::move(factory);
+}
+
+std::unique_ptr<HttpRequestHandler> HttpServer::handlerFor(const HttpRequest& head) const
+{
+    if (guard_) {
+        if (auto answer = guard_(head))
+            return std::make_unique<FixedAnswer>(std::move(*answer));
+    }
+    const auto route = routes_.find(head.path);
+    if (route == routes_.end())
+        return std::make_unique<FixedAnswer>(HttpResponse::empty(404));
+    return route->second(head);
+}
+
+bool HttpServer::start(const QHostAddress& address, quint16 port)
+{
+    stop();
+    bool isIPv4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
+    if (!isIPv4)
+        return false;
+    sockaddr_in socketAddress {};
+    socketAddress.sin_family = AF_INET;
+    socketAddress.sin_port = htons(port);
+    socketAddress.sin_addr.s_addr = htonl(ipv4);
+
+    // Threads take their nice value from the thread that makes them: the daemon is started from a
+    // short-lived thread at background priority, so its listening and connection threads run there
+    // too. libmicrohttpd sets only SO_REUSEADDR, which on Linux never lets a second socket listen
+    // on a port already listened on: a taken port fails the bind.
+    std::thread([&] {
+        ::setpriority(PRIO_PROCESS, 0, backgroundNice);
+        deadlines_ = std::make_unique<HttpConnectionDeadlines>(
+            settings_.headTimeout, settings_.bodyTimeout, settings_.bodyProgressBytes);
+        daemon_ = MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL, port,
+            nullptr, nullptr, &HttpServerCallbacks::handle, this, MHD_OPTION_SOCK_ADDR, &socketAddress,
+            MHD_OPTION_NOTIFY_CONNECTION, &HttpServerCallbacks::connectionChanged, this, MHD_OPTION_URI_LOG_CALLBACK,
+            &HttpServerCallbacks::begin, this, MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::end, this,
+            MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory, MHD_OPTION_CONNECTION_TIMEOUT,
+            unsigned(settings_.idleTimeout.count()), MHD_OPTION_CONNECTION_LIMIT, settings_.connectionLimit,
+            MHD_OPTION_PER_IP_CONNECTION_LIMIT, settings_.perClientConnectionLimit, MHD_OPTION_END);
+    }).join();
+    if (!daemon_) {
+        deadlines_.reset();
+        return false;
+    }
+    const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
+    port_ = info ? info->port : port;
+    return true;
+}
+
+void HttpServer::stop()
+{
+    if (!daemon_)
+        return;
+    MHD_stop_daemon(daemon_);
+    daemon_ = nullptr;
+    deadlines_.reset();
+    port_ = 0;
+}

@@ -1,0 +1,87 @@
+#include "platform/ui/Fonts.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QRawFont>
+
+namespace {
+// Each file under :/fonts is named after the face it holds.
+const QString fontsFolder = QStringLiteral(":/fonts");
+
+int pixels(qreal points)
+{
+    return std::max(1, qRound(points));
+}
+
+// Weight class and italic flag from the face's OS/2 table: a face such as SemiBold also calls
+// itself "Regular" of a family of its own, so the names cannot be trusted.
+std::pair<QFont::Weight, QFont::Style> weightAndStyle(const QRawFont& font)
+{
+    const QByteArray os2 = font.fontTable("OS/2");
+    if (os2.size() < 64)
+        return { QFont::Normal, QFont::StyleNormal };
+    const auto byte = [&os2](int at) { return quint16(quint8(os2[at])); };
+    const int weightClass = (byte(4) << 8) | byte(5);
+    const bool italic = byte(63) & 0x01;
+    return { QFont::Weight(std::clamp(weightClass, 1, 1000)), italic ? QFont::StyleItalic : QFont::StyleNormal };
+}
+} // namespace
+
+Fonts::Fonts()
+{
+    QDirIterator files(fontsFolder, { QStringLiteral("*.ttf"), QStringLiteral("*.otf") }, QDir::Files);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const int id = QFontDatabase::addApplicationFont(path);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (families.isEmpty()) {
+            qWarning("Could not load the font %s", qPrintable(path));
+            continue;
+        }
+        // Several faces share one family; their weight and style tell them apart.
+        const auto [weight, style] = weightAndStyle(QRawFont(path, 12));
+        faces_.insert(QFileInfo(path).completeBaseName(), { families.first(), weight, style });
+    }
+}
+
+Fonts& Fonts::shared()
+{
+    static Fonts* fonts = new Fonts;
+    return *fonts;
+}
+
+Fonts* Fonts::create(QQmlEngine*, QJSEngine*)
+{
+    QQmlEngine::setObjectOwnership(&shared(), QQmlEngine::CppOwnership);
+    return &shared();
+}
+
+QFont Fonts::custom(const QString& name, qreal size) const
+{
+    const auto face = faces_.constFind(name);
+    if (face == faces_.constEnd())
+        return system(size);
+    QFont font(face->family);
+    font.setWeight(face->weight);
+    font.setStyle(face->style);
+    font.setPixelSize(pixels(size));
+    return font;
+}
+
+QFont Fonts::system(qreal size, int weight) const
+{
+    QFont font = QGuiApplication::font();
+    font.setWeight(QFont::Weight(weight));
+    font.setPixelSize(pixels(size));
+    return font;
+}
+
+QFont Fonts::monospacedFootnote() const
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(footnote().pixelSize());
+    return font;
+}

@@ -1,0 +1,172 @@
+#include "platform/audio/AudioPlayer.h"
+#include "generator/AudioFixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+struct RecordingDelegate final : AudioPlayerDelegate {
+    void audioPlayerDidFinishPlaying(AudioPlayer* player, bool successfully) override
+    {
+        EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
+        EXPECT_TRUE(successfully);
+        finished.append(player);
+    }
+    void audioPlayerDecodeErrorDidOccur(AudioPlayer* player, const QString&) override { failed.append(player); }
+
+    QList<AudioPlayer*> finished;
+    QList<AudioPlayer*> failed;
+};
+
+class AudioPlayerTest : public ::testing::TestWithParam<const char*> {
+protected:
+    QString tone(const QString& name, double seconds)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(writeAudioFixture(path, { .durationSeconds = seconds }).isEmpty()) << name.toStdString();
+        return path;
+    }
+
+    std::unique_ptr<AudioPlayer> open(const QString& path)
+    {
+        QString error;
+        auto player = AudioPlayer::make(QUrl::fromLocalFile(path), &error);
+        EXPECT_TRUE(player) << error.toStdString();
+        if (player)
+            player->setDelegate(&delegate);
+        return player;
+    }
+
+    QTemporaryDir dir;
+    RecordingDelegate delegate;
+};
+
+TEST_P(AudioPlayerTest, OpensSeeksAndFinishesBackAtTheStart)
+{
+    auto player = open(tone(QStringLiteral("tone.") + GetParam(), 1.0));
+    ASSERT_TRUE(player);
+    EXPECT_NEAR(player->duration(), 1.0, 0.06);
+    EXPECT_EQ(player->currentTime(), 0);
+    EXPECT_FALSE(player->isPlaying());
+
+    player->setCurrentTime(0.5);
+    EXPECT_EQ(player->currentTime(), 0.5);
+    player->setCurrentTime(-3);
+    EXPECT_EQ(player->currentTime(), 0);
+    player->setCurrentTime(60);
+    EXPECT_EQ(player->currentTime(), player->duration());
+
+    player->setCurrentTime(player->duration() - 0.2);
+    ASSERT_TRUE(player->play());
+    EXPECT_TRUE(player->isPlaying());
+    QTRY_COMPARE_WITH_TIMEOUT(delegate.finished.size(), 1, 3000);
+    EXPECT_EQ(delegate.finished.first(), player.get());
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_EQ(player->currentTime(), 0);
+    QTest::qWait(100);
+    EXPECT_EQ(delegate.finished.size(), 1);
+    EXPECT_TRUE(delegate.failed.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AudioPlayerTest, ::testing::Values("mp3", "flac", "m4a", "wav", "ogg"));
+
+using AudioPlayerPlaybackTest = AudioPlayerTest;
+
+TEST_F(AudioPlayerPlaybackTest, TimeRunsWhilePlayingAndStandsWhilePaused)
+{
+    auto player = open(tone(QStringLiteral("tone.flac"), 2.0));
+    ASSERT_TRUE(player);
+    player->play();
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentTime() > 0.15, 2000);
+    player->pause();
+    EXPECT_FALSE(player->isPlaying());
+    // The audio thread stops the clock as soon as it hears of the pause.
+    const auto standsStill = [&] {
+        const double before = player->currentTime();
+        QTest::qWait(40);
+        return player->currentTime() == before;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(standsStill(), 2000);
+    const double paused = player->currentTime();
+    EXPECT_LT(paused, 1.0);
+
+    player->play();
+    QTRY_VERIFY_WITH_TIMEOUT(player->currentTime() > paused + 0.1, 2000);
+}
+
+TEST_F(AudioPlayerPlaybackTest, ARefusedFileGivesNoPlayerAndAReason)
+{
+    const QString garbage = dir.filePath(QStringLiteral("garbage.mp3"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray bytes;
+    for (int i = 0; i < 64 * 1024; ++i)
+        bytes.append(static_cast<char>((i * 7919 + 13) % 251));
+    file.write(bytes);
+    file.close();
+    const QString empty = dir.filePath(QStringLiteral("empty.flac"));
+    QFile(empty).open(QIODevice::WriteOnly);
+    // Opening a pipe would wait for a writer that never comes.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.mp3"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+
+    for (const QString& path : { garbage, empty, pipe, dir.filePath(QStringLiteral("missing.m4a")) }) {
+        QString error;
+        EXPECT_FALSE(AudioPlayer::make(QUrl::fromLocalFile(path), &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST_F(AudioPlayerPlaybackTest, DamagedPacketsDoNotEndTheSong)
+{
+    const QString path = tone(QStringLiteral("damaged.mp3"), 0.8);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const qint64 size = file.size();
+    file.seek(size / 2);
+    file.write(QByteArray(1200, '\x5a'));
+    file.close();
+
+    auto player = open(path);
+    ASSERT_TRUE(player);
+    player->play();
+    QTRY_COMPARE_WITH_TIMEOUT(delegate.finished.size(), 1, 4000);
+    EXPECT_TRUE(delegate.failed.isEmpty());
+}
+
+TEST_F(AudioPlayerPlaybackTest, ADestroyedPlayerNeverCallsBack)
+{
+    auto player = open(tone(QStringLiteral("short.wav"), 0.3));
+    ASSERT_TRUE(player);
+    player->setCurrentTime(0.25);
+    player->play();
+    // The end is reached and sent while the main thread is busy; then the player goes.
+    QThread::msleep(150);
+    player.reset();
+    QTest::qWait(300);
+    EXPECT_TRUE(delegate.finished.isEmpty());
+}
+
+TEST_F(AudioPlayerPlaybackTest, AMoveAfterTheEndWasReachedKeepsPlaying)
+{
+    auto player = open(tone(QStringLiteral("tone.flac"), 1.0));
+    ASSERT_TRUE(player);
+    player->setCurrentTime(0.95);
+    player->play();
+    // The end is reached on the audio thread before the main thread hears of it: moving back
+    // makes that end stale.
+    QThread::msleep(150);
+    player->setCurrentTime(0.2);
+    QTest::qWait(200);
+    EXPECT_TRUE(delegate.finished.isEmpty());
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_GT(player->currentTime(), 0.25);
+}
+} // namespace

@@ -1,0 +1,164 @@
+#include "PlaybackFixture.h"
+
+#include "platform/core/ApplicationState.h"
+#include "platform/audio/AudioInterruptionMonitor.h"
+#include "platform/mediacontrols/MprisService.h"
+#include "playback/PlayQueue.h"
+#include "playback/PlayerEnvironment.h"
+#include "playback/PlayerViewModel.h"
+#include "support/FakeAudioOutputDevices.h"
+#include "support/FakeLogind.h"
+#include "support/MprisClient.h"
+
+#include <QTest>
+
+using namespace PlaybackNotification;
+
+namespace {
+// The player screen over a running queue, the desktop's media controls on the session bus, and
+// every other way playback changes: whatever moves it, the engine, the shared state, the screen
+// and the desktop must all say whether the song that the player holds sounds.
+class PlayStateAgreementTest : public PlaybackFixture {
+protected:
+    void SetUp() override
+    {
+        PlaybackFixture::SetUp();
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
+        ASSERT_TRUE(mpris.publish(QDBusConnection::sessionBus()));
+        ApplicationState::setOverride(Qt::ApplicationActive);
+        ASSERT_TRUE(logind.holdsName());
+        players.device = "headphones";
+        delegate.installDatabase();
+        environment.startQueue(songs(5), QStringLiteral("Songs"), 0);
+        screen.appear();
+    }
+
+    void TearDown() override
+    {
+        ApplicationState::setOverride(std::nullopt);
+        PlaybackFixture::TearDown();
+    }
+
+    // The player sounds as `playing` says, and the engine, the shared state, the screen's rows
+    // and the desktop all say so of the song it holds.
+    void expectAgreement(bool playing)
+    {
+        settle();
+        ASSERT_TRUE(player());
+        EXPECT_EQ(player()->isPlaying(), playing);
+        EXPECT_EQ(delegate.isPlaying(), playing);
+        EXPECT_EQ(environment.isPlaying(), playing);
+
+        const auto& active = PlayQueue::activeList(delegate);
+        const auto held = indexOfSong(active, playerFile());
+        ASSERT_TRUE(held);
+        EXPECT_EQ(screen.currentIndex(), *held);
+        EXPECT_EQ(environment.currentSong()->songLink, playerFile());
+        EXPECT_EQ(screen.playingIndex(), playing ? *held : -1);
+
+        const QString status = playing ? QStringLiteral("Playing") : QStringLiteral("Paused");
+        EXPECT_EQ(desktop.playerProperty(QStringLiteral("PlaybackStatus")).toString(), status);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.announcedStatus() == status; }))
+            << desktop.announcedStatus().toStdString();
+    }
+
+    MprisService mpris { commands, nowPlaying };
+    MprisClient desktop;
+    FakeLogind logind;
+    FakeAudioOutputDevices devices { { "speakers", "headphones" } };
+    AudioInterruptionMonitor monitor { QDBusConnection::sessionBus(), devices,
+        [this] { return delegate.avPlayer ? delegate.avPlayer->outputDevice() : QByteArray(); }, session };
+    PlayerEnvironment environment { nullptr };
+    PlayerViewModel screen { environment };
+};
+
+enum class Source { Desktop, Screen, Engine, System };
+
+struct Step {
+    const char* what;
+    Source source;
+    std::function<void()> act;
+    bool playing;
+};
+
+const char* sourceName(Source source)
+{
+    switch (source) {
+    case Source::Desktop:
+        return "the desktop";
+    case Source::Screen:
+        return "the screen";
+    case Source::Engine:
+        return "the engine";
+    case Source::System:
+        return "the system";
+    }
+    return "";
+}
+
+TEST_F(PlayStateAgreementTest, EveryCommandFromEverySourceShowsWhatSounds)
+{
+    const auto desktopCall
+        = [this](const char* method) { return [this, method] { desktop.callPlayer(QString::fromLatin1(method)); }; };
+    const Step steps[] = {
+        { "pause", Source::Desktop, desktopCall("Pause"), false },
+        { "play", Source::Desktop, desktopCall("Play"), true },
+        { "next while playing", Source::Desktop, desktopCall("Next"), true },
+        { "play/pause", Source::Desktop, desktopCall("PlayPause"), false },
+        { "next while paused", Source::Desktop, desktopCall("Next"), false },
+        { "play", Source::Desktop, desktopCall("Play"), true },
+        { "pause", Source::Screen, [this] { environment.togglePlayPause(); }, false },
+        { "play", Source::Desktop, desktopCall("Play"), true },
+        { "next after a play from the desktop", Source::Desktop, desktopCall("Next"), true },
+        { "previous", Source::Desktop, desktopCall("Previous"), true },
+        { "stop", Source::Desktop, desktopCall("Stop"), false },
+        { "next", Source::Screen, [this] { environment.playNext(); }, false },
+        { "play/pause", Source::Desktop, desktopCall("PlayPause"), true },
+        { "the end of the song", Source::Engine, [this] { player()->finish(); }, true },
+        { "an interruption", Source::Engine, [this] { session.postInterruptionBegan(); }, false },
+        { "the end of the interruption", Source::Engine, [this] { session.postInterruptionEnded(true); }, true },
+        { "play/pause", Source::Screen, [this] { environment.togglePlayPause(); }, false },
+        { "a row", Source::Screen, [this] { environment.playSong(1); }, true },
+        { "pause with the screen closed", Source::Desktop,
+            [this] {
+                screen.disappear();
+                desktop.callPlayer(QStringLiteral("Pause"));
+            },
+            false },
+        { "next with the screen closed", Source::Desktop, desktopCall("Next"), true },
+        { "next to the last song", Source::Desktop, desktopCall("Next"), true },
+        { "next to the last song", Source::Desktop, desktopCall("Next"), true },
+        { "next past the last song", Source::Desktop, desktopCall("Next"), false },
+        { "play with the screen shown again", Source::Desktop,
+            [this] {
+                screen.appear();
+                desktop.callPlayer(QStringLiteral("Play"));
+            },
+            true },
+        { "the system sleeps", Source::System,
+            [this] {
+                logind.prepareForSleep(true);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate.isPlaying(); }));
+            },
+            false },
+        { "the system wakes", Source::System,
+            [this] {
+                logind.prepareForSleep(false);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.isPlaying(); }));
+            },
+            true },
+        { "the headphones are pulled out", Source::System, [this] { devices.setOutputs({ "speakers" }); }, false },
+        { "play", Source::Desktop, desktopCall("Play"), true },
+        { "a full-screen ad", Source::Engine, [this] { delegate.pauseForFullScreenAd(); }, false },
+        { "the end of the ad", Source::Engine, [this] { delegate.resumeAfterFullScreenAd(); }, true },
+    };
+    expectAgreement(true);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.what) + " from " + sourceName(step.source));
+        step.act();
+        expectAgreement(step.playing);
+        if (HasFatalFailure())
+            return;
+    }
+}
+} // namespace

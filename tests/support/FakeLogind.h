@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QString>
+
+// logind's sleep signal, sent on the session bus by a connection of its own; the session bus
+// stands in for the system bus. An impostor sends the same signal without holding logind's name.
+class FakeLogind {
+public:
+    enum class Name { Held, NotHeld };
+
+    explicit FakeLogind(Name name = Name::Held);
+    ~FakeLogind();
+
+    [[nodiscard]] bool holdsName() const { return holdsName_; }
+    void prepareForSleep(bool sleeping);
+
+private:
+    QString connectionName_;
+    QDBusConnection connection_;
+    bool holdsName_ = false;
+};
