@@ -1,42 +1,13 @@
 #include "import/CloudHubViewModel.h"
-#include "platform/ads/FullScreenAdPresenter.h"
-#include "platform/ads/TestAdNetwork.h"
-#include "platform/core/Scheduler.h"
-#include "platform/ui/PresentationStack.h"
+#include "support/AdStageTest.h"
 
 #include <QSignalSpy>
-#include <QWindow>
-
-#include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 
 namespace {
-constexpr auto latency = 300ms;
-
-// Virtual time and a key window with a root screen, over which the hub's interstitial presents.
-class CloudHubViewModelTest : public ::testing::Test {
+class CloudHubViewModelTest : public AdStageTest {
 protected:
-    void SetUp() override
-    {
-        Scheduler::setShared(&scheduler);
-        TestAdNetwork::shared().reset();
-        TestAdNetwork::shared().setLatency(latency);
-        PresentationStack::shared().addWindow(&window, &rootScreen);
-        PresentationStack::shared().setWindowKey(&window, true);
-    }
-
-    void TearDown() override
-    {
-        FullScreenAdPresenter::shared().dismiss();
-        PresentationStack::shared().removeWindow(&window);
-        TestAdNetwork::shared().reset();
-        Scheduler::setShared(nullptr);
-    }
-
-    ManualScheduler scheduler;
-    QWindow window;
-    QObject rootScreen;
     CloudHubViewModel hub { FullScreenAdPlayback { [] {}, [] {} } };
     QSignalSpy pushes { &hub, &CloudHubViewModel::push };
 };
