@@ -1,10 +1,8 @@
 #include "HelpVideoHarness.h"
 #include "onboarding/WebViewProcess.h"
+#include "support/QuickTestSetup.h"
 
 #include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
@@ -15,23 +13,16 @@ Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 // Runs the onboarding and help QML tests in a home of their own, with the help video's
 // surroundings in the context property `helpVideo`. The web engine is readied before the
 // application, as in the app.
-class HelpQuickTestSetup : public QObject {
+class HelpQuickTestSetup : public QuickTestSetup {
     Q_OBJECT
-public slots:
-    void applicationAvailable()
+protected:
+    void applicationReady() override { helpVideo_ = std::make_unique<HelpVideoHarness>(); }
+    void engineReady(QQmlContext& context) override
     {
-        qputenv("TUNEVALE_HOME", home_.path().toUtf8());
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
-        helpVideo_ = std::make_unique<HelpVideoHarness>();
-    }
-    void qmlEngineAvailable(QQmlEngine* engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->rootContext()->setContextProperty(QStringLiteral("helpVideo"), helpVideo_.get());
+        context.setContextProperty(QStringLiteral("helpVideo"), helpVideo_.get());
     }
 
 private:
-    QTemporaryDir home_;
     std::unique_ptr<HelpVideoHarness> helpVideo_;
 };
 
