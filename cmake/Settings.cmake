@@ -7,3 +7,8 @@ set(TUNEVALE_BANNER_AD_UNIT_ID "ca-app-pub-test/banner" CACHE STRING "Banner ad 
 set(TUNEVALE_INTERSTITIAL_AD_UNIT_ID "ca-app-pub-test/interstitial" CACHE STRING "Interstitial ad unit identifier")
 set(TUNEVALE_APP_OPEN_AD_UNIT_ID "ca-app-pub-test/app-open" CACHE STRING "App-open ad unit identifier")
 set(TUNEVALE_HELP_VIDEO_URL "https://video.example/embed/tunevale-wifi-transfer" CACHE STRING "Help video address")
+# Dropbox endpoint bases; tests point them at a fake server on 127.0.0.1.
+set(TUNEVALE_DROPBOX_AUTHORIZATION_URL "https://www.dropbox.com/oauth2/authorize" CACHE STRING "Dropbox sign-in page")
+set(TUNEVALE_DROPBOX_TOKEN_URL "https://api.dropboxapi.com/oauth2/token" CACHE STRING "Dropbox token endpoint")
+set(TUNEVALE_DROPBOX_API_URL "https://api.dropboxapi.com/2" CACHE STRING "Dropbox API base")
+set(TUNEVALE_DROPBOX_CONTENT_URL "https://content.dropboxapi.com/2" CACHE STRING "Dropbox content base")

@@ -1,3 +1,4 @@
+#include "app/AppIcon.h"
 #include "app/TunevaleApp.h"
 #include "onboarding/WebViewProcess.h"
 #include "platform/core/Console.h"
@@ -39,6 +40,9 @@ int main(int argc, char* argv[])
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tunevale"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tunevale"));
+    // The desktop entry's name, so the desktop matches the window with its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tunevale"));
+    QGuiApplication::setWindowIcon(appIcon());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     const QList<QUrl> urls = openedUrls(QGuiApplication::arguments());

@@ -9,6 +9,8 @@
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Console.h"
+#include "platform/net/DropboxClientsManager.h"
+#include "platform/net/OAuthSession.h"
 #include "platform/net/SignInClients.h"
 #include "playback/PlaybackNotifications.h"
 #include "store/AppDatabase.h"
@@ -37,6 +39,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     if (DropBox_appKey.isEmpty())
         qFatal("The Dropbox app key is empty: set TUNEVALE_DROPBOX_APP_KEY when building.");
     DropboxClientsManager::shared().setupWithAppKey(DropBox_appKey);
+    // Sign-in pages return to loopback listeners, which hand their redirects to this router.
+    OAuthSession::setRedirectRouter([this](const QUrl& url) { return routeRedirectURL(url, std::nullopt); });
 
     MicrosoftIdentityClient::shared().setLoggerCallback([](int, const QString&, bool) {});
 

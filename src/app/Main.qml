@@ -14,6 +14,10 @@ Window {
         anchors.fill: parent
     }
 
+    MediaLibraryAuthorizationLayer {
+        anchors.fill: parent
+    }
+
     ConsentFormLayer {
         anchors.fill: parent
     }

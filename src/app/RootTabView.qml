@@ -83,6 +83,7 @@ Item {
             SongsView {
                 selectionBarVisible: frame.selectionBarVisible
                 onSelectionBarVisibleChanged: frame.selectionBarVisible = selectionBarVisible
+                bottomOverlap: playerButton.height - tabBar.height - playerButton.offset
             }
         }
 
@@ -183,13 +184,9 @@ Item {
         }
     }
 
-    AlertDialog {
+    PlayerUnavailableAlert {
         objectName: "playerUnavailableAlert"
         isPresented: frame.showPlayerUnavailableAlert
-        title: "Alert"
-        message: "Player is not running."
         onDismissed: frame.showPlayerUnavailableAlert = false
-
-        AlertAction { text: "OK"; role: "cancel" }
     }
 }

@@ -69,7 +69,7 @@ void RootTabViewModel::followAppearance()
 
 void RootTabViewModel::playerButtonTapped()
 {
-    if (sharedAppDelegate && sharedAppDelegate->avPlayer)
+    if (PlayerEnvironment::engineHasAudioPlayer())
         PlayerEnvironment::shared().setIsPlayerPresented(true);
     else
         setShowPlayerUnavailableAlert(true);

@@ -2,7 +2,7 @@ import QtQuick
 import Tunevale
 
 // The scene's content: the onboarding until it has been seen, then the tab frame. It follows
-// "hasSeenOnboarding" both ways.
+// "hasSeenOnboarding" both ways; the onboarding fades in and out over the tab frame.
 Item {
     id: scene
 
@@ -20,20 +20,19 @@ Item {
         sourceComponent: RootTabView {}
     }
 
+    // Kept while it fades out; built afresh, on its first page, whenever it is shown again.
     Loader {
         id: onboardingLoader
+        objectName: "onboardingLoader"
         anchors.fill: parent
-        active: !hasSeenOnboarding.value
+        active: !hasSeenOnboarding.value || opacity > 0
+        opacity: hasSeenOnboarding.value ? 0 : 1
         sourceComponent: OnboardingView {
             currentPage: 0
-            opacity: 0
-            Component.onCompleted: opacity = 1
-            Behavior on opacity {
-                NumberAnimation {
-                    duration: 500
-                    easing.type: Easing.InOutQuad
-                }
-            }
+        }
+
+        Behavior on opacity {
+            TimedChange { timing: AnimationTiming.easeInOut(0.5) }
         }
     }
 }

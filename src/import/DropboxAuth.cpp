@@ -2,8 +2,17 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/PresentationStack.h"
 
 #include <QCoreApplication>
+
+void authorizeDropbox()
+{
+    if (!PresentationStack::shared().topMostViewController())
+        return;
+    DropboxClientsManager::shared().authorize(
+        dropboxScopes, [](std::optional<DropboxOAuthResult> result) { handleDropboxAuthResult(result); });
+}
 
 void handleDropboxAuthResult(std::optional<DropboxOAuthResult> result)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/SignInClients.h"
+#include "platform/net/DropboxClientsManager.h"
 
 #include <QString>
 
@@ -9,6 +9,12 @@
 inline const QString dropboxLoginSuccessNotification = QStringLiteral("Dropbox_login_success");
 inline const QString dropboxLoginFailedNotification = QStringLiteral("Dropbox_login_failed");
 
+// The scopes the Dropbox sign-in asks for.
+inline const QStringList dropboxScopes { QStringLiteral("files.metadata.read"), QStringLiteral("files.content.read") };
+
+// Opens the Dropbox sign-in page in the browser, when the app has a screen to present from. Main
+// thread.
+void authorizeDropbox();
 // Turns the outcome of a Dropbox sign-in into one of the two login notifications, on the main
 // thread. May be called from any thread; none does nothing.
 void handleDropboxAuthResult(std::optional<DropboxOAuthResult> result);

@@ -14,11 +14,24 @@ ListView {
     // A row of `folders`, made with its `modelData` and `index`.
     property Component folderDelegate: libraryFolderRow
 
+    // Whether the user has moved the list away from its top.
+    property bool movedByUser: false
+
     signal folderClicked(var route)
+
+    // Shows the top of the list, as when it is first shown.
+    function showTop() {
+        movedByUser = false
+        positionViewAtBeginning()
+    }
 
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollIndicator.vertical: ScrollIndicator {}
+    onMovementEnded: movedByUser = !atYBeginning
+    // The folders may arrive after the songs were laid out, growing the header above them: a list
+    // the user has not moved keeps its top in view instead of its first song.
+    onOriginYChanged: if (!movedByUser) positionViewAtBeginning()
 
     header: Column {
         width: list.width

@@ -8,12 +8,14 @@ import Tunevale
 // Songs screen's destination for a FolderRoute (`navigationValue`), at any depth.
 //
 // `selectionBarVisible` follows the selection bar's condition here and turns false when the
-// screen disappears; the Songs screen passes it on to the tab frame.
+// screen disappears; the Songs screen passes it on to the tab frame. `bottomOverlap` is the
+// Songs screen's: how far the frame's player button reaches up over the bottom of the screen.
 NavigationPage {
     id: screen
 
     required property var navigationValue
     property bool selectionBarVisible
+    property real bottomOverlap
     property FolderSongsViewModel viewModel: FolderSongsViewModel {
         route: screen.navigationValue
     }
@@ -89,5 +91,6 @@ NavigationPage {
     SongActionsPresenter {
         id: presenter
         actions: screen.actions
+        bottomOverlap: screen.bottomOverlap
     }
 }

@@ -4,10 +4,13 @@ import QtQuick.Layouts
 import Tunevale
 
 // The bar of the selection mode: how many songs are selected, and the three actions on them.
+// Its actions stay clear of `bottomOverlap`, what reaches up over its bottom edge: the frame's
+// player button stands raised over the bar when the bar shows again after a tab switch.
 Rectangle {
     id: bar
 
     required property int count
+    property real bottomOverlap
 
     signal playlistClicked()
     signal favoriteClicked()
@@ -58,7 +61,7 @@ Rectangle {
 
     implicitWidth: 390
     implicitHeight: column.implicitHeight
-    color: Qt.rgba(0.97, 0.97, 0.97, 0.98)
+    color: Qt.rgba(0.97, 0.97, 0.97, 1)
 
     Rectangle {
         width: parent.width
@@ -88,7 +91,7 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             Layout.topMargin: 6
-            Layout.bottomMargin: 10
+            Layout.bottomMargin: Math.max(10, bar.bottomOverlap + 3)
             spacing: 0
 
             BarButton {

@@ -8,6 +8,9 @@ Item {
     id: presenter
 
     required property SongListActions actions
+    // How far something over the screen reaches up over its bottom edge; the bar's actions stay
+    // above it.
+    property real bottomOverlap
     // What the lists keep clear at their bottom.
     readonly property real barHeight: bar.visible ? bar.height : 0
 
@@ -20,6 +23,7 @@ Item {
         width: parent.width
         visible: presenter.actions.barVisible
         count: presenter.actions.selectionCount
+        bottomOverlap: presenter.bottomOverlap
         onPlaylistClicked: presenter.actions.addSelectedToPlaylist()
         onFavoriteClicked: presenter.actions.favoriteSelected()
         onDeleteClicked: presenter.actions.askBulkDelete()

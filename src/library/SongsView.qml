@@ -9,10 +9,12 @@ import Tunevale
 //
 // `selectionBarVisible` is the tab frame's flag: written when the selection bar's condition
 // changes here or on a folder screen above, and set false when the screen disappears.
+// `bottomOverlap` is how far the frame's player button reaches up over the bottom of the screen.
 NavigationPage {
     id: screen
 
     property bool selectionBarVisible
+    property real bottomOverlap
     property SongsViewModel viewModel: SongsViewModel {}
     readonly property SongListActions actions: viewModel.actions
     readonly property bool allSongs: viewModel.viewMode === SongsViewModel.ViewMode.allSongs
@@ -51,10 +53,20 @@ NavigationPage {
         }
     }
 
+    // Each choice of the File System view shows it from its top.
+    Connections {
+        target: screen.viewModel
+        function onViewModeChanged() {
+            if (!screen.allSongs)
+                fileSystemList.showTop()
+        }
+    }
+
     Component {
         id: folderDestination
 
         FolderSongsView {
+            bottomOverlap: screen.bottomOverlap
             onSelectionBarVisibleChanged: screen.selectionBarVisible = selectionBarVisible
         }
     }
@@ -131,6 +143,7 @@ NavigationPage {
                 color: SystemColors.systemGroupedBackground
 
                 FolderContentList {
+                    id: fileSystemList
                     objectName: "fileSystemList"
                     anchors.fill: parent
                     bottomMargin: presenter.barHeight
@@ -146,5 +159,6 @@ NavigationPage {
     SongActionsPresenter {
         id: presenter
         actions: screen.actions
+        bottomOverlap: screen.bottomOverlap
     }
 }

@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "platform/core/Console.h"
 #include "platform/mediacontrols/NowPlayingInfoCenter.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlaybackNotifications.h"
@@ -32,11 +33,13 @@ std::optional<QueuedSong> songFor(const AppDelegate& delegate, const Notificatio
 }
 
 // Makes the player for `url`. When it cannot be made, the old player goes too, so that nothing
-// sounds while the engine says nothing plays.
+// sounds while the engine says nothing plays, and the console says why.
 bool replacePlayer(AppDelegate& delegate, const QUrl& url)
 {
-    auto player = AudioPlayer::make(url);
+    QString error;
+    auto player = AudioPlayer::make(url, &error);
     if (!player) {
+        Console::print(QStringLiteral("Could not play the song file %1: %2").arg(url.toLocalFile(), error));
         delegate.avPlayer.reset();
         delegate.setIsPlaying(false);
         post(updateDownloadPlaybackTime);

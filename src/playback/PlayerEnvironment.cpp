@@ -203,6 +203,11 @@ void PlayerEnvironment::playPrevious()
     selectSong(PlayQueue::previousPosition(engine->currentIndexPath.row, count));
 }
 
+bool PlayerEnvironment::engineHasAudioPlayer()
+{
+    return sharedAppDelegate && sharedAppDelegate->avPlayer;
+}
+
 void PlayerEnvironment::togglePlayPause()
 {
     AppDelegate* engine = sharedAppDelegate;

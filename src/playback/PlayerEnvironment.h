@@ -82,6 +82,9 @@ public:
     void refreshFavorite();
     void syncQueue();
     [[nodiscard]] qint64 activeCount() const;
+    // Whether the engine holds an audio player; there is none before the first song and after
+    // a song that could not be opened.
+    [[nodiscard]] static bool engineHasAudioPlayer();
     [[nodiscard]] std::optional<songInfoModel> songAt(qint64 position) const;
     void performIfPlayerScreenActive(const std::function<void()>& action);
 

@@ -23,6 +23,12 @@ Rectangle {
         id: screen
     }
 
+    PlayerUnavailableAlert {
+        objectName: "playerUnavailableAlert"
+        isPresented: screen.showPlayerUnavailableAlert
+        onDismissed: screen.showPlayerUnavailableAlert = false
+    }
+
     AddToPlaylistSheet {
         objectName: "addToPlaylistSheet"
         isPresented: screen.hasPlaylistTarget
@@ -132,6 +138,9 @@ Rectangle {
             objectName: "songTitle"
             Layout.fillWidth: true
             Layout.topMargin: 8
+            // The same side margins as the slider beneath, so a long title stops short of the edges.
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
             horizontalAlignment: Text.AlignHCenter
             text: PlayerEnvironment.currentSong ? (PlayerEnvironment.currentSong.songTitle ?? "") : ""
             textFormat: Text.PlainText
@@ -250,7 +259,7 @@ Rectangle {
                     objectName: "playPauseButton"
                     Layout.alignment: Qt.AlignVCenter
                     image: PlayerEnvironment.isPlaying ? "Pause" : "Play"
-                    onClicked: PlayerEnvironment.togglePlayPause()
+                    onClicked: screen.playPause()
                 }
                 ImageButton {
                     objectName: "nextButton"

@@ -55,7 +55,7 @@ Popup {
 
     background: Rectangle {
         radius: 14
-        color: Qt.rgba(0.95, 0.95, 0.95, 0.98)
+        color: Qt.rgba(0.95, 0.95, 0.95, 1)
     }
 
     contentItem: ColumnLayout {

@@ -1,5 +1,6 @@
 #include "ui/ImageView.h"
 
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -71,6 +72,15 @@ void ImageView::setTint(const QColor& tint)
     update();
 }
 
+void ImageView::setTintEnd(const QColor& tint)
+{
+    if (tintEnd_ == tint)
+        return;
+    tintEnd_ = tint;
+    emit tintEndChanged();
+    update();
+}
+
 void ImageView::setRadius(qreal radius)
 {
     if (qFuzzyCompare(radius_, radius))
@@ -116,7 +126,14 @@ void ImageView::paint(QPainter* painter)
             svg_->render(&content, target);
         if (tint_.isValid()) {
             content.setCompositionMode(QPainter::CompositionMode_SourceIn);
-            content.fillRect(bounds, tint_);
+            if (tintEnd_.isValid()) {
+                QLinearGradient shade(target.topLeft(), target.bottomLeft());
+                shade.setColorAt(0, tint_);
+                shade.setColorAt(1, tintEnd_);
+                content.fillRect(bounds, shade);
+            } else {
+                content.fillRect(bounds, tint_);
+            }
         }
     }
 

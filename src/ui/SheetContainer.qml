@@ -72,8 +72,9 @@ Popup {
     contentItem: Item {
         clip: true
 
-        // The top strip drags the sheet down; far enough, it closes. It lies under the content, so
-        // that the buttons of the content's bar take their presses first.
+        // The top strip drags the sheet down; far enough, it closes. It lies beneath the content,
+        // so the buttons of the content's bar take their clicks and a drag from anywhere else on
+        // the strip still reaches it.
         Item {
             width: parent.width
             height: 56

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Tunevale
+import "../support"
 
 // The tab frame as the user meets it: its tabs in order, the selection bar that only Songs keeps,
 // the player button that either says the player is not running or rides with the selection bar,
@@ -36,9 +37,8 @@ Item {
         key: "hasSeenOnboarding"
     }
 
-    TestCase {
+    WindowTestCase {
         name: "RootTabView"
-        when: windowShown
 
         function init() {
             PlayerEnvironment.isPlayerPresented = false
@@ -91,6 +91,40 @@ Item {
             compare(button.y + button.height, view.height - 19)
             view.frame.selectionBarVisible = true
             tryCompare(button, "y", view.height - 64 + 8)
+        }
+
+        function openedAlert(view, name) {
+            const alert = findChild(view, name)
+            tryCompare(alert, "opened", true, 3000, name)
+            return alert
+        }
+
+        // Leaving Songs while selecting and coming back finds the bar as it was, and the player
+        // button over the tab bar leaves each of its actions to the user's click.
+        function test_everyActionOfTheSelectionBarIsReachableAfterATabSwitch() {
+            const view = createTemporaryObject(frameComponent, root)
+            const songs = findChild(view, "SongsView")
+            tryVerify(() => songs.viewModel.shownSongs.count > 0)
+            clickDrawn(findChild(view, "selectButton"))
+            clickDrawn(findChild(songs, "allSongsList").itemAtIndex(0))
+            const bar = findChild(songs, "selectionActionBar")
+            verify(bar.visible)
+            clickDrawn(findChild(view, "favoritesTabItem"))
+            clickDrawn(findChild(view, "songsTabItem"))
+            tryVerify(() => bar.visible)
+
+            clickDrawn(findChild(bar, "barButton_Delete"))
+            clickDrawn(findChild(openedAlert(view, "bulkDeleteAlert").contentItem, "alertButton_No"))
+            clickDrawn(findChild(bar, "barButton_Playlist"))
+            let sheet = null
+            tryVerify(() => (sheet = findChild(root.Window.contentItem, "AddToPlaylistSheet")) !== null)
+            clickDrawn(findChild(sheet, "sheetCancel"))
+            tryVerify(() => findChild(root.Window.contentItem, "AddToPlaylistSheet") === null)
+            clickDrawn(findChild(bar, "barButton_Favorite"))
+            const favorite = openedAlert(view, "infoAlert")
+            verify(!findChild(view, "playerUnavailableAlert").opened, "the player button took the click")
+            clickDrawn(findChild(favorite.contentItem, "alertButton_OK"))
+            tryVerify(() => !favorite.visible)
         }
 
         function test_theCoverShowsThePlayerWhilePresented() {

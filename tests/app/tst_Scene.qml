@@ -42,15 +42,21 @@ Item {
             tryVerify(() => scene.content !== null && scene.content.objectName === "OnboardingView")
         }
 
-        function test_finishingOnboardingShowsTabFrame() {
+        // The tab frame takes over at once, under the onboarding fading out over half a second.
+        function test_finishingOnboardingFadesToTabFrame() {
             const scene = createTemporaryObject(sceneComponent, root)
             tryVerify(() => scene.content !== null && scene.content.objectName === "OnboardingView")
-            tryCompare(scene.content, "opacity", 1)
-            const button = findChild(scene.content, "getStartedButton")
-            verify(button)
-            mouseClick(button)
-            tryVerify(() => scene.content !== null && scene.content.objectName === "RootTabView")
+            const onboarding = findChild(scene, "onboardingLoader")
+            compare(onboarding.opacity, 1, "shown at launch without a fade")
+            mouseClick(findChild(scene.content, "skipButton"))
             verify(hasSeenOnboarding.value)
+            verify(scene.content !== null && scene.content.objectName === "RootTabView")
+            verify(onboarding.item !== null, "still there to fade out")
+            const started = Date.now()
+            tryVerify(() => onboarding.opacity > 0 && onboarding.opacity < 1, 400, "fading out")
+            tryVerify(() => onboarding.item === null, 2000, "gone once faded")
+            verify(Date.now() - started >= 300, "faded over " + (Date.now() - started) + " ms")
+            compare(onboarding.opacity, 0)
         }
     }
 }

@@ -1,18 +1,17 @@
 import QtQuick
 import QtTest
 import Tunevale
+import "../support"
 
 // A test of a tab's screens: shows a tab component in `root` and finds what the user would click,
 // in the tab or in what it presents over the window.
-TestCase {
+WindowTestCase {
     id: test
 
     required property Item root
     property Component tabComponent
     property var tab
     property var screen
-
-    when: windowShown
 
     function show() {
         tab = createTemporaryObject(tabComponent, root)

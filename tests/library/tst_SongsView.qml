@@ -18,6 +18,23 @@ Item {
         }
     }
 
+    Component {
+        id: barOverDarkRows
+
+        Rectangle {
+            property alias bar: bar
+            anchors.fill: parent
+            color: "black"
+
+            SelectionActionBar {
+                id: bar
+                anchors.bottom: parent.bottom
+                width: parent.width
+                count: 1
+            }
+        }
+    }
+
     ScreenTestCase {
         name: "SongsView"
         root: root
@@ -179,7 +196,7 @@ Item {
             tryCompare(folder.viewModel.shownSongs, "count", 2)
             verify(item("playAllButton").visible)
 
-            mouseClick(item("selectButton"))
+            mouseClick(tryFind("selectButton", folder))
             verify(!item("playAllButton").visible, "no play-all while selecting")
             mouseClick(tryFind("songRow_b.mp3"))
             verify(screen.selectionBarVisible, "the folder screen's bar reaches the tab frame's flag")
@@ -200,6 +217,42 @@ Item {
             compare(folder.actions.selectionCount, 1, "the selection survives a sub-folder")
         }
 
+        // With more root songs than the screen holds, the folders above them still open in view,
+        // every time the view is chosen, also after the user left it scrolled down.
+        function test_fileSystemOpensAtItsFolders() {
+            for (const folder of ["Chill", "Live", "Road Trip"])
+                library.touch(folder + "/a.mp3")
+            for (let i = 0; i < 14; ++i)
+                library.touch("Song " + i + ".mp3")
+            showLoaded()
+            const list = item("fileSystemList")
+            for (let round = 0; round < 2; ++round) {
+                clickDrawn(item("segment_File System"))
+                const chill = tryFind("folderRow_Chill")
+                tryVerify(() => !screen.viewModel.isLoading && list.count === 14)
+                waitForRendering(list)
+                verify(drawnInside(chill, list), "the first folder is in view")
+                compare(list.contentY, list.originY, "the list stands at its top")
+                mouseDrag(list, list.width / 2, list.height - 20, 0, -400)
+                tryVerify(() => !list.moving && !drawnInside(chill, list))
+                clickDrawn(item("segment_All Songs"))
+                tryVerify(() => !list.visible)
+            }
+            clickDrawn(item("segment_File System"))
+            clickDrawn(tryFind("folderRow_Chill"))
+            tryVerify(() => tab.currentPage.objectName === "FolderSongsView" && tab.currentPage.shown)
+            compare(tab.currentPage.title, "Chill")
+        }
+
+        // The rows beneath the selection bar do not show through it.
+        function test_theSelectionBarHidesTheRowsBeneathIt() {
+            const bar = createTemporaryObject(barOverDarkRows, root).bar
+            waitForRendering(bar)
+            const spot = bar.mapToItem(null, 8, 4)
+            const image = grabImage(root.Window.contentItem)
+            fuzzyCompare(image.red(spot.x, spot.y), Math.round(bar.color.r * 255), 1)
+        }
+
         function test_aSheetClosingIsNoAppearanceButShowingTheTabAgainIs() {
             library.touch("a.mp3")
             showLoaded()
@@ -209,7 +262,7 @@ Item {
             mouseClick(item("swipeAction_Playlist"))
             const sheet = tryFind("AddToPlaylistSheet")
             library.touch("b.mp3")
-            mouseClick(item("sheetCancel", sheet))
+            clickDrawn(item("sheetCancel", sheet))
             tryVerify(() => !sheet.visible)
             wait(100)
             compare(list.count, 1, "closing the sheet does not reload")

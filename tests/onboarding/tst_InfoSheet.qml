@@ -2,7 +2,8 @@ import QtQuick
 import QtTest
 import Tunevale
 
-// The Wi-Fi help card and its help video, as the transfer screen presents them.
+// The Wi-Fi help card and its help video, as the transfer screen presents them, on animation time
+// that the tests move on while they wait.
 Item {
     id: root
     width: 390
@@ -32,15 +33,22 @@ Item {
             helpVideo.setHelpVideoURL(helpVideo.pageAddress("help"))
             helpVideo.resetRequests()
             sheet = createTemporaryObject(sheetComponent, root)
-            tryCompare(sheet, "opened", true)
+            until(() => sheet.opened)
+        }
+
+        function until(condition, message) {
+            tryVerify(() => {
+                animationClock.advanceBy(50)
+                return condition()
+            }, 5000, message)
         }
 
         function find(name) {
             let found = null
-            tryVerify(() => {
+            until(() => {
                 found = findChild(root.Window.contentItem, name)
                 return found !== null && found.visible && found.width > 0
-            }, 3000, name)
+            }, name)
             return found
         }
 
@@ -49,7 +57,7 @@ Item {
             mouseClick(find("videoInstructionButton"))
             const video = find("VideoInstructionView")
             const videoSheet = findChild(root.Window.contentItem, "videoInstructionSheet")
-            tryCompare(videoSheet, "opened", true)
+            until(() => videoSheet.opened)
             return video
         }
 
@@ -63,7 +71,7 @@ Item {
             compare(sheet.dismissals, 0)
 
             mouseClick(find("infoBackdrop"), 10, 10)
-            tryCompare(sheet, "visible", false)
+            until(() => !sheet.visible)
             compare(sheet.dismissals, 1)
         }
 
@@ -105,7 +113,7 @@ Item {
             openVideo()
             const videoSheet = findChild(root.Window.contentItem, "videoInstructionSheet")
             mouseClick(find(data.button))
-            tryCompare(videoSheet, "visible", false)
+            until(() => !videoSheet.visible)
             verify(sheet.opened)
             compare(sheet.dismissals, 0)
             verify(find("infoCard").visible)

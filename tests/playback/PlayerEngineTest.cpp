@@ -1,4 +1,5 @@
 #include "PlaybackFixture.h"
+#include "support/ConsoleCapture.h"
 
 #include "platform/core/ApplicationState.h"
 #include "platform/core/Console.h"
@@ -218,8 +219,9 @@ TEST_F(PlayerEngineTest, NotificationsWithoutAPlayableSongAreIgnored)
     EXPECT_TRUE(players.made.isEmpty());
 }
 
-TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOne)
+TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOneAndSaysWhy)
 {
+    const ConsoleCapture console;
     delegate.fileList = songs(2);
     players.unreadable.insert(QStringLiteral("/music/song-1.mp3"));
     NotificationCenter::defaultCenter().post(start, position(0));
@@ -235,6 +237,8 @@ TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOne)
 
     NotificationCenter::defaultCenter().post(load, position(1));
     EXPECT_FALSE(delegate.avPlayer);
+    const QString why = QStringLiteral("Could not play the song file /music/song-1.mp3: unreadable");
+    EXPECT_EQ(console.lines, QStringList({ why, why }));
 }
 
 TEST_F(PlayerEngineTest, AFinishFromAReplacedPlayerIsIgnored)

@@ -34,9 +34,32 @@ Item {
         }
     }
 
+    Component {
+        id: darkGround
+
+        Rectangle {
+            anchors.fill: parent
+            color: "black"
+        }
+    }
+
     TestCase {
         name: "AlertDialog"
         when: windowShown
+
+        // Nothing behind the card shows through it.
+        function test_theCardHidesWhatLiesBehindIt() {
+            createTemporaryObject(darkGround, root)
+            const alert = createTemporaryObject(infoComponent, root)
+            alert.isPresented = true
+            tryCompare(alert, "opened", true)
+            const card = alert.background
+            const spot = card.mapToItem(null, card.width / 2, 6)
+            const image = grabImage(root.Window.contentItem)
+            fuzzyCompare(image.red(spot.x, spot.y), Math.round(card.color.r * 255), 1)
+            alert.isPresented = false
+            tryCompare(alert, "visible", false)
+        }
 
         function test_cancelComesFirstAndTheActionRunsBeforeTheDismissal() {
             const alert = createTemporaryObject(confirmComponent, root)

@@ -52,6 +52,24 @@ Item {
             compare(clicks, 1)
         }
 
+        // The outline's rounded ends are smoothed: besides pure accent and pure background, the
+        // stroke's edge has pixels in between.
+        function test_theOutlineIsDrawnSmooth() {
+            const button = createTemporaryObject(outlineComponent, root)
+            waitForRendering(button)
+            const image = grabImage(button)
+            const accent = Qt.color(Theme.accent)
+            let between = 0
+            for (let y = 0; y < image.height; ++y) {
+                for (let x = 0; x < image.height / 2; ++x) {
+                    const coverage = (image.blue(x, y) - 255) / (accent.b * 255 - 255)
+                    if (coverage > 0.15 && coverage < 0.85)
+                        ++between
+                }
+            }
+            verify(between >= image.height / 2, between + " smoothed pixels")
+        }
+
         function test_takesTheFullWidthOfferedWithTheLabelCentred() {
             const layout = createTemporaryQmlObject(
                 "import QtQuick; import QtQuick.Layouts; import Tunevale; ColumnLayout { width: 300; PrimaryButtonStyle { text: \"Go\" } }",

@@ -13,4 +13,8 @@ namespace BuildSettings {
 [[nodiscard]] QString appOpenAdUnitID();
 [[nodiscard]] QString helpVideoURL();
 [[nodiscard]] QString applicationVersion();
+[[nodiscard]] QString dropboxAuthorizationURL();
+[[nodiscard]] QString dropboxTokenURL();
+[[nodiscard]] QString dropboxApiURL();
+[[nodiscard]] QString dropboxContentURL();
 } // namespace BuildSettings

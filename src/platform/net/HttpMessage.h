@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 struct HttpHeader {
@@ -77,13 +78,22 @@ private:
     qint64 size_ = 0;
 };
 
-// An answer: a status, headers of its own, and a body of bytes or of a file streamed from disk.
+// A body made piece by piece on the connection's thread: each call gives the next bytes, an empty
+// array at the end, or none to break the connection off. Without a size the answer is chunked.
+struct HttpStreamBody {
+    std::function<std::optional<QByteArray>()> next;
+    std::optional<qint64> size;
+};
+
+// An answer: a status, headers of its own, and a body of bytes, of a file streamed from disk, or
+// of a stream.
 // The reason phrase is the standard one of the status.
 struct HttpResponse {
     int status = 200;
     QList<HttpHeader> headers;
     QByteArray body;
     HttpFileBody file;
+    std::optional<HttpStreamBody> stream;
 
     // 200 with Content-Type "text/html".
     static HttpResponse html(QByteArray page);

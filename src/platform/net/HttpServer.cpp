@@ -11,6 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -49,10 +50,40 @@ MHD_Result collectHeader(void* headers, MHD_ValueKind, const char* name, const c
     return MHD_YES;
 }
 
+// The bytes of a stream body that the connection has not taken yet.
+struct PendingStream {
+    HttpStreamBody body;
+    QByteArray pending;
+};
+
+ssize_t readStream(void* cls, uint64_t, char* buffer, size_t max)
+{
+    auto* stream = static_cast<PendingStream*>(cls);
+    if (stream->pending.isEmpty()) {
+        const std::optional<QByteArray> next = stream->body.next();
+        if (!next)
+            return MHD_CONTENT_READER_END_WITH_ERROR;
+        if (next->isEmpty())
+            return MHD_CONTENT_READER_END_OF_STREAM;
+        stream->pending = *next;
+    }
+    const qsizetype taken = std::min(stream->pending.size(), qsizetype(max));
+    std::memcpy(buffer, stream->pending.constData(), size_t(taken));
+    stream->pending.remove(0, taken);
+    return ssize_t(taken);
+}
+
 MHD_Response* makeResponse(HttpResponse& response)
 {
     MHD_Response* made = nullptr;
-    if (response.file.isOpen()) {
+    if (response.stream) {
+        const uint64_t size = response.stream->size ? uint64_t(*response.stream->size) : MHD_SIZE_UNKNOWN;
+        auto* stream = new PendingStream { std::move(*response.stream), {} };
+        made = MHD_create_response_from_callback(
+            size, 32 * 1024, &readStream, stream, [](void* cls) { delete static_cast<PendingStream*>(cls); });
+        if (!made)
+            delete stream;
+    } else if (response.file.isOpen()) {
         const qint64 size = response.file.size();
         const int fd = response.file.release();
         made = MHD_create_response_from_fd64(uint64_t(size), fd);

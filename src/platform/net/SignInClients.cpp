@@ -3,8 +3,6 @@
 #include "platform/core/BuildSettings.h"
 #include "platform/core/ReplaceableShared.h"
 
-#include <QUrlQuery>
-
 namespace {
 bool hasScheme(const QUrl& url, const QString& scheme)
 {
@@ -52,39 +50,4 @@ QString GoogleSignInClient::redirectScheme()
 bool GoogleSignInClient::handleURL(const QUrl& url)
 {
     return hasScheme(url, redirectScheme());
-}
-
-DropboxClientsManager& DropboxClientsManager::shared()
-{
-    return ReplaceableShared<DropboxClientsManager>::get();
-}
-
-void DropboxClientsManager::setShared(DropboxClientsManager* manager)
-{
-    ReplaceableShared<DropboxClientsManager>::replace(manager);
-}
-
-bool DropboxClientsManager::handleRedirectURL(const QUrl& url, Completion completion)
-{
-    if (appKey_.isEmpty() || !hasScheme(url, redirectScheme()))
-        return false;
-    const QUrlQuery query(url);
-    if (query.hasQueryItem(QStringLiteral("error"))) {
-        const QString error = query.queryItemValue(QStringLiteral("error"));
-        DropboxOAuthResult result;
-        if (error == QLatin1String("access_denied")) {
-            result.kind = DropboxOAuthResult::Kind::Cancel;
-        } else {
-            result.kind = DropboxOAuthResult::Kind::Error;
-            result.errorKind = error;
-            if (query.hasQueryItem(QStringLiteral("error_description")))
-                result.errorDescription = query.queryItemValue(QStringLiteral("error_description"), QUrl::FullyDecoded);
-        }
-        completion(result);
-        return true;
-    }
-    // The authorization code is exchanged for tokens by the signed-in client, which the cloud
-    // import brings; until then a code redirect is taken and reports nothing.
-    completion(std::nullopt);
-    return true;
 }

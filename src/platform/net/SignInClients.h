@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-// The three cloud sign-in clients as the app's redirect router sees them. Each takes only a
-// redirect of its own scheme. Tests install recording fakes through setShared.
+// The Microsoft and Google sign-in clients as the app's redirect router sees them. Each takes only
+// a redirect of its own scheme. Tests install recording fakes through setShared.
 
 class MicrosoftIdentityClient {
 public:
@@ -34,31 +34,4 @@ public:
     // The client identifier reversed, as Google's installed-app redirects use it.
     [[nodiscard]] static QString redirectScheme();
     virtual bool handleURL(const QUrl& url);
-};
-
-struct DropboxOAuthResult {
-    enum class Kind { Success, Error, Cancel };
-    Kind kind = Kind::Cancel;
-    QString accessToken;
-    QString errorKind;
-    std::optional<QString> errorDescription;
-};
-
-class DropboxClientsManager {
-public:
-    using Completion = std::function<void(std::optional<DropboxOAuthResult>)>;
-
-    virtual ~DropboxClientsManager() = default;
-    static DropboxClientsManager& shared();
-    static void setShared(DropboxClientsManager* manager);
-
-    virtual void setupWithAppKey(const QString& appKey) { appKey_ = appKey; }
-    [[nodiscard]] QString appKey() const { return appKey_; }
-    [[nodiscard]] QString redirectScheme() const { return QStringLiteral("db-") + appKey_; }
-    // Whether an account is signed in and its client can be used.
-    [[nodiscard]] virtual bool isAuthorized() const { return false; }
-    virtual bool handleRedirectURL(const QUrl& url, Completion completion);
-
-private:
-    QString appKey_;
 };

@@ -1,8 +1,9 @@
 // The whole app for review: runs it offscreen in a fresh home with a few generated songs and
-// renders the consent form, the "Player is not running." alert, every tab, the player with its
-// artwork and queue, the interstitial of its fifth appearance, and the Wi-Fi transfer screen (off,
-// on with its link, a folder open, the help card, empty) to PNG files. Its server listens on
-// loopback, under a made-up Wi-Fi address.
+// renders each onboarding page at rest, entering and shown, then the consent form, the "Player is not
+// running." alert, every tab, the player with its artwork and queue, the interstitial of its fifth
+// appearance, the selection bar, the player over a long title and over a song that cannot be opened,
+// and the Wi-Fi transfer screen (off, on with its link, a folder open, the help card, empty) to PNG
+// files. The transfer's server listens on loopback, under a made-up Wi-Fi address.
 //   build/tests/app/gallery/app_gallery [--scale N] <output folder>
 #include "app/RootTabViewModel.h"
 #include "app/TunevaleApp.h"
@@ -15,10 +16,13 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/net/InterfaceAddresses.h"
 #include "playback/PlayerEnvironment.h"
+#include "playback/PlayerViewModel.h"
 #include "store/songInfoModel.h"
+#include "support/ManualAnimationDriver.h"
 #include "support/ScreenshotApp.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QQuickItem>
@@ -28,6 +32,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
@@ -60,7 +65,9 @@ AttachedPicture coverArt(const GallerySong& song)
 
 QString transferFolder()
 {
-    return QDir(AppContainer::documentsPath()).filePath(QStringLiteral("Transfer"));
+    const QString transfer = QDir(AppContainer::documentsPath()).filePath(QStringLiteral("Transfer"));
+    QDir().mkpath(transfer);
+    return transfer;
 }
 
 QList<songInfoModel> writeSongs(const QString& folder, const QList<GallerySong>& gallery)
@@ -91,6 +98,25 @@ QList<songInfoModel> writeLibrary()
     return writeSongs(transferFolder(), QList<GallerySong>(std::begin(gallerySongs), std::end(gallerySongs)));
 }
 
+// A song whose name is longer than the screen is wide, and one that holds no audio.
+QList<songInfoModel> writeAwkwardSongs()
+{
+    const QDir transfer(transferFolder());
+    const QString longName
+        = transfer.filePath(QStringLiteral("A song whose title runs on far beyond the width of any phone screen.mp3"));
+    AudioFixture fixture;
+    fixture.durationSeconds = 30;
+    fixture.sampleRate = 22050;
+    fixture.channels = 1;
+    if (const QString error = writeAudioFixture(longName, fixture); !error.isEmpty())
+        std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(longName), qPrintable(error));
+    const QString broken = transfer.filePath(QStringLiteral("Cannot Be Opened.mp3"));
+    QFile file(broken);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(4096, '\x5a')) != 4096)
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(broken));
+    return { songInfoModel::init(longName), songInfoModel::init(broken) };
+}
+
 // Runs the events until `ready` holds, or for five seconds at most; then lets the frame settle a
 // moment.
 bool waitFor(const std::function<bool()>& ready)
@@ -105,6 +131,18 @@ QQuickItem* child(QObject* root, const char* name)
 {
     return root->findChild<QQuickItem*>(QString::fromLatin1(name));
 }
+
+// The items a view makes from its delegate are only its visual children.
+QQuickItem* visualChild(QQuickItem* item, const QString& name)
+{
+    for (QQuickItem* childItem : item->childItems()) {
+        if (childItem->objectName() == name)
+            return childItem;
+        if (QQuickItem* found = visualChild(childItem, name))
+            return found;
+    }
+    return nullptr;
+}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -117,15 +155,15 @@ int main(int argc, char* argv[])
         return 1;
 
     const QList<songInfoModel> songs = writeLibrary();
-    UserDefaults::standard().setValue(QStringLiteral("hasSeenOnboarding"), true);
+    // The onboarding's entrances are caught at set moments of animation time that only we move on.
+    auto animationClock = std::make_unique<ManualAnimationDriver>();
     TunevaleApp app;
     if (!app.start({}))
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(app.appDelegate.getWindow());
-    QQuickItem* frameView = window ? child(window, "RootTabView") : nullptr;
-    if (!frameView)
+    QQuickItem* onboarding = window ? child(window, "OnboardingView") : nullptr;
+    if (!onboarding)
         return 1;
-    auto* frame = frameView->property("frame").value<RootTabViewModel*>();
 
     bool failed = false;
     const auto render = [&](const QString& name, const std::function<bool()>& ready) {
@@ -134,6 +172,27 @@ int main(int argc, char* argv[])
         if (!screenshots.save(window, name))
             failed = true;
     };
+
+    for (int page = 0; page < 4; ++page) {
+        onboarding->setProperty("currentPage", page);
+        QQuickItem* pageView = visualChild(onboarding, QStringLiteral("page%1").arg(page));
+        const QString name = QStringLiteral("onboarding-%1-").arg(page);
+        render(name + QStringLiteral("rest"), [&] { return pageView->property("entering").toBool(); });
+        animationClock->advanceBy(450);
+        render(name + QStringLiteral("entering"), [] { return true; });
+        animationClock->advanceBy(900);
+        render(name + QStringLiteral("shown"), [] { return true; });
+    }
+    QMetaObject::invokeMethod(onboarding, "completeOnboarding");
+    animationClock->advanceBy(250);
+    render(QStringLiteral("onboarding-fading-out"), [] { return true; });
+    animationClock.reset();
+
+    QQuickItem* frameView = nullptr;
+    waitFor([&] { return (frameView = child(window, "RootTabView")) != nullptr; });
+    if (!frameView)
+        return 1;
+    auto* frame = frameView->property("frame").value<RootTabViewModel*>();
 
     render(QStringLiteral("consent-form"), [] { return ConsentInformation::shared().formVisible(); });
     ConsentInformation::shared().answerForm(true);
@@ -185,7 +244,29 @@ int main(int argc, char* argv[])
     QMetaObject::invokeMethod(actions, "selectOrCancel");
     QMetaObject::invokeMethod(actions, "toggle", Q_ARG(QString, *songs.first().songLink));
     render(QStringLiteral("tab-songs-selection-bar"), [&] { return frame->selectionBarVisible(); });
+
+    // Away to another tab and back while selecting: the bar shows again, the player button stays up.
+    frame->setSelectedTab(RootTabViewModel::Tab::Favorites);
+    waitFor([&] { return !frame->selectionBarVisible(); });
+    frame->setSelectedTab(RootTabViewModel::Tab::Songs);
+    render(QStringLiteral("tab-songs-selection-bar-after-tab-switch"), [] { return true; });
     QMetaObject::invokeMethod(actions, "selectOrCancel");
+
+    PlayerEnvironment::shared().startQueue(writeAwkwardSongs(), QStringLiteral("Songs"), 0);
+    waitFor([&] { return cover->y() == 0; });
+    render(QStringLiteral("player-long-title"), [] { return PlayerEnvironment::shared().isPlaying(); });
+
+    // The song that cannot be opened; then its play button is tapped.
+    PlayerEnvironment::shared().playNext();
+    QQuickItem* playerView = child(frameView, "PlayerView");
+    QMetaObject::invokeMethod(playerView->findChild<PlayerViewModel*>(), "playPause");
+    render(QStringLiteral("player-song-that-cannot-be-opened"), [&] {
+        QObject* alert = playerView->findChild<QObject*>(QStringLiteral("playerUnavailableAlert"));
+        return alert && alert->property("opened").toBool();
+    });
+    playerView->findChild<PlayerViewModel*>()->setShowPlayerUnavailableAlert(false);
+    PlayerEnvironment::shared().setIsPlayerPresented(false);
+    waitFor([&] { return !cover->property("active").toBool(); });
 
     // The Wi-Fi transfer screen, pushed by the Import tab's card; the ad that the card asks for is
     // closed first.
@@ -201,7 +282,7 @@ int main(int argc, char* argv[])
     FullScreenAdPresenter::shared().dismiss();
     QQuickItem* transferView = child(frameView, "TransferView");
     auto* transfer = transferView->property("viewModel").value<TransferViewModel*>();
-    render(QStringLiteral("transfer-off"), [&] { return transfer->songs().size() == 4; });
+    render(QStringLiteral("transfer-off"), [&] { return transfer->folders().contains(QStringLiteral("Road Trip")); });
 
     // Port 8080 on loopback when it is free, as the link would read on a phone.
     transfer->setServerEndpoint(QHostAddress::LocalHost, 8080);

@@ -16,6 +16,8 @@ Window {
         }] },
         { name: "songs-search", library: [fill], tab: songsTab, steps: [songsLoaded, s => search(s, "wa")] },
         { name: "songs-file-system", library: [fill], tab: songsTab, steps: [songsLoaded, fileSystem, songsLoaded] },
+        { name: "songs-file-system-many-songs", library: [fill, manyRootSongs], tab: songsTab,
+            steps: [songsLoaded, fileSystem, songsLoaded] },
         { name: "songs-file-system-no-results", library: [fill], tab: songsTab,
             steps: [songsLoaded, fileSystem, songsLoaded, s => search(s, "zz")] },
         { name: "songs-empty", library: [empty], tab: songsTab, steps: [songsLoaded] },
@@ -132,6 +134,12 @@ Window {
         for (const song of songs)
             library.writeSong(song[0], song[1], song[2])
         library.touch("Empty/.keep")
+    }
+
+    // More songs at the top of the store than the screen holds.
+    function manyRootSongs() {
+        for (let i = 1; i <= 10; ++i)
+            library.touch("Demo " + i + ".mp3")
     }
 
     function empty() {

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The audio extensions a cloud listing keeps, lower case. Not the song store's own list: a
+// downloaded .ogg or .wma reaches the Transfer folder without showing in the song lists.
+inline const QStringList audioFileExtensions { QStringLiteral("mp3"), QStringLiteral("wav"), QStringLiteral("ogg"),
+    QStringLiteral("m4a"), QStringLiteral("flac"), QStringLiteral("aac"), QStringLiteral("wma"),
+    QStringLiteral("aiff") };
+
+// The text after the last dot of the name's last path component; empty when there is none.
+[[nodiscard]] QString pathExtension(const QString& name);
+// Whether anything of this name exists directly in the Transfer folder; false without one.
+[[nodiscard]] bool isAlreadyDownloaded(const QString& name);
+// A download's progress as its row shows it: the whole percentage, truncated, and "% Complete".
+[[nodiscard]] QString downloadProgressText(double fractionCompleted);
+// Whether a name from a cloud listing may become a file name in the Transfer folder.
+[[nodiscard]] bool isDownloadableName(const QString& name);

@@ -1,0 +1,215 @@
+#include "import/DropboxFolderViewModel.h"
+
+#include "import/CloudDownloads.h"
+#include "import/DropboxAuth.h"
+#include "platform/core/ApplicationStateMonitor.h"
+#include "platform/net/DropboxClientsManager.h"
+#include "store/TransferFolder.h"
+
+#include <QPointer>
+
+namespace {
+DropboxClient* authorizedClient()
+{
+    return DropboxClientsManager::shared().authorizedClient();
+}
+} // namespace
+
+DropboxFolderViewModel::DropboxFolderViewModel(QObject* parent)
+    : QObject(parent)
+{
+    auto& center = NotificationCenter::defaultCenter();
+    QPointer<DropboxFolderViewModel> self(this);
+    observers_ = {
+        center.addObserver(dropboxLoginSuccessNotification,
+            [self](const Notification&) {
+                if (self)
+                    self->load();
+            }),
+        center.addObserver(dropboxLoginFailedNotification,
+            [self](const Notification& n) {
+                if (self)
+                    self->loginFailed(n.object);
+            }),
+        // Catches a sign-in that completed while the success notification went unseen.
+        center.addObserver(ApplicationNotification::didBecomeActive,
+            [self](const Notification&) {
+                if (self && self->isWaitingForAuth_ && authorizedClient())
+                    self->load();
+            }),
+    };
+}
+
+DropboxFolderViewModel::DropboxFolderViewModel(const QString& path, QObject* parent)
+    : DropboxFolderViewModel(parent)
+{
+    setPath(path);
+}
+
+DropboxFolderViewModel::~DropboxFolderViewModel()
+{
+    for (const auto id : observers_)
+        NotificationCenter::defaultCenter().removeObserver(id);
+}
+
+QVariantList DropboxFolderViewModel::entriesValue() const
+{
+    QVariantList list;
+    for (const DropboxEntry& entry : entries_)
+        list.append(QVariantMap { { QStringLiteral("name"), entry.name },
+            { QStringLiteral("isFolder"), entry.kind == DropboxEntry::Kind::Folder },
+            { QStringLiteral("pathLower"), entry.pathLower.value_or(QString()) } });
+    return list;
+}
+
+QVariant DropboxFolderViewModel::errorMessageValue() const
+{
+    return errorMessage_ ? QVariant(*errorMessage_) : QVariant();
+}
+
+void DropboxFolderViewModel::setPath(const QString& path)
+{
+    if (pathSet_)
+        return;
+    pathSet_ = true;
+    if (path_ == path)
+        return;
+    path_ = path;
+    emit pathChanged();
+}
+
+void DropboxFolderViewModel::load()
+{
+    DropboxClient* client = authorizedClient();
+    if (!client) {
+        setIsWaitingForAuth(true);
+        setIsLoading(true);
+        setErrorMessage(std::nullopt);
+        return;
+    }
+    setIsWaitingForAuth(false);
+    setIsLoading(true);
+    setErrorMessage(std::nullopt);
+    setEntries({});
+    QPointer<DropboxFolderViewModel> self(this);
+    client->listFolder(path_, [self](std::optional<QList<DropboxEntry>> listed, std::optional<QString> error) {
+        if (!self)
+            return;
+        self->setIsLoading(false);
+        if (listed) {
+            QList<DropboxEntry> kept;
+            for (const DropboxEntry& entry : *listed) {
+                if (entry.kind == DropboxEntry::Kind::Folder
+                    || (entry.kind == DropboxEntry::Kind::File
+                        && audioFileExtensions.contains(pathExtension(entry.name).toLower())))
+                    kept.append(entry);
+            }
+            const bool empty = kept.isEmpty();
+            self->setEntries(std::move(kept));
+            if (empty)
+                self->setErrorMessage(std::nullopt);
+        } else if (error) {
+            self->setErrorMessage(QStringLiteral("Failed to load files: ") + *error);
+        }
+    });
+}
+
+void DropboxFolderViewModel::loginFailed(const QVariant& description)
+{
+    setIsWaitingForAuth(false);
+    setIsLoading(false);
+    setErrorMessage(description.typeId() == QMetaType::QString ? description.toString()
+                                                               : QStringLiteral("Dropbox login was not completed."));
+}
+
+void DropboxFolderViewModel::download(const DropboxEntry& entry)
+{
+    DropboxClient* client = authorizedClient();
+    const std::optional<QString> folder = FileManager::transferFolderPath();
+    if (!client || !entry.pathLower || !folder || !isDownloadableName(entry.name))
+        return;
+    const QString name = entry.name;
+    setProgressText(name, ::downloadProgressText(0));
+    QPointer<DropboxFolderViewModel> self(this);
+    client->download(
+        *entry.pathLower, *folder + u'/' + name,
+        [self, name](double fraction) {
+            if (self)
+                self->setProgressText(name, ::downloadProgressText(fraction));
+        },
+        [self, name](bool) {
+            if (self)
+                self->setProgressText(name, std::nullopt);
+        });
+}
+
+void DropboxFolderViewModel::download(const QString& name)
+{
+    for (const DropboxEntry& entry : std::as_const(entries_)) {
+        if (entry.kind == DropboxEntry::Kind::File && entry.name == name) {
+            download(entry);
+            return;
+        }
+    }
+}
+
+bool DropboxFolderViewModel::isAlreadyDownloaded(const QString& name) const
+{
+    return ::isAlreadyDownloaded(name);
+}
+
+QString DropboxFolderViewModel::errorButtonTitle() const
+{
+    return authorizedClient() ? QStringLiteral("Retry") : QStringLiteral("Connect Dropbox");
+}
+
+void DropboxFolderViewModel::retryOrConnect()
+{
+    const bool wasAuthorized = authorizedClient() != nullptr;
+    load();
+    if (!wasAuthorized)
+        authorizeDropbox();
+}
+
+void DropboxFolderViewModel::setEntries(QList<DropboxEntry> entries)
+{
+    if (entries.isEmpty() && entries_.isEmpty())
+        return;
+    entries_ = std::move(entries);
+    emit entriesChanged();
+}
+
+void DropboxFolderViewModel::setIsLoading(bool value)
+{
+    if (isLoading_ == value)
+        return;
+    isLoading_ = value;
+    emit isLoadingChanged();
+}
+
+void DropboxFolderViewModel::setErrorMessage(std::optional<QString> message)
+{
+    if (errorMessage_ == message)
+        return;
+    errorMessage_ = std::move(message);
+    emit errorMessageChanged();
+}
+
+void DropboxFolderViewModel::setIsWaitingForAuth(bool value)
+{
+    if (isWaitingForAuth_ == value)
+        return;
+    isWaitingForAuth_ = value;
+    emit isWaitingForAuthChanged();
+}
+
+void DropboxFolderViewModel::setProgressText(const QString& name, std::optional<QString> text)
+{
+    if (text ? downloadProgressText_.value(name) == *text : !downloadProgressText_.contains(name))
+        return;
+    if (text)
+        downloadProgressText_.insert(name, *text);
+    else
+        downloadProgressText_.remove(name);
+    emit downloadProgressTextChanged();
+}

@@ -1,0 +1,158 @@
+#include "platform/net/DropboxClient.h"
+
+#include "platform/core/BuildSettings.h"
+#include "platform/net/OAuthSession.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace {
+QNetworkRequest authorizedRequest(const QString& url, const QString& accessToken)
+{
+    QNetworkRequest request { QUrl(url) };
+    request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());
+    return request;
+}
+
+int statusOf(const QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status < 300;
+}
+
+// An endpoint's error as text: its summary for an error of the call itself (409), else the status
+// and body, else the transport's description.
+QString describeFailure(QNetworkReply* reply, const QByteArray& body)
+{
+    const int status = statusOf(reply);
+    if (status == 0)
+        return reply->errorString();
+    if (status == 409) {
+        const QJsonValue summary = QJsonDocument::fromJson(body).object().value(QStringLiteral("error_summary"));
+        if (summary.isString())
+            return summary.toString();
+    }
+    return QStringLiteral("HTTP %1: %2").arg(status).arg(QString::fromUtf8(body).trimmed());
+}
+
+DropboxEntry entryFrom(const QJsonObject& metadata)
+{
+    DropboxEntry entry;
+    const QString tag = metadata.value(QStringLiteral(".tag")).toString();
+    entry.kind = tag == QLatin1String("folder") ? DropboxEntry::Kind::Folder
+        : tag == QLatin1String("file")          ? DropboxEntry::Kind::File
+                                                : DropboxEntry::Kind::Deleted;
+    entry.name = metadata.value(QStringLiteral("name")).toString();
+    const QJsonValue pathLower = metadata.value(QStringLiteral("path_lower"));
+    if (pathLower.isString())
+        entry.pathLower = pathLower.toString();
+    return entry;
+}
+} // namespace
+
+QByteArray dropboxApiArg(const QJsonObject& argument)
+{
+    const QString json = QString::fromUtf8(QJsonDocument(argument).toJson(QJsonDocument::Compact));
+    QByteArray escaped;
+    escaped.reserve(json.size());
+    for (const QChar c : json) {
+        if (c.unicode() < 0x7F)
+            escaped.append(char(c.unicode()));
+        else
+            escaped.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toLatin1());
+    }
+    return escaped;
+}
+
+DropboxClient::DropboxClient(OAuthSession& session)
+    : session_(session)
+{ }
+
+void DropboxClient::listFolder(const QString& path, ListCompletion completion)
+{
+    const QJsonObject argument {
+        { QStringLiteral("path"), path },
+        { QStringLiteral("recursive"), false },
+        { QStringLiteral("include_media_info"), false },
+        { QStringLiteral("include_deleted"), false },
+        { QStringLiteral("include_has_explicit_shared_members"), false },
+        { QStringLiteral("include_mounted_folders"), true },
+        { QStringLiteral("include_non_downloadable_files"), true },
+    };
+    const QByteArray body = QJsonDocument(argument).toJson(QJsonDocument::Compact);
+    const QString url = BuildSettings::dropboxApiURL() + QStringLiteral("/files/list_folder");
+    session_.send(
+        [url, body](QNetworkAccessManager& network, const QString& token) {
+            QNetworkRequest request = authorizedRequest(url, token);
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+            return network.post(request, body);
+        },
+        [completion](QNetworkReply* reply, const std::optional<QString>& failure) {
+            if (!reply) {
+                completion(std::nullopt, failure);
+                return;
+            }
+            const QByteArray answer = reply->readAll();
+            if (reply->error() != QNetworkReply::NoError || !isSuccess(statusOf(reply))) {
+                completion(std::nullopt, describeFailure(reply, answer));
+                return;
+            }
+            QList<DropboxEntry> entries;
+            const QJsonArray listed
+                = QJsonDocument::fromJson(answer).object().value(QStringLiteral("entries")).toArray();
+            for (const QJsonValue& metadata : listed)
+                entries.append(entryFrom(metadata.toObject()));
+            completion(entries, std::nullopt);
+        });
+}
+
+void DropboxClient::download(
+    const QString& pathLower, const QString& destination, Progress progress, DownloadCompletion completion)
+{
+    auto file = std::make_shared<QSaveFile>(destination);
+    if (!file->open(QIODevice::WriteOnly)) {
+        completion(false);
+        return;
+    }
+    const QByteArray argument = dropboxApiArg({ { QStringLiteral("path"), pathLower } });
+    const QString url = BuildSettings::dropboxContentURL() + QStringLiteral("/files/download");
+    session_.send(
+        [url, argument, file, progress](QNetworkAccessManager& network, const QString& token) {
+            QNetworkRequest request = authorizedRequest(url, token);
+            request.setRawHeader("Dropbox-API-Arg", argument);
+            // No body and therefore no Content-Type, as the content endpoints expect.
+            QNetworkReply* reply = network.sendCustomRequest(request, QByteArrayLiteral("POST"));
+            QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file] {
+                if (isSuccess(statusOf(reply)))
+                    file->write(reply->readAll());
+            });
+            QObject::connect(
+                reply, &QNetworkReply::downloadProgress, reply, [reply, progress](qint64 got, qint64 total) {
+                    if (total > 0 && isSuccess(statusOf(reply)))
+                        progress(double(got) / double(total));
+                });
+            return reply;
+        },
+        [file, completion](QNetworkReply* reply, const std::optional<QString>&) {
+            const bool whole = reply && reply->error() == QNetworkReply::NoError && isSuccess(statusOf(reply));
+            if (whole)
+                file->write(reply->readAll());
+            if (whole && file->commit()) {
+                completion(true);
+                return;
+            }
+            file->cancelWriting();
+            file->commit();
+            completion(false);
+        });
+}

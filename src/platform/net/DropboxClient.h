@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class OAuthSession;
+class QJsonObject;
+
+// One metadata record of a folder listing.
+struct DropboxEntry {
+    enum class Kind { Folder, File, Deleted };
+    Kind kind = Kind::File;
+    QString name;
+    std::optional<QString> pathLower;
+};
+
+// The value of a Dropbox-API-Arg header: compact JSON with every character from 0x7F on written
+// as \uXXXX, since HTTP header values carry ASCII only.
+[[nodiscard]] QByteArray dropboxApiArg(const QJsonObject& argument);
+
+// The authorized Dropbox API client: every call goes out with the session's token. Answers
+// arrive on the main thread.
+class DropboxClient {
+public:
+    using ListCompletion
+        = std::function<void(std::optional<QList<DropboxEntry>> entries, std::optional<QString> error)>;
+    using Progress = std::function<void(double fractionCompleted)>;
+    using DownloadCompletion = std::function<void(bool succeeded)>;
+
+    explicit DropboxClient(OAuthSession& session);
+
+    // The first page of the folder's listing: not recursive, without media information, deleted
+    // entries or shared-members flags, with mounted folders and non-downloadable files.
+    void listFolder(const QString& path, ListCompletion completion);
+    // Streams the latest revision of the file at `pathLower` to `destination`. The bytes go to a
+    // temporary file beside it, which replaces the destination only once a whole 2xx answer is
+    // in; otherwise it is removed and the destination is left as it was.
+    void download(
+        const QString& pathLower, const QString& destination, Progress progress, DownloadCompletion completion);
+
+private:
+    OAuthSession& session_;
+};
