@@ -25,4 +25,6 @@ Window {
     FullScreenAdLayer {
         anchors.fill: parent
     }
+
+    TrackingPromptLayer {}
 }

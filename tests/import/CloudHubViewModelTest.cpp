@@ -8,7 +8,7 @@ using namespace std::chrono_literals;
 namespace {
 class CloudHubViewModelTest : public AdStageTest {
 protected:
-    CloudHubViewModel hub { FullScreenAdPlayback { [] {}, [] {} } };
+    CloudHubViewModel hub { FullScreenAdPlayback { [](const FullScreenAd*) {}, [](const FullScreenAd*) {} } };
     QSignalSpy pushes { &hub, &CloudHubViewModel::push };
 };
 } // namespace

@@ -13,6 +13,7 @@
 #include "generator/AudioFixture.h"
 #include "import/TransferViewModel.h"
 #include "platform/ads/ConsentInformation.h"
+#include "platform/ads/TrackingManager.h"
 #include "platform/core/UserDefaults.h"
 #include "playback/PlayerEnvironment.h"
 
@@ -117,8 +118,22 @@ int main(int argc, char* argv[])
     if (!window)
         fail(QStringLiteral("the app has no window"));
 
-    waitFor(QStringLiteral("the consent form"), [] { return ConsentInformation::shared().formVisible(); });
-    ConsentInformation::shared().answerForm(true);
+    // A fresh home asks for tracking and for consent, each over the app, in either order.
+    TrackingManager& tracking = TrackingManager::shared();
+    ConsentInformation& consent = ConsentInformation::shared();
+    bool tracked = false;
+    bool consented = false;
+    while (!tracked || !consented) {
+        waitFor(QStringLiteral("the tracking prompt and the consent form"),
+            [&] { return (!tracked && tracking.promptVisible()) || (!consented && consent.formVisible()); });
+        if (!tracked && tracking.promptVisible()) {
+            tracking.answerPrompt(false);
+            tracked = true;
+        } else {
+            consent.answerForm(true);
+            consented = true;
+        }
+    }
 
     tap(*window, find(*window, QStringLiteral("cloudTabItem")));
     tap(*window, find(*window, QStringLiteral("wifiTransferCard")));

@@ -1,9 +1,10 @@
 // The whole app for review: runs it offscreen in a fresh home with a few generated songs and
-// renders each onboarding page at rest, entering and shown, then the consent form, the "Player is not
-// running." alert, every tab, the player with its artwork and queue, the interstitial of its fifth
-// appearance, the selection bar, the player over a long title and over a song that cannot be opened,
-// and the Wi-Fi transfer screen (off, on with its link, a folder open, the help card, empty) to PNG
-// files. The transfer's server listens on loopback, under a made-up Wi-Fi address.
+// renders each onboarding page at rest, entering and shown, then the consent form, the tracking
+// prompt, the "Player is not running." alert, every tab, the player with its artwork and queue, the
+// interstitial of its fifth appearance, the selection bar, the player over a long title and over a
+// song that cannot be opened, and the Wi-Fi transfer screen (off, on with its link, a folder open,
+// the help card, empty) to PNG files. The transfer's server listens on loopback, under a made-up
+// Wi-Fi address.
 //   build/tests/app/gallery/app_gallery [--scale N] <output folder>
 #include "app/RootTabViewModel.h"
 #include "app/TunevaleApp.h"
@@ -12,6 +13,7 @@
 #include "import/TransferViewModel.h"
 #include "platform/ads/ConsentInformation.h"
 #include "platform/ads/FullScreenAdPresenter.h"
+#include "platform/ads/TrackingManager.h"
 #include "platform/core/AppContainer.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/InterfaceAddresses.h"
@@ -173,6 +175,11 @@ int main(int argc, char* argv[])
             failed = true;
     };
 
+    // The first activation asks for tracking a second later, over the onboarding; the prompt is
+    // rendered on its own further on.
+    waitFor([] { return TrackingManager::shared().promptVisible(); });
+    TrackingManager::shared().answerPrompt(false);
+
     for (int page = 0; page < 4; ++page) {
         onboarding->setProperty("currentPage", page);
         QQuickItem* pageView = visualChild(onboarding, QStringLiteral("page%1").arg(page));
@@ -196,6 +203,10 @@ int main(int argc, char* argv[])
 
     render(QStringLiteral("consent-form"), [] { return ConsentInformation::shared().formVisible(); });
     ConsentInformation::shared().answerForm(true);
+    UserDefaults::standard().removeObject(QStringLiteral("TunevaleTrackingAuthorizationStatus"));
+    TrackingManager::shared().requestTrackingAuthorization([](TrackingManager::AuthorizationStatus) {});
+    render(QStringLiteral("tracking-prompt"), [] { return TrackingManager::shared().promptVisible(); });
+    TrackingManager::shared().answerPrompt(false);
 
     frame->playerButtonTapped();
     render(QStringLiteral("alert-player-not-running"),
