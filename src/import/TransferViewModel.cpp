@@ -11,8 +11,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QThreadPool>
-#include <QtConcurrent>
+#include <QPromise>
 
 namespace {
 
@@ -38,7 +37,12 @@ void TransferViewModel::setDefaultServerEndpoint(const QHostAddress& address, qu
 }
 
 TransferViewModel::TransferViewModel(QObject* parent)
+    : TransferViewModel(userInitiatedRunner(), parent)
+{ }
+
+TransferViewModel::TransferViewModel(BackgroundRunner runner, QObject* parent)
     : QObject(parent)
+    , runner_(std::move(runner))
 {
     shownSongs_.setQueueTitle(title());
     actions_.setFavoriteMessages(QStringLiteral(" added to Favorites."), QStringLiteral(" is already in Favorites."));
@@ -151,7 +155,7 @@ void TransferViewModel::reload()
     const quint64 token = ++loadToken;
     // The scan holds the model weakly and hands its result to the main thread, where it
     // publishes only while the model exists and this is still its latest load.
-    QThreadPool::globalInstance()->start([self = QPointer(this), target, topLevel, token] {
+    runner_([self = QPointer(this), target, topLevel, token] {
         Load load { topLevel ? subfolderNames(target) : QStringList(), songsInFolder(target) };
         publishOnMainThread(self, [token, load = std::move(load)](TransferViewModel& model) {
             if (model.loadToken == token)
@@ -176,7 +180,13 @@ QFuture<QList<songInfoModel>> TransferViewModel::songs(const QString& inFolder) 
     const auto base = FileManager::transferFolderPath();
     if (!base)
         return QtFuture::makeReadyFuture(QList<songInfoModel>());
-    return QtConcurrent::run(QThreadPool::globalInstance(), &songsInFolder, *base + u'/' + inFolder);
+    auto promise = std::make_shared<QPromise<QList<songInfoModel>>>();
+    promise->start();
+    runner_([promise, folder = *base + u'/' + inFolder] {
+        promise->addResult(songsInFolder(folder));
+        promise->finish();
+    });
+    return promise->future();
 }
 
 void TransferViewModel::deleteSong(const songInfoModel& song)

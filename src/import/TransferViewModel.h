@@ -2,6 +2,7 @@
 
 #include "library/SongListActions.h"
 #include "library/SongListModel.h"
+#include "platform/core/BackgroundTasks.h"
 #include "store/songInfoModel.h"
 
 #include <QFuture>
@@ -48,7 +49,9 @@ public:
     // the app; tests move it to loopback.
     static void setDefaultServerEndpoint(const QHostAddress& address, quint16 port);
 
+    // Folders are scanned on the shared pool.
     explicit TransferViewModel(QObject* parent = nullptr);
+    TransferViewModel(BackgroundRunner runner, QObject* parent = nullptr);
     ~TransferViewModel() override;
 
     [[nodiscard]] const QList<songInfoModel>& songs() const { return songs_; }
@@ -104,6 +107,7 @@ private:
     void setIsServerRunning(bool running);
     void setServerLink(const QString& link);
 
+    BackgroundRunner runner_;
     QList<songInfoModel> songs_;
     QStringList folders_;
     bool isServerRunning_ = false;

@@ -56,7 +56,9 @@ Item {
     onContentItemChanged: if (contentItem) contentItem.parent = holder
 
     // One edge's actions, the first at that edge; on a full swipe the first takes all the room,
-    // its label kept beside the row's content.
+    // its label kept beside the row's content. Their widths follow the offset with a delay: clipped
+    // to the revealed room, a button never takes a press meant for the row beside it, as while the
+    // row settles.
     component ActionStrip: Row {
         id: strip
 
@@ -69,6 +71,7 @@ Item {
         height: parent.height
         width: revealed
         visible: revealed > 0
+        clip: true
 
         Repeater {
             model: strip.actions

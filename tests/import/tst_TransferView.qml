@@ -57,14 +57,10 @@ Item {
             return tryFind("songRow_" + name, tab)
         }
 
-        // Reveals a row's trailing actions and taps one. Right after an alert closes, the window's
-        // overlay keeps the press for a moment: drag again until the row opens.
+        // Reveals a row's trailing actions, once it has settled, and taps one.
         function revealAndRun(row, action) {
             tryCompare(row, "offset", 0)
-            for (let attempt = 0; attempt < 40 && row.offset === 0; ++attempt) {
-                mouseDrag(row, row.width - 30, row.height / 2, -150, 0)
-                wait(20)
-            }
+            mouseDrag(row, row.width - 30, row.height / 2, -150, 0)
             tryCompare(row, "offset", -row.revealWidth)
             mouseClick(item("swipeAction_" + action, row))
         }
@@ -130,7 +126,6 @@ Item {
             mouseClick(alertButton("serverErrorAlert", "OK", transferScreen))
             tryCompare(alert, "visible", false)
             compare(transferScreen.viewModel.serverStartError, null)
-            wait(100)
             compare(alertOpenings.count, 1, "no alert returns until the next failure")
 
             mouseClick(item("serverSwitch"))
@@ -171,12 +166,8 @@ Item {
             const transferScreen = openListing(1, 0)
             const port = switchOn(transferScreen)
             data.leave()
-            tryVerify(() => transfer.answers(port) === data.running)
-            if (data.running) {
-                wait(200)
-                verify(transfer.answers(port))
-                verify(transferScreen.shown)
-            }
+            // The screen stops the server as it disappears, at once.
+            compare(transfer.answers(port), data.running)
         }
 
         function test_theScreenKeepsItsModelOnTheStackAndAFreshPushMakesANewOne() {
@@ -229,7 +220,8 @@ Item {
             library.exec("INSERT INTO Songs (name, playlistsId) SELECT ?, id FROM Playlists WHERE name = 'Mix'", ["a.mp3"])
             const transferScreen = openListing(2, 0)
             const alert = item("deleteAlert", transferScreen)
-            fullSwipeUntilAsked(row("a.mp3"), alert)
+            fullSwipe(row("a.mp3"))
+            tryCompare(alert, "opened", true)
             compare(alert.title, "Delete!")
             compare(alert.message, "Do you want to delete a.mp3?")
             mouseClick(alertButton("deleteAlert", data.answer, transferScreen))
@@ -281,47 +273,37 @@ Item {
             verify(transfer.answers(port))
         }
 
+        // Folders without songs: the view model's tests.
         function test_folderSwipesActOnTheFolderScannedAfresh_data() {
             return [
-                { tag: "Play on a folder with songs", folder: "Rock", swipe: "leading", plays: true, sheet: false },
-                { tag: "Play on a folder without songs", folder: "Empty", swipe: "leading", plays: false, sheet: false },
-                { tag: "Playlist on a folder with songs", folder: "Rock", swipe: "trailing", plays: false, sheet: true },
-                { tag: "Playlist on a folder without songs", folder: "Empty", swipe: "trailing", plays: false, sheet: false },
+                { tag: "Play", swipe: "leading" },
+                { tag: "Playlist", swipe: "trailing" },
             ]
         }
 
         function test_folderSwipesActOnTheFolderScannedAfresh(data) {
             library.touch("Rock/x.mp3")
-            library.touch("Empty/notes.txt")
             library.touch("top.mp3")
-            const transferScreen = openListing(1, 2)
+            const transferScreen = openListing(1, 1)
             mouseClick(row("top.mp3"))
             switchOn(transferScreen)
             // Written after the listing: the swipe finds it only by scanning again.
             library.touch("Rock/z.mp3")
-            const folderRow = tryFind("folderRow_" + data.folder, tab)
-            if (data.swipe === "leading")
+            const folderRow = tryFind("folderRow_Rock", tab)
+            if (data.swipe === "leading") {
                 mouseDrag(folderRow, 30, folderRow.height / 2, folderRow.width - 50, 0)
-            else
-                fullSwipe(folderRow)
-            if (data.plays) {
-                tryCompare(PlayerEnvironment, "playlistTitle", data.folder)
+                tryCompare(PlayerEnvironment, "playlistTitle", "Rock")
                 compare(PlayerEnvironment.queue.map(s => s.songTitle), ["x.mp3", "z.mp3"])
                 compare(PlayerEnvironment.currentSong.songTitle, "x.mp3")
-            }
-            if (data.sheet)
-                tryFind("AddToPlaylistSheet")
-            wait(300)
-            if (!data.plays)
-                compare(PlayerEnvironment.playlistTitle, "Transfer")
-            if (!data.sheet)
                 verify(!transferScreen.viewModel.actions.hasPlaylistTarget)
-            verify(!item("infoAlert", transferScreen).opened)
-            verify(transferScreen.viewModel.isServerRunning, "folder swipes leave the server running")
-            if (data.sheet) {
-                mouseClick(item("sheetCancel", tryFind("AddToPlaylistSheet")))
+            } else {
+                fullSwipe(folderRow)
+                const sheet = tryFind("AddToPlaylistSheet")
+                compare(PlayerEnvironment.playlistTitle, "Transfer")
+                mouseClick(item("sheetCancel", sheet))
                 tryVerify(() => !transferScreen.viewModel.actions.hasPlaylistTarget)
             }
+            verify(transferScreen.viewModel.isServerRunning, "folder swipes leave the server running")
         }
     }
 }

@@ -5,7 +5,10 @@ HelpVideoHarness::HelpVideoHarness()
     Reachability::setShared(&reachability_);
     for (const QByteArray path : { QByteArrayLiteral("/help"), QByteArrayLiteral("/other") }) {
         server_.addHandler(path, [this, path](const HttpRequest&) {
-            ++requests_;
+            {
+                const QMutexLocker lock(&mutex_);
+                ++requests_[QString::fromLatin1(path.mid(1))];
+            }
             HttpResponse response = HttpResponse::html("<!doctype html><title>" + path + "</title><p>" + path);
             response.headers.append(HttpHeader { "Cache-Control", "no-store" });
             return response;
@@ -36,4 +39,16 @@ QString HelpVideoHarness::pageAddress(const QString& name) const
 void HelpVideoHarness::setHelpVideoURL(const QString& address)
 {
     qputenv("TUNEVALE_HELP_VIDEO_URL", address.toUtf8());
+}
+
+int HelpVideoHarness::requests(const QString& name) const
+{
+    const QMutexLocker lock(&mutex_);
+    return requests_.value(name);
+}
+
+void HelpVideoHarness::resetRequests()
+{
+    const QMutexLocker lock(&mutex_);
+    requests_.clear();
 }

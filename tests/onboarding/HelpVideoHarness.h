@@ -6,7 +6,8 @@
 #include <QObject>
 #include <QString>
 
-#include <atomic>
+#include <QHash>
+#include <QMutex>
 
 // What the help sheet's QML tests change around it, as the context property `helpVideo`: whether
 // the network can be reached, and the help video's address, which points at pages served here on
@@ -22,11 +23,14 @@ public:
     [[nodiscard]] Q_INVOKABLE QString pageAddress(const QString& name) const;
     // Any text at all, as the setting would hold it.
     Q_INVOKABLE void setHelpVideoURL(const QString& address);
-    [[nodiscard]] Q_INVOKABLE int requests() const { return requests_; }
-    Q_INVOKABLE void resetRequests() { requests_ = 0; }
+    // How often the page of that name was asked for.
+    [[nodiscard]] Q_INVOKABLE int requests(const QString& name) const;
+    Q_INVOKABLE void resetRequests();
 
 private:
     FixedReachability reachability_ { true };
     HttpServer server_;
-    std::atomic<int> requests_ { 0 };
+    // Counted on the server's request threads.
+    mutable QMutex mutex_;
+    QHash<QString, int> requests_;
 };

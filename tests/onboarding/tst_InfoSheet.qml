@@ -66,8 +66,9 @@ Item {
             compare(findChild(card, "infoText").text, "Both Device should be on\nSame Network")
             mouseClick(card, 20, 20)
             mouseClick(findChild(card, "infoText"))
-            wait(100)
-            verify(sheet.opened)
+            // Long enough for any closing to have ended.
+            animationClock.advanceBy(500)
+            verify(sheet.visible && sheet.opened)
             compare(sheet.dismissals, 0)
 
             mouseClick(find("infoBackdrop"), 10, 10)
@@ -96,9 +97,9 @@ Item {
             compare(find("noNetworkText").text, "Please check network connection.")
             verify(find("goBackButton").visible)
             compare(find("goBackButton").text, "Go Back")
-            wait(500)
+            // The web view would have been made with the screen; without one nothing is asked for.
             verify(!findChild(root.Window.contentItem, "webView"))
-            compare(helpVideo.requests(), 0)
+            compare(helpVideo.requests("help"), 0)
         }
 
         function test_closeAndGoBackCloseOnlyTheVideoSheet_data() {
@@ -126,7 +127,7 @@ Item {
             mouseClick(bar, bar.width - 20, 22)
             mouseClick(video, 20, 20)
             mouseClick(video, 20, video.height - 20)
-            wait(200)
+            animationClock.advanceBy(500)
             verify(findChild(root.Window.contentItem, "videoInstructionSheet").opened)
             compare(sheet.dismissals, 0)
         }
@@ -135,19 +136,19 @@ Item {
             const video = openVideo()
             const webView = find("webView")
             compare(String(webView.url), helpVideo.pageAddress("help"))
-            tryVerify(() => helpVideo.requests() === 1, 20000)
+            tryVerify(() => helpVideo.requests("help") === 1, 20000)
             tryCompare(webView, "loading", false, 20000)
 
-            // Updates of the view: a resize, the same address given again.
+            // Updates of the view, a resize and the same address given again, load nothing; the
+            // load of another address that follows them shows that they had their turn.
             const window = root.Window.window
             window.width = 300
             webView.address = helpVideo.pageAddress("help")
-            wait(500)
-            compare(helpVideo.requests(), 1)
-
             webView.address = helpVideo.pageAddress("other")
-            tryVerify(() => helpVideo.requests() === 2, 20000)
+            tryVerify(() => helpVideo.requests("other") === 1, 20000)
+            tryCompare(webView, "loading", false, 20000)
             compare(String(webView.url), helpVideo.pageAddress("other"))
+            compare(helpVideo.requests("help"), 1)
             window.width = 390
         }
     }
