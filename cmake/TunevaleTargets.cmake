@@ -70,7 +70,7 @@ function(tunevale_quick_tests folder)
   target_compile_definitions(${target} PRIVATE
     QUICK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE tunevale_qml tunevale_qmlplugin tunevale_resources
-    Qt6::QuickTest Qt6::QuickControls2 tunevale_test_support ${ARG_LINKS})
+    Qt6::QuickTest Qt6::QuickControls2 tunevale_quick_test_setup tunevale_test_support ${ARG_LINKS})
   add_test(NAME ${folder}.quick COMMAND ${target})
   set_tests_properties(${folder}.quick PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TUNEVALE_AUDIO_OUTPUT=null;QT_QUICK_BACKEND=software"

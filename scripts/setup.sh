@@ -12,6 +12,7 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qml6-module-qt-labs-platform qml6-module-qt-labs-folderlistmodel
   qt6-svg-dev qt6-multimedia-dev libqt6svg6 qt6-qpa-plugins qt6-networkauth-dev
+  qml6-module-qtwebengine qt6-webengine-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libswscale-dev
   libsqlitecpp-dev libsqlite3-dev sqlite3
   libmicrohttpd-dev

@@ -1,5 +1,6 @@
 #include "app/AppIcon.h"
 #include "app/TunevaleApp.h"
+#include "onboarding/WebViewProcess.h"
 #include "platform/core/Console.h"
 #include "platform/core/TerminationSignals.h"
 #include "platform/net/OpenUrlChannel.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     const bool offscreen = !hasDisplay();
     if (offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    prepareWebViews();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tunevale"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tunevale"));

@@ -6,6 +6,7 @@
 #include "library/SongActions.h"
 #include "platform/core/BackgroundTasks.h"
 #include "platform/net/HttpServer.h"
+#include "playback/PlayerEnvironment.h"
 #include "store/TransferFolder.h"
 
 #include <QFileInfo>
@@ -29,6 +30,12 @@ struct Load {
 
 } // namespace
 
+void TransferViewModel::setDefaultServerEndpoint(const QHostAddress& address, quint16 port)
+{
+    defaultServerAddress_ = address;
+    defaultServerPort_ = port;
+}
+
 TransferViewModel::TransferViewModel(QObject* parent)
     : TransferViewModel(userInitiatedRunner(), parent)
 { }
@@ -36,7 +43,12 @@ TransferViewModel::TransferViewModel(QObject* parent)
 TransferViewModel::TransferViewModel(BackgroundRunner runner, QObject* parent)
     : QObject(parent)
     , runner_(std::move(runner))
-{ }
+{
+    shownSongs_.setQueueTitle(title());
+    actions_.setFavoriteMessages(QStringLiteral(" added to Favorites."), QStringLiteral(" is already in Favorites."));
+    // A tap on a song row stops the server before the song plays.
+    connect(&shownSongs_, &SongListModel::willPlayFrom, this, &TransferViewModel::stopServer);
+}
 
 // Dropping the server first waits for every request thread, so none is left to reach this model.
 TransferViewModel::~TransferViewModel()
@@ -79,6 +91,60 @@ void TransferViewModel::stopServer()
     setServerLink(QString());
 }
 
+void TransferViewModel::toggleServer()
+{
+    if (isServerRunning_)
+        stopServer();
+    else
+        startServer();
+}
+
+void TransferViewModel::openFolder(const QString& name)
+{
+    setCurrentFolder(name);
+    reload();
+}
+
+void TransferViewModel::closeFolder()
+{
+    setCurrentFolder(std::nullopt);
+    reload();
+}
+
+void TransferViewModel::playFolder(const QString& name)
+{
+    // Playback outlives the screen: a scan that ends after the screen has gone still plays.
+    songs(name).then(QCoreApplication::instance(), [name](const QList<songInfoModel>& songs) {
+        if (!songs.isEmpty())
+            PlayerEnvironment::shared().startQueue(songs, name, 0);
+    });
+}
+
+void TransferViewModel::addFolderToPlaylist(const QString& name)
+{
+    songs(name).then(this, [this](const QList<songInfoModel>& songs) {
+        if (!songs.isEmpty())
+            actions_.addToPlaylist(songs);
+    });
+}
+
+QString TransferViewModel::title() const
+{
+    return currentFolder_.value_or(QStringLiteral("Transfer"));
+}
+
+QString TransferViewModel::songsHeader() const
+{
+    return currentFolder_ ? QStringLiteral("Songs in ") + *currentFolder_ : QStringLiteral("Songs");
+}
+
+QString TransferViewModel::emptyText() const
+{
+    return currentFolder_
+        ? QStringLiteral("This folder is empty.")
+        : QStringLiteral("No songs transferred yet.\nStart the server and open the link in a browser.");
+}
+
 void TransferViewModel::reload()
 {
     const auto base = FileManager::transferFolderPath();
@@ -105,6 +171,7 @@ void TransferViewModel::publish(const QStringList& folders, const QList<songInfo
         emit foldersChanged();
     }
     songs_ = songs;
+    shownSongs_.setSongs(songs);
     emit songsChanged();
 }
 
@@ -143,6 +210,7 @@ void TransferViewModel::setCurrentFolder(const std::optional<QString>& folder)
     if (currentFolder_ == folder)
         return;
     currentFolder_ = folder;
+    shownSongs_.setQueueTitle(title());
     emit currentFolderChanged();
 }
 

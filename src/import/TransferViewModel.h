@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/SongListActions.h"
+#include "library/SongListModel.h"
 #include "platform/core/BackgroundTasks.h"
 #include "store/songInfoModel.h"
 
@@ -19,7 +21,8 @@ class HttpServer;
 
 // The Wi-Fi transfer: lists the Transfer folder (or one of its sub-folders) for the transfer
 // screen, deletes a song, and owns the HTTP server through which a browser on the same network
-// lists, uploads and downloads songs. Main thread only.
+// lists, uploads and downloads songs. For the screen it also holds the rows as shown, the song
+// actions with their alerts and playlist sheet, and the play actions. Main thread only.
 class TransferViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,10 +34,20 @@ class TransferViewModel : public QObject {
     Q_PROPERTY(QVariant serverStartError READ serverStartErrorValue WRITE setServerStartErrorValue NOTIFY
             serverStartErrorChanged)
     Q_PROPERTY(QVariant currentFolder READ currentFolderValue WRITE setCurrentFolderValue NOTIFY currentFolderChanged)
+    Q_PROPERTY(SongListModel* shownSongs READ shownSongs CONSTANT)
+    Q_PROPERTY(SongListActions* actions READ actions CONSTANT)
+    // The folder on view, or "Transfer": the screen's title and the queue title of a row's tap.
+    Q_PROPERTY(QString title READ title NOTIFY currentFolderChanged)
+    Q_PROPERTY(QString songsHeader READ songsHeader NOTIFY currentFolderChanged)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY currentFolderChanged)
 
 public:
     static inline const QString serverStartFailure
         = QStringLiteral("Could not start server on port 8080. Another app may be using the port.");
+
+    // Where the servers of models made from now on listen: every IPv4 interface on port 8080 in
+    // the app; tests move it to loopback.
+    static void setDefaultServerEndpoint(const QHostAddress& address, quint16 port);
 
     // Folders are scanned on the shared pool.
     explicit TransferViewModel(QObject* parent = nullptr);
@@ -49,12 +62,26 @@ public:
     void setServerStartError(const std::optional<QString>& error);
     [[nodiscard]] const std::optional<QString>& currentFolder() const { return currentFolder_; }
     void setCurrentFolder(const std::optional<QString>& folder);
+    [[nodiscard]] SongListModel* shownSongs() { return &shownSongs_; }
+    [[nodiscard]] SongListActions* actions() { return &actions_; }
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString songsHeader() const;
+    [[nodiscard]] QString emptyText() const;
 
     // Rescans the folder on view in the background, then publishes folders and songs; only the
     // latest of overlapping loads publishes.
     Q_INVOKABLE void reload();
     Q_INVOKABLE void startServer();
     Q_INVOKABLE void stopServer();
+    // The screen's switch: stops a running server, else starts one, whatever position it shows.
+    Q_INVOKABLE void toggleServer();
+    // Puts one sub-folder, or the Transfer folder itself, on view and reloads.
+    Q_INVOKABLE void openFolder(const QString& name);
+    Q_INVOKABLE void closeFolder();
+    // The swipes on a folder row: that folder's songs, freshly scanned, played from the first under
+    // its name or offered to a playlist; nothing when it has none. The server keeps running.
+    Q_INVOKABLE void playFolder(const QString& name);
+    Q_INVOKABLE void addFolderToPlaylist(const QString& name);
     // Removes the song's favourite and playlist rows and its file, then reloads.
     void deleteSong(const songInfoModel& song);
     // The songs of one sub-folder of the Transfer folder, scanned off the main thread.
@@ -89,6 +116,10 @@ private:
     std::optional<QString> currentFolder_;
     std::unique_ptr<HttpServer> httpServer;
     quint64 loadToken = 0;
-    QHostAddress serverAddress_ { QHostAddress::AnyIPv4 };
-    quint16 serverPort_ = 8080;
+    static inline QHostAddress defaultServerAddress_ { QHostAddress::AnyIPv4 };
+    static inline quint16 defaultServerPort_ = 8080;
+    QHostAddress serverAddress_ { defaultServerAddress_ };
+    quint16 serverPort_ = defaultServerPort_;
+    SongListModel shownSongs_ { this };
+    SongListActions actions_ { [this] { return songs_; }, [this] { reload(); }, this };
 };

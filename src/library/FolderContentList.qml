@@ -2,13 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Tunevale
 
-// A folder's content as an inset-grouped list: the "Folders" section, then the "Songs" section,
-// each only when it has rows. A folder row opens the folder through `folderClicked`.
+// A folder's content as an inset-grouped list: the "Folders" section, then the songs section
+// under `songsTitle`, each only when it has rows. A library folder row opens the folder through
+// `folderClicked`; a screen whose folders are of another kind gives its own `folderDelegate`.
 ListView {
     id: list
 
     property var folders: []
     property SongListActions actions
+    property string songsTitle: "Songs"
+    // A row of `folders`, made with its `modelData` and `index`.
+    property Component folderDelegate: libraryFolderRow
 
     // Whether the user has moved the list away from its top.
     property bool movedByUser: false
@@ -40,33 +44,38 @@ ListView {
 
         Repeater {
             model: list.folders
-
-            SwipeActionsRow {
-                id: folderRow
-
-                required property var modelData
-                required property int index
-
-                objectName: "folderRow_" + modelData.name
-                width: list.width
-                insetGrouped: true
-                disclosure: true
-                firstInSection: index === 0
-                lastInSection: index === list.folders.length - 1
-                separatorLeading: 68
-                verticalPadding: 6
-                onClicked: list.folderClicked(modelData.route)
-
-                FolderRow {
-                    entry: folderRow.modelData
-                }
-            }
+            delegate: list.folderDelegate
         }
 
         ListSectionHeader {
             width: parent.width
             visible: list.count > 0
-            text: "Songs"
+            text: list.songsTitle
+        }
+    }
+
+    Component {
+        id: libraryFolderRow
+
+        SwipeActionsRow {
+            id: folderRow
+
+            required property var modelData
+            required property int index
+
+            objectName: "folderRow_" + modelData.name
+            width: list.width
+            insetGrouped: true
+            disclosure: true
+            firstInSection: index === 0
+            lastInSection: index === list.folders.length - 1
+            separatorLeading: 68
+            verticalPadding: 6
+            onClicked: list.folderClicked(modelData.route)
+
+            FolderRow {
+                entry: folderRow.modelData
+            }
         }
     }
 

@@ -8,6 +8,12 @@ SongListActions::SongListActions(SongSource songs, std::function<void()> reload,
     , reload_(std::move(reload))
 { }
 
+void SongListActions::setFavoriteMessages(const QString& added, const QString& alreadyAdded)
+{
+    favoriteAdded_ = added;
+    favoriteAlreadyAdded_ = alreadyAdded;
+}
+
 std::optional<songInfoModel> SongListActions::songWithLink(const QString& songLink) const
 {
     const QList<songInfoModel> songs = songs_();
@@ -63,9 +69,9 @@ void SongListActions::favoriteOne(const QString& songLink)
     const auto song = songWithLink(songLink);
     const QString title = song ? song->songTitle.value_or(QString()) : QString();
     if (song && addToFavorites(*song))
-        showAlert(QStringLiteral("Added"), title + QStringLiteral(" added to Favorite list."));
+        showAlert(QStringLiteral("Added"), title + favoriteAdded_);
     else
-        showAlert(QStringLiteral("Alert!"), title + QStringLiteral(" already in Favorite list."));
+        showAlert(QStringLiteral("Alert!"), title + favoriteAlreadyAdded_);
 }
 
 void SongListActions::favoriteSelected()
@@ -133,15 +139,20 @@ void SongListActions::answerBulkDelete(bool yes)
 void SongListActions::addOneToPlaylist(const QString& songLink)
 {
     if (const auto song = songWithLink(songLink))
-        setPlaylistTarget({ *song });
+        addToPlaylist({ *song });
 }
 
 void SongListActions::addSelectedToPlaylist()
 {
-    setPlaylistTarget(selectedSongs());
+    addToPlaylist(selectedSongs());
 }
 
-void SongListActions::setPlaylistTarget(QList<songInfoModel> songs)
+void SongListActions::addAllToPlaylist()
+{
+    addToPlaylist(songs_());
+}
+
+void SongListActions::addToPlaylist(QList<songInfoModel> songs)
 {
     playlistTarget_.emplace(std::move(songs));
     emit playlistTargetChanged();

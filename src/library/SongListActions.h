@@ -13,9 +13,9 @@
 #include <functional>
 #include <optional>
 
-// What the Songs and folder screens share around their song rows: the selection mode and its
-// bar, the swipe actions, the two delete confirmations, the favourite alerts and the playlist
-// sheet's target. Songs are named by their full path (songLink) from QML and found in the
+// What the Songs, folder and transfer screens share around their song rows: the selection mode
+// and its bar, the swipe actions, the two delete confirmations, the favourite alerts and the
+// playlist sheet's target. Songs are named by their full path (songLink) from QML and found in the
 // owner's current list.
 class SongListActions : public QObject {
     Q_OBJECT
@@ -39,6 +39,8 @@ public:
 
     // `songs` gives the owner's full list (selections act on it); `reload` reloads it from disk.
     SongListActions(SongSource songs, std::function<void()> reload, QObject* parent);
+    // What follows the song's title in the favourite alerts, when a screen words them its own way.
+    void setFavoriteMessages(const QString& added, const QString& alreadyAdded);
 
     Q_INVOKABLE void selectOrCancel();
     Q_INVOKABLE void endSelection();
@@ -54,6 +56,8 @@ public:
     Q_INVOKABLE void answerBulkDelete(bool yes);
     Q_INVOKABLE void addOneToPlaylist(const QString& songLink);
     Q_INVOKABLE void addSelectedToPlaylist();
+    Q_INVOKABLE void addAllToPlaylist();
+    void addToPlaylist(QList<songInfoModel> songs);
     Q_INVOKABLE void clearPlaylistTarget();
     Q_INVOKABLE void clearAlert();
 
@@ -84,11 +88,12 @@ signals:
 private:
     [[nodiscard]] std::optional<songInfoModel> songWithLink(const QString& songLink) const;
     void showAlert(const QString& title, const QString& message);
-    void setPlaylistTarget(QList<songInfoModel> songs);
     void publishSelection();
 
     SongSource songs_;
     std::function<void()> reload_;
+    QString favoriteAdded_ = QStringLiteral(" added to Favorite list.");
+    QString favoriteAlreadyAdded_ = QStringLiteral(" already in Favorite list.");
     bool isSelecting_ = false;
     QSet<QString> selection_;
     bool publishedBarVisible_ = false;

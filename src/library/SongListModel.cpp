@@ -28,8 +28,9 @@ void SongListModel::setSongs(const QList<songInfoModel>& songs)
         emit countChanged();
 }
 
-void SongListModel::playFrom(const QString& songLink) const
+void SongListModel::playFrom(const QString& songLink)
 {
+    emit willPlayFrom(songLink);
     const qsizetype index = indexOfSong(songs_, songLink).value_or(0);
     PlayerEnvironment::shared().startQueue(songs_, queueTitle_, index);
 }

@@ -30,8 +30,8 @@ public:
     [[nodiscard]] QString queueTitle() const { return queueTitle_; }
 
     // Starts this list at the first song whose songLink is `songLink` (the first song when none
-    // is), under the queue title.
-    Q_INVOKABLE void playFrom(const QString& songLink) const;
+    // is), under the queue title, right after telling `willPlayFrom`.
+    Q_INVOKABLE void playFrom(const QString& songLink);
     // Starts this list at its first song.
     Q_INVOKABLE void playAll() const;
 
@@ -41,6 +41,8 @@ public:
 
 signals:
     void countChanged();
+    // A row's song is about to start the list; the owner may act first.
+    void willPlayFrom(const QString& songLink);
 
 private:
     Subtitle subtitle_;

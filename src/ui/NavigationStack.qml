@@ -7,7 +7,8 @@ import Tunevale
 // A stack of NavigationPages under one navigation bar. The bar shows the top page's title (large
 // under the bar, or inline in it), its toolbar items, its search field, and a back button to the
 // page below. `navigate(kind, value)` pushes the destination that the nearest page registered for
-// that kind of value, as a navigation link does.
+// that kind of value, as a navigation link does: a Component, or a builder that gives the
+// Component for the value.
 Item {
     id: stack
 
@@ -28,8 +29,10 @@ Item {
     function navigate(kind, value) {
         for (let i = view.depth - 1; i >= 0; --i) {
             const destination = view.get(i).destinations[kind]
-            if (destination)
-                return push(destination, { navigationValue: value })
+            if (!destination)
+                continue
+            const screen = typeof destination === "function" ? destination(value) : destination
+            return screen ? push(screen, { navigationValue: value }) : null
         }
         return null
     }

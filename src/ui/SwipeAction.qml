@@ -1,6 +1,6 @@
 import QtQuick
 
-// One trailing swipe action of a SwipeActionsRow: its title, its system symbol, its tint (red
+// One swipe action of a SwipeActionsRow: its title, its system symbol, its tint (red
 // for the destructive role unless tinted otherwise) and what it does.
 QtObject {
     property string text

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Window
 import Tunevale
 
-// A list row that is a button and has trailing swipe actions. A drag to the leading side reveals
-// the actions, the first at the trailing edge; a drag far enough (a full swipe) runs the first
-// action when `allowsFullSwipe`. A tap on the row runs `clicked`, or closes the revealed actions.
+// A list row that is a button and has swipe actions on either edge. A drag to the leading side
+// reveals the trailing actions, the first at the trailing edge; a drag to the trailing side reveals
+// the leading actions, the first at the leading edge. A drag far enough (a full swipe) runs the
+// first action of that edge when `allowsFullSwipe`. A tap on the row runs `clicked`, or closes the
+// revealed actions.
 // The row draws itself for a plain list (full width) or for an inset-grouped section (a card
 // inset from the edges, rounded at the section's first and last rows); a navigation link's row
 // shows the disclosure chevron.
@@ -13,6 +15,7 @@ Item {
 
     default property Item contentItem
     property list<SwipeAction> trailingActions
+    property list<SwipeAction> leadingActions
     property bool allowsFullSwipe: true
     property bool insetGrouped
     property bool firstInSection: true
@@ -23,14 +26,20 @@ Item {
     property real horizontalPadding: 16
     property real verticalPadding: 8
 
+    // Negative while the trailing actions show, positive while the leading ones do.
     property real offset: 0
     readonly property real actionWidth: 74
     readonly property real revealWidth: trailingActions.length * actionWidth
-    readonly property real fullSwipeWidth: Math.max(revealWidth + 60, card.width * 0.6)
-    readonly property bool fullSwipeArmed: allowsFullSwipe && -offset >= fullSwipeWidth
+    readonly property real leadingRevealWidth: leadingActions.length * actionWidth
+    readonly property bool fullSwipeArmed: allowsFullSwipe
+        && (offset < 0 ? -offset >= fullSwipeWidth(revealWidth) : offset > 0 && offset >= fullSwipeWidth(leadingRevealWidth))
     readonly property bool pressed: area.pressed && !area.swiping
 
     signal clicked()
+
+    function fullSwipeWidth(revealed) {
+        return Math.max(revealed + 60, card.width * 0.6)
+    }
 
     function close() {
         offset = 0
@@ -45,6 +54,80 @@ Item {
     implicitHeight: (contentItem ? contentItem.implicitHeight : 0) + 2 * verticalPadding
 
     onContentItemChanged: if (contentItem) contentItem.parent = holder
+
+    // One edge's actions, the first at that edge; on a full swipe the first takes all the room,
+    // its label kept beside the row's content. Their widths follow the offset with a delay: clipped
+    // to the revealed room, a button never takes a press meant for the row beside it, as while the
+    // row settles.
+    component ActionStrip: Row {
+        id: strip
+
+        required property var actions
+        required property real revealed
+        required property real revealWidth
+        readonly property bool armed: row.fullSwipeArmed && revealed > 0
+        readonly property bool trailing: layoutDirection === Qt.RightToLeft
+
+        height: parent.height
+        width: revealed
+        visible: revealed > 0
+        clip: true
+
+        Repeater {
+            model: strip.actions
+
+            Rectangle {
+                id: actionButton
+
+                required property var modelData
+                required property int index
+                readonly property bool fills: strip.armed && index === 0
+
+                objectName: "swipeAction_" + modelData.text
+                width: strip.armed ? (index === 0 ? strip.revealed : 0)
+                    : strip.revealed * (strip.revealWidth > 0 ? row.actionWidth / strip.revealWidth : 0)
+                height: parent.height
+                color: modelData.tint
+                clip: true
+
+                Behavior on width {
+                    enabled: !area.swiping || strip.armed
+                    NumberAnimation { duration: 150 }
+                }
+
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.left: actionButton.fills && strip.trailing ? parent.left : undefined
+                    anchors.right: actionButton.fills && !strip.trailing ? parent.right : undefined
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    anchors.horizontalCenter: actionButton.fills ? undefined : parent.horizontalCenter
+                    spacing: 4
+
+                    SystemImage {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        visible: actionButton.modelData.symbol !== ""
+                        name: actionButton.modelData.symbol
+                        color: "white"
+                        pointSize: 20
+                    }
+
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: actionButton.modelData.text
+                        textFormat: Text.PlainText
+                        font: Fonts.system(14, Font.Medium)
+                        color: "white"
+                    }
+                }
+
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: row.runAction(actionButton.modelData)
+                }
+            }
+        }
+    }
 
     Behavior on offset {
         enabled: !area.swiping
@@ -150,14 +233,17 @@ Item {
             }
             onPositionChanged: mouse => {
                 const dx = rowX(mouse) - startX
-                if (!swiping && row.trailingActions.length > 0 && Math.abs(dx) > 10)
+                if (!swiping && row.trailingActions.length + row.leadingActions.length > 0 && Math.abs(dx) > 10)
                     swiping = true
-                if (swiping)
-                    row.offset = Math.max(-card.width, Math.min(0, startOffset + dx))
+                if (swiping) {
+                    const least = row.trailingActions.length > 0 ? -card.width : 0
+                    const most = row.leadingActions.length > 0 ? card.width : 0
+                    row.offset = Math.max(least, Math.min(most, startOffset + dx))
+                }
             }
             onReleased: {
                 if (!swiping) {
-                    if (row.offset < 0)
+                    if (row.offset !== 0)
                         row.close()
                     else
                         row.clicked()
@@ -165,9 +251,11 @@ Item {
                 }
                 swiping = false
                 if (row.fullSwipeArmed)
-                    row.runAction(row.trailingActions[0])
-                else
+                    row.runAction(row.offset < 0 ? row.trailingActions[0] : row.leadingActions[0])
+                else if (row.offset < 0)
                     row.offset = -row.offset > row.revealWidth / 2 ? -row.revealWidth : 0
+                else
+                    row.offset = row.offset > row.leadingRevealWidth / 2 ? row.leadingRevealWidth : 0
             }
             onCanceled: {
                 swiping = false
@@ -175,68 +263,19 @@ Item {
             }
         }
 
-        // The actions, the first at the trailing edge; on a full swipe the first takes all the room.
-        // Their widths follow the offset with a delay: clipped to the revealed room, a button never
-        // takes a press meant for the row beside it, as while the row settles.
-        Row {
+        ActionStrip {
             anchors.right: parent.right
-            height: parent.height
-            width: -row.offset
             layoutDirection: Qt.RightToLeft
-            visible: row.offset < 0
-            clip: true
+            actions: row.trailingActions
+            revealed: Math.max(0, -row.offset)
+            revealWidth: row.revealWidth
+        }
 
-            Repeater {
-                model: row.trailingActions
-
-                Rectangle {
-                    id: actionButton
-
-                    required property var modelData
-                    required property int index
-
-                    objectName: "swipeAction_" + modelData.text
-                    width: row.fullSwipeArmed ? (index === 0 ? -row.offset : 0)
-                        : -row.offset * (row.revealWidth > 0 ? row.actionWidth / row.revealWidth : 0)
-                    height: parent.height
-                    color: modelData.tint
-                    clip: true
-
-                    Behavior on width {
-                        enabled: !area.swiping || row.fullSwipeArmed
-                        NumberAnimation { duration: 150 }
-                    }
-
-                    Column {
-                        anchors.verticalCenter: parent.verticalCenter
-                        anchors.left: actionButton.index === 0 && row.fullSwipeArmed ? parent.left : undefined
-                        anchors.leftMargin: 16
-                        anchors.horizontalCenter: actionButton.index === 0 && row.fullSwipeArmed ? undefined : parent.horizontalCenter
-                        spacing: 4
-
-                        SystemImage {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            visible: actionButton.modelData.symbol !== ""
-                            name: actionButton.modelData.symbol
-                            color: "white"
-                            pointSize: 20
-                        }
-
-                        Text {
-                            anchors.horizontalCenter: parent.horizontalCenter
-                            text: actionButton.modelData.text
-                            textFormat: Text.PlainText
-                            font: Fonts.system(14, Font.Medium)
-                            color: "white"
-                        }
-                    }
-
-                    MouseArea {
-                        anchors.fill: parent
-                        onClicked: row.runAction(actionButton.modelData)
-                    }
-                }
-            }
+        ActionStrip {
+            anchors.left: parent.left
+            actions: row.leadingActions
+            revealed: Math.max(0, row.offset)
+            revealWidth: row.leadingRevealWidth
         }
     }
 }

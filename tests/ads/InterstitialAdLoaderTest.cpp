@@ -1,50 +1,21 @@
 #include "ads/InterstitialAdLoader.h"
-#include "platform/ads/FullScreenAdPresenter.h"
 #include "platform/ads/InterstitialAd.h"
-#include "platform/ads/TestAdNetwork.h"
 #include "platform/core/BuildSettings.h"
-#include "platform/core/Scheduler.h"
-#include "platform/ui/PresentationStack.h"
-
-#include <QWindow>
-
-#include <gtest/gtest.h>
+#include "support/AdStageTest.h"
 
 using namespace std::chrono_literals;
 using Outcome = TestAdNetwork::Outcome;
 
 namespace {
-constexpr auto latency = 300ms;
-
-// Virtual time, a key window with a root screen, and a loader whose pause and resume are recorded.
-class InterstitialAdLoaderTest : public ::testing::Test {
+// A loader whose pause and resume are recorded.
+class InterstitialAdLoaderTest : public AdStageTest {
 protected:
-    void SetUp() override
-    {
-        Scheduler::setShared(&scheduler);
-        TestAdNetwork::shared().reset();
-        TestAdNetwork::shared().setLatency(latency);
-        PresentationStack::shared().addWindow(&window, &rootScreen);
-        PresentationStack::shared().setWindowKey(&window, true);
-    }
-
-    void TearDown() override
-    {
-        FullScreenAdPresenter::shared().dismiss();
-        PresentationStack::shared().removeWindow(&window);
-        TestAdNetwork::shared().reset();
-        Scheduler::setShared(nullptr);
-    }
-
     [[nodiscard]] static int requests()
     {
         return TestAdNetwork::shared().requestCount(BuildSettings::interstitialAdUnitID());
     }
     [[nodiscard]] static FullScreenAd* presented() { return FullScreenAdPresenter::shared().presentedAd(); }
 
-    ManualScheduler scheduler;
-    QWindow window;
-    QObject rootScreen;
     QStringList playback;
     InterstitialAdLoader loader { FullScreenAdPlayback {
         [this](const FullScreenAd*) { playback.append(QStringLiteral("pause")); },

@@ -1,12 +1,10 @@
 // The transfer page as a person uses it, in headless Chromium against the real transfer server:
 // upload through the file chooser and by drop, new folder, upload into it, download back.
-import { chromium } from 'playwright-core';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { createInterface } from 'node:readline';
+import { chooseFiles, expectLine, fileRow, startProcess, uploadNow, withBrowser } from './transferBrowser.mjs';
 
 const serverBinary = process.argv[2];
 const home = mkdtempSync(path.join(tmpdir(), 'tunevale-page-'));
@@ -27,32 +25,8 @@ function startServer() {
   mkdirSync(path.join(store, hostileFolder), { recursive: true });
   writeFileSync(path.join(store, hostileFile), 'x');
   writeFileSync(path.join(store, hostileFolder, 'inside.mp3'), 'y');
-  const server = spawn(serverBinary, ['0'], {
-    env: { ...process.env, TUNEVALE_HOME: home, QT_QPA_PLATFORM: 'offscreen' },
-    stdio: ['ignore', 'pipe', 'inherit'],
-  });
-  return new Promise((resolve, reject) => {
-    server.on('exit', (code) => reject(new Error('transfer server exited with ' + code)));
-    createInterface({ input: server.stdout }).once('line', (line) => {
-      const match = /^listening (\d+)$/.exec(line);
-      if (match) resolve({ server, port: Number(match[1]) });
-      else reject(new Error('unexpected server output: ' + line));
-    });
-  });
+  return startProcess(serverBinary, ['0'], home);
 }
-
-async function chooseFiles(page, files) {
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText('⬆ Select Files to Upload').click()]);
-  assert.equal(chooser.isMultiple(), true);
-  await chooser.setFiles(files);
-}
-
-async function uploadNow(page, expectedStatus) {
-  await page.getByRole('button', { name: '⬆ Upload Now' }).click();
-  await page.locator('#status').filter({ hasText: expectedStatus }).waitFor();
-}
-
-const fileRow = (page, name) => page.locator('#fileRows tr').filter({ hasText: '🎵 ' + name });
 
 async function run(page, port) {
   await page.goto(`http://127.0.0.1:${port}/`);
@@ -142,24 +116,12 @@ async function run(page, port) {
   assert.equal(await page.locator('img').count(), 0);
 }
 
-const { server, port } = await startServer();
-const profile = mkdtempSync(path.join(tmpdir(), 'tunevale-chromium-'));
-let context;
+const server = startServer();
 try {
-  context = await chromium.launchPersistentContext(profile, {
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--no-proxy-server'],
-  });
-  const page = context.pages()[0] ?? (await context.newPage());
-  page.setDefaultTimeout(20000);
-  await run(page, port);
+  const port = Number((await expectLine(server, /^listening (\d+)$/))[1]);
+  await withBrowser((page) => run(page, port));
   console.log('transfer page: all steps passed');
 } finally {
-  await context?.close();
-  server.removeAllListeners('exit');
-  server.kill();
-  rmSync(profile, { recursive: true, force: true });
+  server.stop();
   rmSync(home, { recursive: true, force: true });
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "platform/net/InterfaceAddresses.h"
+#include "playback/PlayerEnvironment.h"
 #include "store/AppDatabase.h"
 #include "store/Database.h"
 #include "store/Statements.h"
@@ -258,6 +259,57 @@ TEST_F(TransferDeleteTest, DeletesTheSongOnViewAndItsRowsWithTheLastFileOfItsNam
     EXPECT_EQ(rows("Songs", u"s.mp3"_qs), 0);
     EXPECT_EQ(rows("Favorite", u"other.mp3"_qs), 1);
     EXPECT_EQ(rows("Songs", u"other.mp3"_qs), 1);
+}
+
+// The swipes on a folder row, with a player to start.
+class TransferFolderSwipeTest : public TransferViewModelTest {
+protected:
+    void SetUp() override
+    {
+        TransferViewModelTest::SetUp();
+        sharedAppDelegate = &delegate;
+        write(u"Rock/x.mp3"_qs);
+        write(u"Empty/notes.txt"_qs);
+        PlayerEnvironment::shared().startQueue({ songInfoModel::init(transfer + u"/Rock/x.mp3"_qs) }, u"Before"_qs, 0);
+    }
+    void TearDown() override
+    {
+        sharedAppDelegate = nullptr;
+        TransferViewModelTest::TearDown();
+    }
+
+    AppDelegate delegate;
+};
+
+TEST_F(TransferFolderSwipeTest, ActOnTheFolderScannedWhenAskedAndNotOnAFolderWithoutSongs)
+{
+    struct Case {
+        const char* folder;
+        void (TransferViewModel::*swipe)(const QString&);
+        QString queueTitle;
+        bool playlistSheet;
+    };
+    const Case cases[] = {
+        { "Empty", &TransferViewModel::playFolder, u"Before"_qs, false },
+        { "Empty", &TransferViewModel::addFolderToPlaylist, u"Before"_qs, false },
+        { "Rock", &TransferViewModel::addFolderToPlaylist, u"Before"_qs, true },
+        { "Rock", &TransferViewModel::playFolder, u"Rock"_qs, false },
+    };
+    // Written after the listing, before the swipe: only a fresh scan finds it.
+    write(u"Rock/z.mp3"_qs);
+    for (const Case& swipe : cases) {
+        SCOPED_TRACE(swipe.folder);
+        model.actions()->clearPlaylistTarget();
+        scans.tasks.clear();
+        (model.*swipe.swipe)(QString::fromUtf8(swipe.folder));
+        ASSERT_EQ(scans.tasks.size(), 1);
+        scans.run(0);
+        EXPECT_EQ(PlayerEnvironment::shared().playlistTitle(), swipe.queueTitle);
+        ASSERT_EQ(model.actions()->playlistTarget().has_value(), swipe.playlistSheet);
+        if (swipe.playlistSheet)
+            EXPECT_EQ(titles(model.actions()->playlistTarget()->songs), QStringList({ u"x.mp3"_qs, u"z.mp3"_qs }));
+    }
+    EXPECT_EQ(titles(PlayerEnvironment::shared().queue()), QStringList({ u"x.mp3"_qs, u"z.mp3"_qs }));
 }
 
 } // namespace

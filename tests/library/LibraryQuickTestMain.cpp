@@ -1,9 +1,7 @@
 #include "LibraryHarness.h"
+#include "support/QuickTestSetup.h"
 
 #include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
@@ -13,23 +11,16 @@ Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 // Runs the library screens' QML tests in a home of their own, on a library they fill through
 // the context property `library`.
-class LibraryQuickTestSetup : public QObject {
+class LibraryQuickTestSetup : public QuickTestSetup {
     Q_OBJECT
-public slots:
-    void applicationAvailable()
+protected:
+    void applicationReady() override { harness_ = std::make_unique<LibraryHarness>(); }
+    void engineReady(QQmlContext& context) override
     {
-        qputenv("TUNEVALE_HOME", home_.path().toUtf8());
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
-        harness_ = std::make_unique<LibraryHarness>();
-    }
-    void qmlEngineAvailable(QQmlEngine* engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->rootContext()->setContextProperty(QStringLiteral("library"), harness_.get());
+        context.setContextProperty(QStringLiteral("library"), harness_.get());
     }
 
 private:
-    QTemporaryDir home_;
     std::unique_ptr<LibraryHarness> harness_;
 };
 

@@ -53,8 +53,8 @@ WindowTestCase {
             keyClick(c)
     }
 
-    // A full trailing swipe on a row.
+    // A full trailing swipe on a row, starting inside an inset-grouped row's card too.
     function fullSwipe(row) {
-        mouseDrag(row, row.width - 10, row.height / 2, -(row.width - 50), 0)
+        mouseDrag(row, row.width - 30, row.height / 2, -(row.width - 50), 0)
     }
 }

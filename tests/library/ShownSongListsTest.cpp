@@ -54,7 +54,7 @@ TEST_F(ShownSongListsTest, ATapPlaysTheFilteredSortedListFromTheTappedSong)
     model.setSortField("Title");
     model.setAscending(false);
     model.setSearchText("r");
-    const SongListModel& shown = *model.shownSongs();
+    SongListModel& shown = *model.shownSongs();
     ASSERT_EQ(column(shown, SongListModel::SongTitleRole), QStringList({ "x.mp3", "c.mp3", "d.mp3" }));
     EXPECT_EQ(column(shown, SongListModel::SubtitleRole), QStringList({ "Xray", "Charlie", "Bravo" }))
         << "the row's subtitle is the sort field";

@@ -1,9 +1,9 @@
+#include "HelpVideoHarness.h"
+#include "onboarding/WebViewProcess.h"
 #include "support/ManualAnimationDriver.h"
+#include "support/QuickTestSetup.h"
 
 #include <QQmlContext>
-#include <QQmlEngine>
-#include <QQuickStyle>
-#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
@@ -11,29 +11,38 @@
 
 Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
-// Runs the onboarding's QML tests in a home of their own, on animation time that only the
-// context property `animationClock` moves on (animationClock.advanceBy(milliseconds)).
-class OnboardingQuickTestSetup : public QObject {
+// Runs the onboarding and help QML tests in a home of their own, on animation time that only the
+// context property `animationClock` moves on (animationClock.advanceBy(milliseconds)), with the
+// help video's surroundings in `helpVideo`. The web engine is readied before the application, as
+// in the app.
+class OnboardingQuickTestSetup : public QuickTestSetup {
     Q_OBJECT
 public slots:
-    void applicationAvailable()
-    {
-        qputenv("TUNEVALE_HOME", home_.path().toUtf8());
-        QQuickStyle::setStyle(QStringLiteral("Basic"));
-        clock_ = std::make_unique<ManualAnimationDriver>();
-    }
-    void qmlEngineAvailable(QQmlEngine* engine)
-    {
-        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        engine->rootContext()->setContextProperty(QStringLiteral("animationClock"), clock_.get());
-    }
     void cleanupTestCase() { clock_.reset(); }
 
+protected:
+    void applicationReady() override
+    {
+        clock_ = std::make_unique<ManualAnimationDriver>();
+        helpVideo_ = std::make_unique<HelpVideoHarness>();
+    }
+    void engineReady(QQmlContext& context) override
+    {
+        context.setContextProperty(QStringLiteral("animationClock"), clock_.get());
+        context.setContextProperty(QStringLiteral("helpVideo"), helpVideo_.get());
+    }
+
 private:
-    QTemporaryDir home_;
     std::unique_ptr<ManualAnimationDriver> clock_;
+    std::unique_ptr<HelpVideoHarness> helpVideo_;
 };
 
-QUICK_TEST_MAIN_WITH_SETUP(tunevale, OnboardingQuickTestSetup)
+int main(int argc, char** argv)
+{
+    prepareWebViews();
+    QTEST_SET_MAIN_SOURCE_PATH
+    OnboardingQuickTestSetup setup;
+    return quick_test_main_with_setup(argc, argv, "tunevale", QUICK_TEST_SOURCE_DIR, &setup);
+}
 
 #include "OnboardingQuickTestMain.moc"

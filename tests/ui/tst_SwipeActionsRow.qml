@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import Tunevale
 
-// A row is a button with trailing actions: a tap runs the row, a short drag reveals the actions,
-// a full swipe runs the first one.
+// A row is a button with actions on either edge: a tap runs the row, a short drag reveals one
+// edge's actions, a full swipe runs that edge's first one.
 Item {
     id: root
     width: 390
@@ -20,6 +20,24 @@ Item {
             trailingActions: [
                 SwipeAction { text: "Delete"; symbol: "trash"; role: "destructive"; onTriggered: row.log.push("Delete") },
                 SwipeAction { text: "Favorite"; symbol: "heart"; tint: "pink"; onTriggered: row.log.push("Favorite") }
+            ]
+            leadingActions: [
+                SwipeAction { text: "Play"; symbol: "play.fill"; tint: "orange"; onTriggered: row.log.push("Play") }
+            ]
+
+            Item { implicitHeight: 50 }
+        }
+    }
+
+    Component {
+        id: trailingOnlyComponent
+
+        SwipeActionsRow {
+            id: row
+            width: 390
+            property var log: []
+            trailingActions: [
+                SwipeAction { text: "Delete"; onTriggered: row.log.push("Delete") }
             ]
 
             Item { implicitHeight: 50 }
@@ -73,6 +91,30 @@ Item {
             mouseDrag(row, 380, 30, -330, 0)
             compare(row.log, ["Delete"])
             tryCompare(row, "offset", 0)
+        }
+
+        function test_dragToTheTrailingSideRevealsTheLeadingActions() {
+            const row = createTemporaryObject(rowComponent, root)
+            mouseDrag(row, 40, 30, 50, 0)
+            tryCompare(row, "offset", row.leadingRevealWidth)
+            compare(row.log, [])
+            mouseClick(findChild(row, "swipeAction_Play"))
+            compare(row.log, ["Play"])
+            tryCompare(row, "offset", 0)
+        }
+
+        function test_fullSwipeToTheTrailingSideRunsTheFirstLeadingAction() {
+            const row = createTemporaryObject(rowComponent, root)
+            mouseDrag(row, 10, 30, 330, 0)
+            compare(row.log, ["Play"])
+            tryCompare(row, "offset", 0)
+        }
+
+        function test_rowWithoutLeadingActionsDoesNotMoveToTheTrailingSide() {
+            const row = createTemporaryObject(trailingOnlyComponent, root)
+            mouseDrag(row, 10, 30, 330, 0)
+            compare(row.log, [])
+            compare(row.offset, 0)
         }
     }
 }

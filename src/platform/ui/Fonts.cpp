@@ -78,3 +78,10 @@ QFont Fonts::system(qreal size, int weight) const
     font.setPixelSize(pixels(size));
     return font;
 }
+
+QFont Fonts::monospacedFootnote() const
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPixelSize(footnote().pixelSize());
+    return font;
+}

@@ -19,6 +19,7 @@ class Fonts : public QObject {
     QML_SINGLETON
     Q_PROPERTY(QFont title3 READ title3 CONSTANT)
     Q_PROPERTY(QFont footnote READ footnote CONSTANT)
+    Q_PROPERTY(QFont monospacedFootnote READ monospacedFootnote CONSTANT)
     Q_PROPERTY(QFont caption READ caption CONSTANT)
     Q_PROPERTY(QFont caption2 READ caption2 CONSTANT)
 public:
@@ -31,6 +32,8 @@ public:
 
     [[nodiscard]] QFont title3() const { return system(20); }
     [[nodiscard]] QFont footnote() const { return system(13); }
+    // The system's fixed-pitch face at the footnote size.
+    [[nodiscard]] QFont monospacedFootnote() const;
     [[nodiscard]] QFont caption() const { return system(12); }
     [[nodiscard]] QFont caption2() const { return system(11); }
 

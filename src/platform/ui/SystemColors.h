@@ -15,6 +15,7 @@ class SystemColors : public QObject {
     Q_PROPERTY(QColor label MEMBER label CONSTANT)
     Q_PROPERTY(QColor secondaryLabel MEMBER secondaryLabel CONSTANT)
     Q_PROPERTY(QColor systemBackground MEMBER systemBackground CONSTANT)
+    Q_PROPERTY(QColor secondarySystemBackground MEMBER secondarySystemBackground CONSTANT)
     Q_PROPERTY(QColor systemGroupedBackground MEMBER systemGroupedBackground CONSTANT)
     Q_PROPERTY(QColor secondarySystemGroupedBackground MEMBER secondarySystemGroupedBackground CONSTANT)
     Q_PROPERTY(QColor separator MEMBER separator CONSTANT)
@@ -31,6 +32,7 @@ public:
     const QColor label = QColor(0, 0, 0);
     const QColor secondaryLabel = QColor(60, 60, 67, 153);
     const QColor systemBackground = QColor(255, 255, 255);
+    const QColor secondarySystemBackground = QColor(242, 242, 247);
     const QColor systemGroupedBackground = QColor(242, 242, 247);
     const QColor secondarySystemGroupedBackground = QColor(255, 255, 255);
     const QColor separator = QColor(60, 60, 67, 74);

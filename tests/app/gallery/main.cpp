@@ -1,17 +1,22 @@
 // The whole app for review: runs it offscreen in a fresh home with a few generated songs and
 // renders each onboarding page at rest, entering and shown, then the consent form, the tracking
 // prompt, the "Player is not running." alert, every tab, the player with its artwork and queue, the
-// interstitial of its fifth appearance, the selection bar, and the player over a long title and
-// over a song that cannot be opened, to PNG files.
+// interstitial of its fifth appearance, the selection bar, the player over a long title and over a
+// song that cannot be opened, and the Wi-Fi transfer screen (off, on with its link, a folder open,
+// the help card, empty) to PNG files. The transfer's server listens on loopback, under a made-up
+// Wi-Fi address.
 //   build/tests/app/gallery/app_gallery [--scale N] <output folder>
 #include "app/RootTabViewModel.h"
 #include "app/TunevaleApp.h"
 #include "generator/AudioFixture.h"
+#include "import/CloudHubViewModel.h"
+#include "import/TransferViewModel.h"
 #include "platform/ads/ConsentInformation.h"
 #include "platform/ads/FullScreenAdPresenter.h"
 #include "platform/ads/TrackingManager.h"
 #include "platform/core/AppContainer.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/net/InterfaceAddresses.h"
 #include "playback/PlayerEnvironment.h"
 #include "playback/PlayerViewModel.h"
 #include "store/songInfoModel.h"
@@ -67,11 +72,11 @@ QString transferFolder()
     return transfer;
 }
 
-QList<songInfoModel> writeLibrary()
+QList<songInfoModel> writeSongs(const QString& folder, const QList<GallerySong>& gallery)
 {
-    const QString transfer = transferFolder();
+    QDir().mkpath(folder);
     QList<songInfoModel> songs;
-    for (const GallerySong& song : gallerySongs) {
+    for (const GallerySong& song : gallery) {
         AudioFixture fixture;
         fixture.durationSeconds = song.seconds;
         fixture.sampleRate = 22050;
@@ -81,13 +86,18 @@ QList<songInfoModel> writeLibrary()
                 { QStringLiteral("artist"), QStringLiteral("Tunevale Gallery") } };
             fixture.pictures = { coverArt(song) };
         }
-        const QString path = QDir(transfer).filePath(QString::fromUtf8(song.fileName));
+        const QString path = QDir(folder).filePath(QString::fromUtf8(song.fileName));
         const QString error = writeAudioFixture(path, fixture);
         if (!error.isEmpty())
             std::fprintf(stderr, "Cannot write %s: %s\n", qPrintable(path), qPrintable(error));
         songs.append(songInfoModel::init(path));
     }
     return songs;
+}
+
+QList<songInfoModel> writeLibrary()
+{
+    return writeSongs(transferFolder(), QList<GallerySong>(std::begin(gallerySongs), std::end(gallerySongs)));
 }
 
 // A song whose name is longer than the screen is wide, and one that holds no audio.
@@ -265,5 +275,49 @@ int main(int argc, char* argv[])
         QObject* alert = playerView->findChild<QObject*>(QStringLiteral("playerUnavailableAlert"));
         return alert && alert->property("opened").toBool();
     });
+    playerView->findChild<PlayerViewModel*>()->setShowPlayerUnavailableAlert(false);
+    PlayerEnvironment::shared().setIsPlayerPresented(false);
+    waitFor([&] { return !cover->property("active").toBool(); });
+
+    // The Wi-Fi transfer screen, pushed by the Import tab's card; the ad that the card asks for is
+    // closed first.
+    writeSongs(QDir(transferFolder()).filePath(QStringLiteral("Road Trip")),
+        { { "Coastline.mp3", "Coastline", 203, QColor(20, 120, 140), QColor(240, 200, 120) },
+            { "Dunes.flac", "Dunes", 158, QColor(200, 90, 40), QColor(250, 220, 160) } });
+    InterfaceAddresses::setProvider(
+        [] { return std::optional<QList<InterfaceAddress>>({ InterfaceAddress::ipv4("wlan0", "192.168.1.24") }); });
+    frame->setSelectedTab(RootTabViewModel::Tab::Cloud);
+    waitFor([] { return true; });
+    frameView->findChild<CloudHubViewModel*>()->openTransfer();
+    waitFor([] { return FullScreenAdPresenter::shared().presentedAd() != nullptr; });
+    FullScreenAdPresenter::shared().dismiss();
+    QQuickItem* transferView = child(frameView, "TransferView");
+    auto* transfer = transferView->property("viewModel").value<TransferViewModel*>();
+    render(QStringLiteral("transfer-off"), [&] { return transfer->folders().contains(QStringLiteral("Road Trip")); });
+
+    // Port 8080 on loopback when it is free, as the link would read on a phone.
+    transfer->setServerEndpoint(QHostAddress::LocalHost, 8080);
+    transfer->toggleServer();
+    if (!transfer->isServerRunning()) {
+        transfer->setServerStartError(std::nullopt);
+        transfer->setServerEndpoint(QHostAddress::LocalHost, 0);
+        transfer->toggleServer();
+    }
+    render(QStringLiteral("transfer-on"), [&] { return transfer->isServerRunning(); });
+
+    transfer->openFolder(QStringLiteral("Road Trip"));
+    render(QStringLiteral("transfer-folder"), [&] { return transfer->songs().size() == 2; });
+
+    transferView->setProperty("showInfo", true);
+    render(QStringLiteral("help-sheet"),
+        [&] { return transferView->findChild<QObject*>(QStringLiteral("infoSheet"))->property("opened").toBool(); });
+    transferView->setProperty("showInfo", false);
+
+    transfer->stopServer();
+    QDir(transferFolder()).removeRecursively();
+    QDir().mkpath(transferFolder());
+    transfer->closeFolder();
+    render(
+        QStringLiteral("transfer-empty"), [&] { return transfer->songs().isEmpty() && transfer->folders().isEmpty(); });
     return failed ? 1 : 0;
 }

@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tunevale
+
+// The Wi-Fi transfer's help card over a dimmed backdrop: both devices must be on the same
+// network, and the help video. A tap on the backdrop closes it, a tap on the card does not. Its
+// content is made afresh for each presentation; it shows while `isPresented`, and every closing is
+// reported by `dismissed`.
+Popup {
+    id: sheet
+
+    property bool isPresented
+
+    signal dismissed()
+
+    function dismiss() {
+        close()
+    }
+
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    padding: 0
+    modal: true
+    dim: false
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    onIsPresentedChanged: isPresented ? open() : close()
+    Component.onCompleted: if (isPresented) open()
+    onOpened: PresentationStack.present(sheet)
+    onClosed: {
+        PresentationStack.dismiss(sheet)
+        dismissed()
+    }
+
+    enter: Transition {
+        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 200 }
+    }
+    exit: Transition {
+        NumberAnimation { property: "opacity"; to: 0; duration: 150 }
+    }
+
+    background: null
+
+    contentItem: Loader {
+        active: sheet.visible
+
+        sourceComponent: Item {
+            id: content
+
+            property bool showVideoInstruction
+
+            // An item, not a handler, so that the video sheet over it keeps its taps.
+            MouseArea {
+                objectName: "infoBackdrop"
+                anchors.fill: parent
+                onClicked: sheet.dismiss()
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: Qt.rgba(0, 0, 0, 0.7)
+                }
+            }
+
+            Rectangle {
+                objectName: "infoCard"
+                anchors.centerIn: parent
+                width: 300
+                height: card.implicitHeight + 48
+                radius: 10
+                color: SystemColors.systemBackground
+
+                // Taps on the card stay on the card.
+                MouseArea {
+                    anchors.fill: parent
+                }
+
+                ColumnLayout {
+                    id: card
+                    anchors.fill: parent
+                    anchors.margins: 24
+                    spacing: 20
+
+                    Text {
+                        objectName: "infoText"
+                        Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        text: "Both Device should be on\nSame Network"
+                        textFormat: Text.PlainText
+                        font: Fonts.custom("Montserrat-Medium", 17)
+                        color: Theme.accent
+                    }
+
+                    PrimaryButtonStyle {
+                        objectName: "videoInstructionButton"
+                        text: "Video Instruction"
+                        onClicked: content.showVideoInstruction = true
+                    }
+                }
+            }
+
+            SheetContainer {
+                id: videoSheet
+                objectName: "videoInstructionSheet"
+                isPresented: content.showVideoInstruction
+                onDismissed: content.showVideoInstruction = false
+
+                sourceComponent: VideoInstructionView {
+                    networkAvailable: HelpVideo.isNetworkReachable()
+                    onDismiss: videoSheet.dismiss()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,36 @@
+#include "LibraryHarness.h"
+#include "TransferHarness.h"
+#include "support/QuickTestSetup.h"
+
+#include <QQmlContext>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest/quicktest.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TunevalePlugin)
+
+// Runs the import screens' QML tests in a home of their own, on a library they fill through the
+// context property `library`, with the transfer's surroundings in `transfer`.
+class TransferQuickTestSetup : public QuickTestSetup {
+    Q_OBJECT
+protected:
+    void applicationReady() override
+    {
+        library_ = std::make_unique<LibraryHarness>();
+        transfer_ = std::make_unique<TransferHarness>();
+    }
+    void engineReady(QQmlContext& context) override
+    {
+        context.setContextProperty(QStringLiteral("library"), library_.get());
+        context.setContextProperty(QStringLiteral("transfer"), transfer_.get());
+    }
+
+private:
+    std::unique_ptr<LibraryHarness> library_;
+    std::unique_ptr<TransferHarness> transfer_;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(tunevale, TransferQuickTestSetup)
+
+#include "TransferQuickTestMain.moc"

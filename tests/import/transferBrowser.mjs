@@ -1,0 +1,88 @@
+// What the browser tests of the transfer page share: a child process read line by line, headless
+// Chromium, and the page's upload steps as a person takes them.
+import { chromium } from 'playwright-core';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { createInterface } from 'node:readline';
+
+// Starts `binary` with `args` in `home` (TUNEVALE_HOME) offscreen; `nextLine()` gives each line it
+// prints, failing when it exits first or prints nothing for `timeout` ms; `send(line)` writes one
+// line to it.
+export function startProcess(binary, args, home, timeout = 60000) {
+  const child = spawn(binary, args, {
+    env: { ...process.env, TUNEVALE_HOME: home, QT_QPA_PLATFORM: 'offscreen' },
+    stdio: ['pipe', 'pipe', 'inherit'],
+  });
+  const lines = [];
+  const waiting = [];
+  let exited = null;
+  createInterface({ input: child.stdout }).on('line', (line) => {
+    const next = waiting.shift();
+    if (next) next.resolve(line);
+    else lines.push(line);
+  });
+  child.on('exit', (code) => {
+    exited = code;
+    for (const next of waiting.splice(0)) next.reject(new Error(`${path.basename(binary)} exited with ${code}`));
+  });
+  const nextLine = () =>
+    new Promise((resolve, reject) => {
+      if (lines.length) return resolve(lines.shift());
+      if (exited !== null) return reject(new Error(`${path.basename(binary)} exited with ${exited}`));
+      const timer = setTimeout(() => reject(new Error(`no line from ${path.basename(binary)} in ${timeout} ms`)), timeout);
+      waiting.push({
+        resolve: (line) => (clearTimeout(timer), resolve(line)),
+        reject: (error) => (clearTimeout(timer), reject(error)),
+      });
+    });
+  const send = (line) => child.stdin.write(line + '\n');
+  const stop = () => {
+    child.removeAllListeners('exit');
+    child.kill();
+  };
+  return { nextLine, send, stop };
+}
+
+// The next line, which must match `pattern`; gives the match.
+export async function expectLine(process, pattern) {
+  const line = await process.nextLine();
+  const match = pattern.exec(line);
+  if (!match) throw new Error(`unexpected output: ${line}`);
+  return match;
+}
+
+// Runs `steps(page)` in Debian's headless Chromium with a profile of its own.
+export async function withBrowser(steps) {
+  const profile = mkdtempSync(path.join(tmpdir(), 'tunevale-chromium-'));
+  let context;
+  try {
+    context = await chromium.launchPersistentContext(profile, {
+      executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+      headless: true,
+      args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync', '--no-proxy-server'],
+    });
+    const page = context.pages()[0] ?? (await context.newPage());
+    page.setDefaultTimeout(20000);
+    await steps(page);
+  } finally {
+    await context?.close();
+    rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+export async function chooseFiles(page, files) {
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText('⬆ Select Files to Upload').click()]);
+  assert.equal(chooser.isMultiple(), true);
+  await chooser.setFiles(files);
+}
+
+export async function uploadNow(page, expectedStatus) {
+  await page.getByRole('button', { name: '⬆ Upload Now' }).click();
+  await page.locator('#status').filter({ hasText: expectedStatus }).waitFor();
+}
+
+export const fileRow = (page, name) => page.locator('#fileRows tr').filter({ hasText: '🎵 ' + name });

@@ -1,0 +1,155 @@
+import QtQuick
+import QtTest
+import Tunevale
+
+// The Wi-Fi help card and its help video, as the transfer screen presents them, on animation time
+// that the tests move on while they wait.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    Component {
+        id: sheetComponent
+
+        InfoSheet {
+            property int dismissals: 0
+            isPresented: true
+            onDismissed: {
+                ++dismissals
+                isPresented = false
+            }
+        }
+    }
+
+    TestCase {
+        name: "InfoSheet"
+        when: windowShown
+
+        property var sheet
+
+        function init() {
+            helpVideo.setReachable(true)
+            helpVideo.setHelpVideoURL(helpVideo.pageAddress("help"))
+            helpVideo.resetRequests()
+            sheet = createTemporaryObject(sheetComponent, root)
+            until(() => sheet.opened)
+        }
+
+        function until(condition, message) {
+            tryVerify(() => {
+                animationClock.advanceBy(50)
+                return condition()
+            }, 5000, message)
+        }
+
+        function find(name) {
+            let found = null
+            until(() => {
+                found = findChild(root.Window.contentItem, name)
+                return found !== null && found.visible && found.width > 0
+            }, name)
+            return found
+        }
+
+        // The video sheet, risen into place.
+        function openVideo() {
+            mouseClick(find("videoInstructionButton"))
+            const video = find("VideoInstructionView")
+            const videoSheet = findChild(root.Window.contentItem, "videoInstructionSheet")
+            until(() => videoSheet.opened)
+            return video
+        }
+
+        function test_aTapOnTheBackdropClosesTheCardATapOnTheCardDoesNot() {
+            const card = find("infoCard")
+            compare(findChild(card, "infoText").text, "Both Device should be on\nSame Network")
+            mouseClick(card, 20, 20)
+            mouseClick(findChild(card, "infoText"))
+            // Long enough for any closing to have ended.
+            animationClock.advanceBy(500)
+            verify(sheet.visible && sheet.opened)
+            compare(sheet.dismissals, 0)
+
+            mouseClick(find("infoBackdrop"), 10, 10)
+            until(() => !sheet.visible)
+            compare(sheet.dismissals, 1)
+        }
+
+        function test_withoutAPageToShowTheVideoSheetSaysSoAndAsksForNothing_data() {
+            return [
+                { tag: "offline", reachable: false, address: "help" },
+                { tag: "no address", reachable: true, address: "" },
+                { tag: "not a URL", reachable: true, address: "not a url" },
+                { tag: "no host", reachable: true, address: "http://" },
+                { tag: "another scheme", reachable: true, address: "file:///etc/passwd" },
+                { tag: "script", reachable: true, address: "javascript:alert(1)" },
+            ]
+        }
+
+        function test_withoutAPageToShowTheVideoSheetSaysSoAndAsksForNothing(data) {
+            helpVideo.setReachable(data.reachable)
+            helpVideo.setHelpVideoURL(data.address === "help" ? helpVideo.pageAddress("help") : data.address)
+            const video = openVideo()
+            compare(video.title, "Video Instruction")
+            verify(video.inlineTitle)
+            compare(find("closeButton").text, "Close")
+            compare(find("noNetworkText").text, "Please check network connection.")
+            verify(find("goBackButton").visible)
+            compare(find("goBackButton").text, "Go Back")
+            // The web view would have been made with the screen; without one nothing is asked for.
+            verify(!findChild(root.Window.contentItem, "webView"))
+            compare(helpVideo.requests("help"), 0)
+        }
+
+        function test_closeAndGoBackCloseOnlyTheVideoSheet_data() {
+            return [
+                { tag: "Close", button: "closeButton" },
+                { tag: "Go Back", button: "goBackButton" },
+            ]
+        }
+
+        function test_closeAndGoBackCloseOnlyTheVideoSheet(data) {
+            helpVideo.setReachable(false)
+            openVideo()
+            const videoSheet = findChild(root.Window.contentItem, "videoInstructionSheet")
+            mouseClick(find(data.button))
+            until(() => !videoSheet.visible)
+            verify(sheet.opened)
+            compare(sheet.dismissals, 0)
+            verify(find("infoCard").visible)
+        }
+
+        function test_aTapOnTheVideoSheetLeavesTheCardBeneathOpen() {
+            helpVideo.setReachable(false)
+            const video = openVideo()
+            const bar = findChild(video.navigationStack, "navigationBar")
+            mouseClick(bar, bar.width - 20, 22)
+            mouseClick(video, 20, 20)
+            mouseClick(video, 20, video.height - 20)
+            animationClock.advanceBy(500)
+            verify(findChild(root.Window.contentItem, "videoInstructionSheet").opened)
+            compare(sheet.dismissals, 0)
+        }
+
+        function test_onlineThePageLoadsOnceAndAgainOnlyForAnotherAddress() {
+            const video = openVideo()
+            const webView = find("webView")
+            compare(String(webView.url), helpVideo.pageAddress("help"))
+            tryVerify(() => helpVideo.requests("help") === 1, 20000)
+            tryCompare(webView, "loading", false, 20000)
+
+            // Updates of the view, a resize and the same address given again, load nothing; the
+            // load of another address that follows them shows that they had their turn.
+            const window = root.Window.window
+            window.width = 300
+            webView.address = helpVideo.pageAddress("help")
+            webView.address = helpVideo.pageAddress("other")
+            tryVerify(() => helpVideo.requests("other") === 1, 20000)
+            tryCompare(webView, "loading", false, 20000)
+            compare(String(webView.url), helpVideo.pageAddress("other"))
+            compare(helpVideo.requests("help"), 1)
+            window.width = 390
+        }
+    }
+}
