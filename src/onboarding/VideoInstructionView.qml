@@ -10,7 +10,7 @@ NavigationStack {
     id: view
 
     required property bool networkAvailable
-    readonly property bool showsPage: networkAvailable && HelpVideo.url.toString() !== ""
+    readonly property bool showsPage: networkAvailable && String(HelpVideo.url) !== ""
 
     signal dismiss()
 

@@ -10,7 +10,7 @@ WebEngineView {
     property url loadedAddress
 
     function loadAddress() {
-        if (address.toString() === loadedAddress.toString())
+        if (String(address) === String(loadedAddress))
             return
         loadedAddress = address
         url = address

@@ -306,8 +306,9 @@ TEST_F(TransferFolderSwipeTest, ActOnTheFolderScannedWhenAskedAndNotOnAFolderWit
         scans.run(0);
         EXPECT_EQ(PlayerEnvironment::shared().playlistTitle(), swipe.queueTitle);
         ASSERT_EQ(model.actions()->playlistTarget().has_value(), swipe.playlistSheet);
-        if (swipe.playlistSheet)
+        if (swipe.playlistSheet) {
             EXPECT_EQ(titles(model.actions()->playlistTarget()->songs), QStringList({ u"x.mp3"_qs, u"z.mp3"_qs }));
+        }
     }
     EXPECT_EQ(titles(PlayerEnvironment::shared().queue()), QStringList({ u"x.mp3"_qs, u"z.mp3"_qs }));
 }

@@ -3,7 +3,7 @@
 HelpVideoHarness::HelpVideoHarness()
 {
     Reachability::setShared(&reachability_);
-    for (const QByteArray path : { QByteArrayLiteral("/help"), QByteArrayLiteral("/other") }) {
+    for (const QByteArray& path : { QByteArrayLiteral("/help"), QByteArrayLiteral("/other") }) {
         server_.addHandler(path, [this, path](const HttpRequest&) {
             {
                 const QMutexLocker lock(&mutex_);
