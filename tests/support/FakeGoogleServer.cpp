@@ -35,9 +35,10 @@ FakeGoogleServer::FakeGoogleServer()
     start([this](const HttpRequest& head) -> std::optional<HttpResponse> {
         if (!head.path.startsWith(filesPath + '/'))
             return std::nullopt;
-        const QString id = QString::fromUtf8(head.path.mid(filesPath.size() + 1));
+        const QByteArray id = head.path.mid(filesPath.size() + 1);
         const QString query = QString::fromUtf8(head.target.mid(head.target.indexOf('?') + 1));
-        const Route route = files.value(id, [](const HttpRequest&) { return jsonResponse(404, "{}"); });
-        return authorized(head, route, "get:" + id + "?" + query);
+        const Route route
+            = files.value(QUrl::fromPercentEncoding(id), [](const HttpRequest&) { return jsonResponse(404, "{}"); });
+        return authorized(head, route, "get:" + QString::fromUtf8(id) + "?" + query);
     });
 }

@@ -6,7 +6,7 @@
 
 // Google's token and revocation endpoints and Drive v3's files.list and files.get on 127.0.0.1.
 // Its calls besides the token's: "revoke:<token>", "list:<q>|<fields>|<pageToken or none>" and
-// "get:<file id>?<query>", with values decoded as a form is.
+// "get:<file id as written>?<query>", with list values decoded as a form is.
 class FakeGoogleServer : public FakeOAuthServer {
 public:
     FakeGoogleServer();

@@ -335,3 +335,10 @@ void OAuthSession::saveTokens()
     TokenStore::shared().write(
         settings_.tokenKey, QString::fromUtf8(QJsonDocument(tokens).toJson(QJsonDocument::Compact)));
 }
+
+QNetworkRequest authorizedRequest(const QUrl& url, const QString& accessToken)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());
+    return request;
+}

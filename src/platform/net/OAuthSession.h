@@ -12,6 +12,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkRequest;
 class QNetworkReply;
 class LoopbackReplyHandler;
 class PkceAuthorizationCodeFlow;
@@ -102,3 +103,6 @@ private:
     bool refreshing_ = false;
     QList<std::function<void(const std::optional<QString>&)>> waitingForToken_;
 };
+
+// A request to `url` that carries `accessToken` as its Bearer authorization.
+[[nodiscard]] QNetworkRequest authorizedRequest(const QUrl& url, const QString& accessToken);
