@@ -96,8 +96,8 @@ void GoogleDriveService::executeFilesList(const DriveFilesListQuery& query, List
     listPage(authorizer_, shouldFetchNextPages_, query, std::nullopt, {}, std::move(completion));
 }
 
-void GoogleDriveService::downloadMedia(
-    const QString& fileId, const QString& destination, Progress progress, DownloadCompletion completion)
+void GoogleDriveService::downloadMedia(const QString& fileId, const QString& destination,
+    std::weak_ptr<const void> owner, Progress progress, DownloadCompletion completion)
 {
     if (!authorizer_) {
         QMetaObject::invokeMethod(
@@ -113,5 +113,6 @@ void GoogleDriveService::downloadMedia(
         [url](QNetworkAccessManager& network, const QString& token) {
             return network.get(authorizedRequest(url, token));
         },
-        destination, [progress](qint64 received, qint64) { progress(received); }, std::move(completion));
+        destination, [progress](qint64 received, qint64) { progress(received); }, std::move(completion),
+        [owner] { return !owner.expired(); });
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // One file resource of Drive v3, as far as it is read here; each field may be absent.
@@ -38,9 +39,9 @@ public:
     // Lists; with page following on, a failure of any page fails the whole listing.
     void executeFilesList(const DriveFilesListQuery& query, ListCompletion completion);
     // The file's content (files.get with alt=media) streamed to `destination` (see streamToFile);
-    // any status from 300 on is a failure.
-    void downloadMedia(
-        const QString& fileId, const QString& destination, Progress progress, DownloadCompletion completion);
+    // any status from 300 on is a failure. Nothing is put in place once `owner` has gone.
+    void downloadMedia(const QString& fileId, const QString& destination, std::weak_ptr<const void> owner,
+        Progress progress, DownloadCompletion completion);
 
 private:
     QPointer<OAuthSession> authorizer_;

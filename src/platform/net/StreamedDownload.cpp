@@ -42,7 +42,7 @@ void append(const std::shared_ptr<Sink>& sink, QByteArray bytes)
 } // namespace
 
 void streamToFile(OAuthSession& session, OAuthSession::MakeReply make, const QString& destination,
-    std::function<void(qint64, qint64)> progress, std::function<void(bool)> completion)
+    std::function<void(qint64, qint64)> progress, std::function<void(bool)> completion, std::function<bool()> keep)
 {
     auto sink = std::make_shared<Sink>();
     fileWriter().start([sink, destination] {
@@ -63,12 +63,12 @@ void streamToFile(OAuthSession& session, OAuthSession::MakeReply make, const QSt
                 });
             return reply;
         },
-        [sink, completion](QNetworkReply* reply, const std::optional<QString>&) {
+        [sink, completion, keep](QNetworkReply* reply, const std::optional<QString>&) {
             const bool whole = reply && reply->error() == QNetworkReply::NoError && isSuccess(reply);
             if (whole)
                 append(sink, reply->readAll());
-            fileWriter().start([sink, whole, completion] {
-                const bool saved = whole && sink->good && sink->file->commit();
+            fileWriter().start([sink, whole, completion, keep] {
+                const bool saved = whole && sink->good && (!keep || keep()) && sink->file->commit();
                 if (!saved) {
                     sink->file->cancelWriting();
                     sink->file->commit();

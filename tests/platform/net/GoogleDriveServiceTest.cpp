@@ -135,10 +135,11 @@ TEST_F(DriveService, DownloadsMediaIntoPlaceOnlyWhenWhole)
     bool done = false;
     bool succeeded = false;
     qint64 lastReceived = 0;
+    auto owner = std::make_shared<int>();
     const auto download = [&](const QString& id) {
         done = false;
         service.downloadMedia(
-            id, destination, [&](qint64 received) { lastReceived = received; },
+            id, destination, owner, [&](qint64 received) { lastReceived = received; },
             [&](bool ok) {
                 done = true;
                 succeeded = ok;
@@ -163,4 +164,17 @@ TEST_F(DriveService, DownloadsMediaIntoPlaceOnlyWhenWhole)
         EXPECT_EQ(QDir(home.path()).entryList({ "song.mp3*" }, QDir::Files), QStringList({ "song.mp3" }));
         EXPECT_EQ(QFileInfo(destination).size(), body.size());
     }
+
+    // A download whose owner has gone puts nothing in place.
+    QFile::remove(destination);
+    done = false;
+    service.downloadMedia(
+        "id/1", destination, owner, [&](qint64) { owner.reset(); },
+        [&](bool ok) {
+            done = true;
+            succeeded = ok;
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }));
+    EXPECT_FALSE(succeeded);
+    EXPECT_EQ(QDir(home.path()).entryList({ "song.mp3*" }, QDir::Files), QStringList());
 }
