@@ -18,10 +18,23 @@
 #include "store/DatabaseInstall.h"
 
 AppDelegate::AppDelegate()
+    : AppDelegate(userInitiatedRunner())
+{ }
+
+AppDelegate::AppDelegate(BackgroundRunner artworkRunner)
     : loadTime(Clock::shared().now())
     , DropBox_appKey(BuildSettings::dropboxAppKey())
     , defaults(&UserDefaults::standard())
+    , artworkRunner_(std::move(artworkRunner))
 { }
+
+AppDelegate::~AppDelegate()
+{
+    for (const auto id : observers_)
+        NotificationCenter::defaultCenter().removeObserver(id);
+    if (sharedAppDelegate == this)
+        sharedAppDelegate = nullptr;
+}
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
@@ -53,18 +66,18 @@ bool AppDelegate::applicationDidFinishLaunching()
         Console::print(QStringLiteral("Setting category to AVAudioSessionCategoryPlayback failed."));
 
     auto& center = NotificationCenter::defaultCenter();
-    center.addObserver(
+    observers_ << center.addObserver(
         PlaybackNotification::GettingInformation, [this](const Notification& n) { GettingInformation(n); });
-    center.addObserver(PlaybackNotification::startGettingDownloadSongInformation,
+    observers_ << center.addObserver(PlaybackNotification::startGettingDownloadSongInformation,
         [this](const Notification& n) { startGettingDownloadSongInformation(n); });
-    center.addObserver(
+    observers_ << center.addObserver(
         audioSessionInterruptionNotification, [this](const Notification& n) { handleInterruption(n); },
         QVariant::fromValue<QObject*>(&AudioSession::shared()));
-    center.addObserver(
+    observers_ << center.addObserver(
         ApplicationNotification::didBecomeActive, [this](const Notification&) { handleDidBecomeActive(); });
-    center.addObserver(
+    observers_ << center.addObserver(
         ApplicationNotification::willResignActive, [this](const Notification&) { handleWillResignActive(); });
-    center.addObserver(
+    observers_ << center.addObserver(
         ApplicationNotification::willEnterForeground, [this](const Notification&) { handleWillEnterForeground(); });
 
     setupRemoteCommands();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio/AudioPlayer.h"
+#include "platform/core/BackgroundTasks.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
@@ -35,7 +36,11 @@ struct IndexPath {
 class AppDelegate : public QObject, public AudioPlayerDelegate {
     Q_OBJECT
 public:
+    // Now Playing's artwork loads on the shared pool.
     AppDelegate();
+    explicit AppDelegate(BackgroundRunner artworkRunner);
+    // Stops observing and stops being the shared delegate.
+    ~AppDelegate() override;
 
     bool applicationDidFinishLaunching();
     // An URL opened through the application; the options may carry "sourceApplication".
@@ -132,8 +137,10 @@ public:
 
 private:
     bool isPlaying_ = false;
+    BackgroundRunner artworkRunner_;
+    QList<NotificationCenter::ObserverId> observers_;
 };
 
-// Set as the first step of launch and never changed afterwards. Defined with the playback part
-// (src/playback), since the player's state objects reach the engine through it.
+// Set as the first step of launch; cleared when that delegate goes. Defined with the playback
+// part (src/playback), since the player's state objects reach the engine through it.
 extern AppDelegate* sharedAppDelegate;

@@ -10,8 +10,7 @@
 
 #include <QFileInfo>
 #include <QPointer>
-#include <QThreadPool>
-#include <QtConcurrent>
+#include <QPromise>
 
 namespace {
 
@@ -31,7 +30,12 @@ struct Load {
 } // namespace
 
 TransferViewModel::TransferViewModel(QObject* parent)
+    : TransferViewModel(userInitiatedRunner(), parent)
+{ }
+
+TransferViewModel::TransferViewModel(BackgroundRunner runner, QObject* parent)
     : QObject(parent)
+    , runner_(std::move(runner))
 { }
 
 // Dropping the server first waits for every request thread, so none is left to reach this model.
@@ -85,7 +89,7 @@ void TransferViewModel::reload()
     const quint64 token = ++loadToken;
     // The scan holds the model weakly and hands its result to the main thread, where it
     // publishes only while the model exists and this is still its latest load.
-    QThreadPool::globalInstance()->start([self = QPointer(this), target, topLevel, token] {
+    runner_([self = QPointer(this), target, topLevel, token] {
         Load load { topLevel ? subfolderNames(target) : QStringList(), songsInFolder(target) };
         publishOnMainThread(self, [token, load = std::move(load)](TransferViewModel& model) {
             if (model.loadToken == token)
@@ -109,7 +113,13 @@ QFuture<QList<songInfoModel>> TransferViewModel::songs(const QString& inFolder) 
     const auto base = FileManager::transferFolderPath();
     if (!base)
         return QtFuture::makeReadyFuture(QList<songInfoModel>());
-    return QtConcurrent::run(QThreadPool::globalInstance(), &songsInFolder, *base + u'/' + inFolder);
+    auto promise = std::make_shared<QPromise<QList<songInfoModel>>>();
+    promise->start();
+    runner_([promise, folder = *base + u'/' + inFolder] {
+        promise->addResult(songsInFolder(folder));
+        promise->finish();
+    });
+    return promise->future();
 }
 
 void TransferViewModel::deleteSong(const songInfoModel& song)

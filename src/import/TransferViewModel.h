@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/BackgroundTasks.h"
 #include "store/songInfoModel.h"
 
 #include <QFuture>
@@ -35,7 +36,9 @@ public:
     static inline const QString serverStartFailure
         = QStringLiteral("Could not start server on port 8080. Another app may be using the port.");
 
+    // Folders are scanned on the shared pool.
     explicit TransferViewModel(QObject* parent = nullptr);
+    TransferViewModel(BackgroundRunner runner, QObject* parent = nullptr);
     ~TransferViewModel() override;
 
     [[nodiscard]] const QList<songInfoModel>& songs() const { return songs_; }
@@ -77,6 +80,7 @@ private:
     void setIsServerRunning(bool running);
     void setServerLink(const QString& link);
 
+    BackgroundRunner runner_;
     QList<songInfoModel> songs_;
     QStringList folders_;
     bool isServerRunning_ = false;

@@ -5,8 +5,6 @@
 #include "playback/PlayQueue.h"
 #include "store/ArtworkSource.h"
 
-#include <QThreadPool>
-
 namespace {
 // Merges artwork that arrived late, only while the player still holds the file it belongs to.
 void mergeArtwork(const AppDelegate& delegate, const QString& path, const QImage& image)
@@ -47,9 +45,8 @@ void AppDelegate::updateNowPlayingInfo()
     center.setNowPlayingInfo(info);
     if (!link)
         return;
-    QThreadPool::globalInstance()->start([weak = QPointer<AppDelegate>(this), path = *link] {
-        publishOnMainThread(weak, [path, image = ArtworkSource::shared().load(path, false)](AppDelegate& delegate) {
-            mergeArtwork(delegate, path, image);
-        });
+    artworkRunner_([load = ArtworkSource::shared().load, weak = QPointer<AppDelegate>(this), path = *link] {
+        publishOnMainThread(
+            weak, [path, image = load(path, false)](AppDelegate& delegate) { mergeArtwork(delegate, path, image); });
     });
 }

@@ -10,7 +10,13 @@ QImage ArtworkSource::placeholderImage()
 
 ArtworkSource& ArtworkSource::shared()
 {
-    static ArtworkSource source {
+    static ArtworkSource source = fromStore();
+    return source;
+}
+
+ArtworkSource ArtworkSource::fromStore()
+{
+    return {
         [](const QString& songLink, bool thumbnail) {
             return (thumbnail ? thumbnailCache() : artworkCache()).objectForFile(songLink);
         },
@@ -19,5 +25,4 @@ ArtworkSource& ArtworkSource::shared()
         },
         &placeholderImage,
     };
-    return source;
 }

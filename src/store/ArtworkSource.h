@@ -16,7 +16,10 @@ struct ArtworkSource {
     // What is shown until a song's artwork is there.
     std::function<QImage()> placeholder;
 
+    // The one the app uses, made from the store's on first use.
     static ArtworkSource& shared();
+    // The store's caches and loaders.
+    static ArtworkSource fromStore();
     // The store's placeholder drawing, "songImage-1", at its full cached size.
     static QImage placeholderImage();
 };

@@ -46,6 +46,12 @@ public:
         return cache_.count();
     }
 
+    void removeAll()
+    {
+        QMutexLocker lock(&mutex_);
+        cache_.clear();
+    }
+
 private:
     QMutex mutex_;
     QCache<Key, T> cache_;

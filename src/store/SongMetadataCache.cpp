@@ -14,3 +14,8 @@ SongMetadataCache::Entry SongMetadataCache::entry(const QString& key, const std:
 {
     return cache_.entry(key, loader);
 }
+
+void SongMetadataCache::removeAll()
+{
+    cache_.removeAll();
+}

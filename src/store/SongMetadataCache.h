@@ -32,6 +32,7 @@ public:
     // loader runs outside the lock: two threads missing the same key both load, the later one's
     // entry stays. Any thread.
     [[nodiscard]] Entry entry(const QString& key, const std::function<Entry()>& loader);
+    void removeAll();
 
 private:
     LockedCache<QString, Entry> cache_;

@@ -1,18 +1,16 @@
 #include "ui/ArtworkLoader.h"
 
-#include "platform/core/BackgroundTasks.h"
 #include "store/ArtworkSource.h"
 
 #include <QPointer>
-#include <QThreadPool>
-
-namespace {
-// Artwork waits behind the user-initiated work (song records) on the shared pool.
-constexpr int utilityPriority = -1;
-} // namespace
 
 ArtworkLoader::ArtworkLoader(QObject* parent)
+    : ArtworkLoader(utilityRunner(), parent)
+{ }
+
+ArtworkLoader::ArtworkLoader(BackgroundRunner runner, QObject* parent)
     : QObject(parent)
+    , runner_(std::move(runner))
 { }
 
 void ArtworkLoader::setSongLink(const QString& songLink)
@@ -60,14 +58,12 @@ void ArtworkLoader::refresh()
         return;
     }
     // The weak reference is read on the main thread only: the result goes through the application.
-    QThreadPool::globalInstance()->start(
-        [load = source.load, songLink = songLink_, thumbnail = thumbnail_, self = QPointer(this), generation] {
-            publishOnMainThread(self, [image = load(songLink, thumbnail), generation](ArtworkLoader& loader) {
-                if (loader.generation_ == generation)
-                    loader.apply(image);
-            });
-        },
-        utilityPriority);
+    runner_([load = source.load, songLink = songLink_, thumbnail = thumbnail_, self = QPointer(this), generation] {
+        publishOnMainThread(self, [image = load(songLink, thumbnail), generation](ArtworkLoader& loader) {
+            if (loader.generation_ == generation)
+                loader.apply(image);
+        });
+    });
 }
 
 void ArtworkLoader::apply(const QImage& image)

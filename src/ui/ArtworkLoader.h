@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/BackgroundTasks.h"
+
 #include <QImage>
 #include <QObject>
 #include <QQmlParserStatus>
@@ -19,7 +21,9 @@ class ArtworkLoader : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool thumbnail READ thumbnail WRITE setThumbnail NOTIFY thumbnailChanged)
     Q_PROPERTY(QImage image READ image NOTIFY imageChanged)
 public:
+    // Loads run on the shared pool behind the user-initiated work.
     explicit ArtworkLoader(QObject* parent = nullptr);
+    ArtworkLoader(BackgroundRunner runner, QObject* parent = nullptr);
 
     [[nodiscard]] QString songLink() const { return songLink_; }
     void setSongLink(const QString& songLink);
@@ -40,6 +44,7 @@ private:
     void refresh();
     void apply(const QImage& image);
 
+    BackgroundRunner runner_;
     QString songLink_;
     bool thumbnail_ = false;
     bool complete_ = true;

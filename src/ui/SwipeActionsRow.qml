@@ -176,12 +176,15 @@ Item {
         }
 
         // The actions, the first at the trailing edge; on a full swipe the first takes all the room.
+        // Their widths follow the offset with a delay: clipped to the revealed room, a button never
+        // takes a press meant for the row beside it, as while the row settles.
         Row {
             anchors.right: parent.right
             height: parent.height
             width: -row.offset
             layoutDirection: Qt.RightToLeft
             visible: row.offset < 0
+            clip: true
 
             Repeater {
                 model: row.trailingActions

@@ -65,7 +65,7 @@ TEST_F(ConsentManagerTest, RequiredConsentShowsTheFormUntilAnsweredThenNeverAgai
     QSignalSpy form(&consent, &ConsentInformation::formRequested);
     Outcome first;
     gather(&presenter, first);
-    QTRY_COMPARE(form.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.count() == 1; }));
     EXPECT_TRUE(consent.sawEmptyDebugSettings);
     EXPECT_EQ(form.first().first().value<QObject*>(), &presenter);
     EXPECT_FALSE(first.called) << "completes when the form is answered";
@@ -78,6 +78,6 @@ TEST_F(ConsentManagerTest, RequiredConsentShowsTheFormUntilAnsweredThenNeverAgai
 
     Outcome again;
     gather(&presenter, again);
-    QTRY_VERIFY(again.called);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.called; }));
     EXPECT_EQ(form.count(), 1);
 }

@@ -59,10 +59,13 @@ Item {
         }
 
         function test_slotStaysEmptyWhenNoAdComes() {
-            verify(TestAdNetwork.script("fail"))
+            verify(TestAdNetwork.script("fail,fill"))
             const screen = createTemporaryObject(screenComponent, root)
             const slot = screen.children[0]
-            wait(600)
+            // A banner asked for later is answered later: once it shows its ad, the first banner
+            // has had its answer.
+            const later = createTemporaryObject(screenComponent, root)
+            tryVerify(() => findChild(later.children[0], "bannerAdView").isLoaded, 3000)
             verify(!findChild(slot, "bannerAdView").isLoaded)
             compare(slot.height, 50)
             compare(screen.children[1].y, 50)

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 // Records, for each launch step it sees, what earlier steps had already done.
 QStringList launchTrace;
@@ -107,25 +109,34 @@ struct Clients {
 };
 } // namespace
 
-// One delegate is launched per process, as in the app: its observers stay registered for good.
+// One delegate launched for the suite, as the app launches one.
 class LaunchedAppDelegate : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        home = new TempHome;
-        clients = new Clients;
+        home.emplace();
+        clients.emplace();
         AudioSession::setShared(&audioSession);
-        console = new ConsoleCapture;
-        delegate = new AppDelegate;
+        console.emplace();
+        delegate.emplace();
         answer = delegate->applicationDidFinishLaunching();
         launchLines = console->lines;
     }
 
-    static inline TempHome* home = nullptr;
-    static inline Clients* clients = nullptr;
+    static void TearDownTestSuite()
+    {
+        delegate.reset();
+        console.reset();
+        AudioSession::setShared(nullptr);
+        clients.reset();
+        home.reset();
+    }
+
+    static inline std::optional<TempHome> home;
+    static inline std::optional<Clients> clients;
     static inline RecordingAudioSession audioSession;
-    static inline ConsoleCapture* console = nullptr;
-    static inline AppDelegate* delegate = nullptr;
+    static inline std::optional<ConsoleCapture> console;
+    static inline std::optional<AppDelegate> delegate;
     static inline bool answer = false;
     static inline QStringList launchLines;
 };
@@ -133,7 +144,7 @@ protected:
 TEST_F(LaunchedAppDelegate, RunsTheLaunchStepsInOrder)
 {
     EXPECT_TRUE(answer);
-    EXPECT_EQ(sharedAppDelegate, delegate);
+    EXPECT_EQ(sharedAppDelegate, &*delegate);
     EXPECT_EQ(launchTrace,
         QStringList({
             "dropbox setup tv7k2q9m4x1p8wz shared=1 adsStarted=0 db=0",
@@ -156,6 +167,25 @@ TEST_F(LaunchedAppDelegate, LifecycleNotificationsTrackWhetherTheAppStayedInFron
     EXPECT_FALSE(delegate->checkDeviceState);
     center.post(ApplicationNotification::willEnterForeground);
     EXPECT_TRUE(delegate->checkDeviceState);
+}
+
+TEST(AppDelegate, ADestroyedDelegateIsNeitherSharedNorObserving)
+{
+    TempHome home;
+    Clients clients;
+    RecordingAudioSession session;
+    AudioSession::setShared(&session);
+    ConsoleCapture console;
+    std::optional<AppDelegate> delegate(std::in_place);
+    delegate->applicationDidFinishLaunching();
+    delegate.reset();
+    EXPECT_EQ(sharedAppDelegate, nullptr);
+
+    // A fresh delegate in the same place would hear whatever the first one still observes.
+    delegate.emplace();
+    NotificationCenter::defaultCenter().post(ApplicationNotification::willResignActive);
+    EXPECT_TRUE(delegate->checkDeviceState);
+    AudioSession::setShared(nullptr);
 }
 
 TEST(AppDelegate, StartsWithTheDocumentedValues)

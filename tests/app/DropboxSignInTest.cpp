@@ -80,7 +80,7 @@ TEST_F(DropboxSignIn, OpensThePageWithPkceAndExchangesTheCodeWithItsVerifier)
     EXPECT_FALSE(manager.isAuthorized());
 
     fake.codeChallenge = value("code_challenge").toUtf8();
-    answerSignInPage(page, "code=the-code&state=" + value("state"));
+    ASSERT_TRUE(answerSignInPage(page, "code=the-code&state=" + value("state")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !posted.isEmpty(); }));
 
     EXPECT_EQ(posted, QStringList({ "Dropbox_login_success:<none>" }));
@@ -129,7 +129,7 @@ TEST_F(DropboxSignIn, EndsEveryOtherRedirectAsACancelOrAFailure)
         const QUrl page = startSignIn();
         fake.codeChallenge = QUrlQuery(page).queryItemValue("code_challenge").toUtf8();
         QString query = c.query;
-        answerSignInPage(page, query.replace("{state}", QUrlQuery(page).queryItemValue("state")));
+        ASSERT_TRUE(answerSignInPage(page, query.replace("{state}", QUrlQuery(page).queryItemValue("state"))));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !posted.isEmpty(); }));
         EXPECT_EQ(posted, QStringList({ c.posted }));
         EXPECT_TRUE(console.lines.contains(c.line)) << console.lines.join('\n').toStdString();

@@ -59,7 +59,7 @@ protected:
     {
         fake.codeChallenge = valueOf(page, "code_challenge").toUtf8();
         fake.grantedScope = scope;
-        answerSignInPage(page, "code=the-code&state=" + valueOf(page, "state"));
+        ASSERT_TRUE(answerSignInPage(page, "code=the-code&state=" + valueOf(page, "state")));
     }
     void signIn(Answer& answer, const QByteArray& scope)
     {
@@ -122,7 +122,7 @@ TEST_F(GoogleSignIn, EndsARefusedOrBrokenSignInWithAnError)
         client.signIn(&presenter, answer.completion());
         const QUrl page = opener.opened.takeFirst();
         fake.codeChallenge = valueOf(page, "code_challenge").toUtf8();
-        answerSignInPage(page, QString(query).replace("{state}", valueOf(page, "state")));
+        ASSERT_TRUE(answerSignInPage(page, QString(query).replace("{state}", valueOf(page, "state"))));
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer.arrived; }));
         EXPECT_EQ(answer.user, nullptr);
         EXPECT_NE(answer.error, std::nullopt);

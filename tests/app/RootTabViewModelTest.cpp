@@ -46,9 +46,6 @@ class RootTabViewModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const QString& key :
-            { "APP_OPENED_COUNT", "lastVersionPromptedForReviewKey", "ShowOpenAd", "TunevaleConsentAnswered" })
-            UserDefaults::standard().removeObject(key);
         ConsentInformation::setShared(&consent);
         sharedAppDelegate = &delegate;
         PlayerEnvironment::shared().setIsPlayerPresented(false);
@@ -204,7 +201,7 @@ TEST_F(RootTabViewModelTest, WithoutAKeyWindowOnlyTheCounterRuns)
     const int startsBefore = adsStarts();
     frame.runLaunchTasks();
     frame.runLaunchTasks();
-    QTest::qWait(20);
+    EXPECT_EQ(consent.updates, 0) << "consent is not even asked about";
     EXPECT_EQ(form.count(), 0);
     EXPECT_EQ(adsStarts(), startsBefore);
     EXPECT_EQ(UserDefaults::standard().integerForKey("APP_OPENED_COUNT"), 2);

@@ -151,7 +151,7 @@ Item {
             coverLoads.clear()
             view.width = 390
             view.height = 844
-            wait(500)
+            waitForRendering(view)
             compare(coverLoads.count, 0)
         }
 

@@ -105,7 +105,8 @@ protected:
         fake.codeChallenge = query.queryItemValue("code_challenge").toUtf8();
         fake.grantedScope = scope.value_or("");
         const QString state = query.queryItemValue("state");
-        answerSignInPage(page, scope ? "code=the-code&state=" + state : "error=access_denied&state=" + state);
+        ASSERT_TRUE(
+            answerSignInPage(page, scope ? "code=the-code&state=" + state : "error=access_denied&state=" + state));
     }
 
     TempHome home;

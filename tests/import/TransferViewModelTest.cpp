@@ -5,6 +5,7 @@
 #include "store/AppDatabase.h"
 #include "store/Database.h"
 #include "store/Statements.h"
+#include "support/HeldLoads.h"
 #include "support/RawHttp.h"
 #include "support/SongTitles.h"
 #include "support/TempHome.h"
@@ -13,11 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QThreadPool>
+#include <QTest>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -25,15 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Runs the main thread's events until `done` holds or ten seconds pass.
-template <typename Predicate> bool processEventsUntil(Predicate done)
-{
-    QDeadlineTimer deadline(10000);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-}
 
 class TransferViewModelTest : public ::testing::Test {
 protected:
@@ -51,17 +42,18 @@ protected:
         ASSERT_TRUE(writeTestFile(transfer + u'/' + relativePath, bytes));
     }
 
-    // Reloads and waits until the load has published.
-    void reloadAndWait()
+    // Reloads and runs the scan, which publishes.
+    void reloadAndScan()
     {
-        QSignalSpy published(&model, &TransferViewModel::songsChanged);
         model.reload();
-        ASSERT_TRUE(processEventsUntil([&] { return published.count() > 0; }));
+        ASSERT_FALSE(scans.tasks.isEmpty());
+        scans.run(int(scans.tasks.size()) - 1);
     }
 
     TempHome home;
     QString transfer;
-    TransferViewModel model;
+    HeldLoads scans;
+    TransferViewModel model { scans.runner() };
 };
 
 TEST_F(TransferViewModelTest, ListsTheTransferFolderAndOneSubFolder)
@@ -76,13 +68,13 @@ TEST_F(TransferViewModelTest, ListsTheTransferFolderAndOneSubFolder)
     write(u"Jazz/deeper/no.mp3"_qs);
     write(u".secret/z.mp3"_qs);
 
-    reloadAndWait();
+    reloadAndScan();
     EXPECT_EQ(model.folders(), QStringList({ u"Jazz"_qs, u"Rock"_qs }));
     EXPECT_EQ(titles(model.songs()), QStringList({ u"B.mp3"_qs, u"a.FLAC"_qs, u"b.mp3"_qs }));
     EXPECT_EQ(model.songs().front().songLink, transfer + u"/B.mp3"_qs);
 
     model.setCurrentFolder(u"Jazz"_qs);
-    reloadAndWait();
+    reloadAndScan();
     EXPECT_TRUE(model.folders().isEmpty());
     EXPECT_EQ(titles(model.songs()), QStringList { u"in.wav"_qs });
 }
@@ -96,9 +88,9 @@ TEST_F(TransferViewModelTest, OnlyTheLatestOfTwoLoadsPublishes)
     model.reload();
     model.setCurrentFolder(std::nullopt);
     model.reload();
-    ASSERT_TRUE(processEventsUntil([&] { return published.count() > 0; }));
-    QThreadPool::globalInstance()->waitForDone();
-    QCoreApplication::processEvents();
+    ASSERT_EQ(scans.tasks.size(), 2);
+    scans.run(1);
+    scans.run(0);
     EXPECT_EQ(published.count(), 1);
     EXPECT_EQ(titles(model.songs()), QStringList { u"top.mp3"_qs });
     EXPECT_EQ(model.folders(), QStringList { u"Rock"_qs });
@@ -171,7 +163,10 @@ TEST_F(TransferViewModelTest, UploadReloadsTheListOnTheMainThread)
         port, rawHttpRequest("POST", "/upload", { multipartContentType() }, multipartBody({ { "new.mp3", "ID3" } })));
     ASSERT_TRUE(response);
     EXPECT_EQ(response->body, "OK");
-    ASSERT_TRUE(processEventsUntil([&] { return titles(model.songs()).contains(u"new.mp3"_qs); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scans.tasks.isEmpty(); })) << "the upload asks for a reload";
+    scans.run(0);
+    EXPECT_EQ(published.count(), 1);
+    EXPECT_TRUE(titles(model.songs()).contains(u"new.mp3"_qs));
 }
 
 TEST_F(TransferViewModelTest, DroppingTheModelMidUploadStopsCleanly)
@@ -194,8 +189,13 @@ TEST_F(TransferViewModelTest, SongsInFolderScansOffTheMainThread)
     write(u"Rock/1.mp3"_qs);
     write(u"Rock/cover.jpg"_qs);
     QFuture<QList<songInfoModel>> songs = model.songs(u"Rock"_qs);
+    QFuture<QList<songInfoModel>> missing = model.songs(u"Missing"_qs);
+    EXPECT_FALSE(songs.isFinished());
+    ASSERT_EQ(scans.tasks.size(), 2);
+    scans.run(0);
+    scans.run(1);
     EXPECT_EQ(titles(songs.result()), QStringList({ u"1.mp3"_qs, u"2.mp3"_qs }));
-    EXPECT_TRUE(model.songs(u"Missing"_qs).result().isEmpty());
+    EXPECT_TRUE(missing.result().isEmpty());
 }
 
 class TransferDeleteTest : public TransferViewModelTest {
@@ -244,13 +244,14 @@ TEST_F(TransferDeleteTest, DeletesTheSongOnViewAndItsRowsWithTheLastFileOfItsNam
     write(u"s.mp3"_qs, "top");
     write(u"Rock/s.mp3"_qs, "inner");
 
-    QSignalSpy published(&model, &TransferViewModel::songsChanged);
     model.deleteSong(songInfoModel::init(transfer + u"/Rock/s.mp3"_qs));
     EXPECT_FALSE(QFile::exists(transfer + u"/Rock/s.mp3"_qs));
     EXPECT_TRUE(QFile::exists(transfer + u"/s.mp3"_qs)) << "a namesake in the Transfer folder stays";
     EXPECT_EQ(rows("Favorite", u"s.mp3"_qs), 1) << "the namesake keeps the name's favourite";
     EXPECT_EQ(rows("Songs", u"s.mp3"_qs), 1);
-    EXPECT_TRUE(processEventsUntil([&] { return published.count() > 0; })) << "the list reloads";
+    ASSERT_EQ(scans.tasks.size(), 1) << "the list reloads";
+    scans.run(0);
+    EXPECT_EQ(titles(model.songs()), QStringList { u"s.mp3"_qs });
 
     model.deleteSong(songInfoModel::init(transfer + u"/s.mp3"_qs));
     EXPECT_EQ(rows("Favorite", u"s.mp3"_qs), 0);

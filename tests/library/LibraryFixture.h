@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppDelegate.h"
-#include "platform/core/BackgroundTasks.h"
 #include "store/AppDatabase.h"
+#include "support/HeldLoads.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -11,20 +11,6 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
-
-// Holds each load's scan until the test runs it; running one publishes its result.
-struct HeldLoads {
-    BackgroundRunner runner()
-    {
-        return [this](std::function<void()> task) { tasks.append(std::move(task)); };
-    }
-    void run(int index)
-    {
-        tasks[index]();
-        QCoreApplication::processEvents();
-    }
-    QList<std::function<void()>> tasks;
-};
 
 // A temporary store with a real database reached through sharedAppDelegate, as in the app.
 class LibraryFixture : public ::testing::Test {

@@ -57,15 +57,4 @@ WindowTestCase {
     function fullSwipe(row) {
         mouseDrag(row, row.width - 10, row.height / 2, -(row.width - 50), 0)
     }
-
-    // Right after an alert closes, the window's overlay keeps the press for a moment, longer on a
-    // loaded machine: swipe again until the alert asks.
-    function fullSwipeUntilAsked(row, alert) {
-        for (let attempt = 0; attempt < 40 && !alert.opened; ++attempt) {
-            fullSwipe(row)
-            for (let poll = 0; poll < 5 && !alert.opened; ++poll)
-                wait(20)
-        }
-        tryCompare(alert, "opened", true)
-    }
 }

@@ -139,7 +139,8 @@ Item {
             tryCompare(alert, "visible", false)
             compare(library.query("SELECT name AS value FROM Playlists"), ["Road trip"])
 
-            fullSwipeUntilAsked(row("Road trip"), alert)
+            fullSwipe(row("Road trip"))
+            tryCompare(alert, "opened", true)
             mouseClick(alertButton("deleteAlert", "Yes"))
             compare(library.query("SELECT name AS value FROM Playlists"), [])
             tryCompare(item("emptyText"), "visible", true)

@@ -40,6 +40,11 @@ Item {
         root: root
         tabComponent: tabComponent
 
+        SignalSpy {
+            id: appearances
+            signalName: "appeared"
+        }
+
         function row(title) {
             return item("songRow_" + title)
         }
@@ -122,7 +127,8 @@ Item {
             tryCompare(alert, "visible", false)
             verify(library.exists("b.mp3"))
 
-            fullSwipeUntilAsked(row("b.mp3"), alert)
+            fullSwipe(row("b.mp3"))
+            tryCompare(alert, "opened", true)
             mouseClick(alertButton("deleteAlert", "Yes"))
             verify(!library.exists("b.mp3"))
             tryCompare(item("allSongsList"), "count", 1)
@@ -256,19 +262,21 @@ Item {
         function test_aSheetClosingIsNoAppearanceButShowingTheTabAgainIs() {
             library.touch("a.mp3")
             showLoaded()
-            const loads = []
             const list = item("allSongsList")
             mouseDrag(row("a.mp3"), 380, 30, -120, 0)
             mouseClick(item("swipeAction_Playlist"))
             const sheet = tryFind("AddToPlaylistSheet")
+            appearances.target = screen
+            appearances.clear()
             library.touch("b.mp3")
             clickDrawn(item("sheetCancel", sheet))
             tryVerify(() => !sheet.visible)
-            wait(100)
-            compare(list.count, 1, "closing the sheet does not reload")
+            compare(appearances.count, 0, "closing the sheet is no appearance")
+            compare(list.count, 1)
 
             tab.visible = false
             tab.visible = true
+            compare(appearances.count, 1)
             tryCompare(list, "count", 2)
         }
     }

@@ -9,6 +9,7 @@
 #include "playback/PlaybackNotifications.h"
 #include "store/AppDatabase.h"
 #include "support/FakeAudioPlayer.h"
+#include "support/HeldLoads.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -54,8 +55,9 @@ inline void PrintTo(const Posted& p, std::ostream* os)
 }
 
 // The engine on a fresh delegate, wired as the launch wires it, with fake players, a manual
-// scheduler and its own command center, Now Playing center and audio session. Records the
-// playback notifications that ask for a song or for the player screen to move.
+// scheduler, held artwork loads and its own command center, Now Playing center and audio
+// session. Records the playback notifications that ask for a song or for the player screen to
+// move.
 class PlaybackFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -154,7 +156,8 @@ protected:
     NowPlayingInfoCenter nowPlaying;
     FakeAudioSession session;
     FakeAudioPlayers players;
-    AppDelegate delegate;
+    HeldLoads artworkLoads;
+    AppDelegate delegate { artworkLoads.runner() };
     QList<NotificationCenter::ObserverId> observers;
     QList<Posted> posted;
 };

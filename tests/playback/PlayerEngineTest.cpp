@@ -5,10 +5,7 @@
 #include "platform/core/Console.h"
 #include "store/ArtworkSource.h"
 
-#include <QSemaphore>
 #include <QSignalSpy>
-#include <QTest>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -344,17 +341,7 @@ TEST_F(PlayerEngineTest, TheDesktopReadsTheEngine)
     EXPECT_EQ(changes.count(), 2);
 }
 
-class NowPlayingTest : public PlaybackFixture {
-protected:
-    void TearDown() override
-    {
-        QThreadPool::globalInstance()->waitForDone();
-        ArtworkSource::shared() = saved;
-        PlaybackFixture::TearDown();
-    }
-
-    ArtworkSource saved = ArtworkSource::shared();
-};
+using NowPlayingTest = PlaybackFixture;
 
 TEST_F(NowPlayingTest, ShowsTheSongAndThePlayer)
 {
@@ -383,6 +370,7 @@ TEST_F(NowPlayingTest, CachedArtworkShowsAtOnce)
     NotificationCenter::defaultCenter().post(start, position(0));
     ASSERT_TRUE(nowPlaying.nowPlayingInfo()->artwork);
     EXPECT_EQ(nowPlaying.nowPlayingInfo()->artwork->pixel(0, 0), red.pixel(0, 0));
+    EXPECT_TRUE(artworkLoads.tasks.isEmpty());
 }
 
 TEST_F(NowPlayingTest, LateArtworkIsMergedOnlyWhileItsFilePlays)
@@ -391,29 +379,28 @@ TEST_F(NowPlayingTest, LateArtworkIsMergedOnlyWhileItsFilePlays)
     red.fill(Qt::red);
     QImage blue = red.copy();
     blue.fill(Qt::blue);
-    QSemaphore firstMayFinish;
-    ArtworkSource::shared().load = [&](const QString& path, bool) {
-        if (path != QLatin1String("/music/song-0.mp3"))
-            return red;
-        firstMayFinish.acquire();
-        return blue;
-    };
+    ArtworkSource::shared().cached = [](const QString&, bool) { return std::nullopt; };
+    ArtworkSource::shared().load
+        = [&](const QString& path, bool) { return path == QLatin1String("/music/song-0.mp3") ? blue : red; };
     const auto artworkColour = [&] {
         const auto& info = nowPlaying.nowPlayingInfo();
         return info && info->artwork ? info->artwork->pixel(0, 0) : 0U;
     };
     delegate.fileList = songs(2);
     NotificationCenter::defaultCenter().post(start, position(1));
-    QTRY_COMPARE(artworkColour(), red.pixel(0, 0));
+    EXPECT_EQ(artworkColour(), 0U);
+    ASSERT_EQ(artworkLoads.tasks.size(), 1);
+    artworkLoads.run(0);
+    EXPECT_EQ(artworkColour(), red.pixel(0, 0));
 
     // Song 0's artwork arrives after song 1 has been loaded again: it is dropped.
     NotificationCenter::defaultCenter().post(start, position(0));
     EXPECT_EQ(artworkColour(), 0U);
     NotificationCenter::defaultCenter().post(load, position(1));
-    QTRY_COMPARE(artworkColour(), red.pixel(0, 0));
-    firstMayFinish.release();
-    QThreadPool::globalInstance()->waitForDone();
-    settle();
+    ASSERT_EQ(artworkLoads.tasks.size(), 3);
+    artworkLoads.run(2);
+    EXPECT_EQ(artworkColour(), red.pixel(0, 0));
+    artworkLoads.run(1);
     EXPECT_EQ(nowPlaying.nowPlayingInfo()->title, QStringLiteral("song-1.mp3"));
     EXPECT_EQ(artworkColour(), red.pixel(0, 0));
 }

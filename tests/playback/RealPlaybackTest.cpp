@@ -37,9 +37,9 @@ TEST_F(RealPlaybackTest, AQueuePlaysThroughAndStopsOnTheFirstSong)
     EXPECT_TRUE(delegate.avPlayer->isPlaying());
     EXPECT_NEAR(environment.duration(), 0.3, 0.05);
 
-    QTRY_COMPARE_WITH_TIMEOUT(playerFile(), *list.at(1).songLink, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playerFile() == *list.at(1).songLink; }, 3000));
     EXPECT_TRUE(delegate.avPlayer->isPlaying());
-    QTRY_COMPARE_WITH_TIMEOUT(playerFile(), *list.at(0).songLink, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playerFile() == *list.at(0).songLink; }, 3000));
     EXPECT_FALSE(delegate.isPlaying());
     EXPECT_FALSE(delegate.avPlayer->isPlaying());
     EXPECT_FALSE(environment.isPlaying());

@@ -21,8 +21,6 @@ class LaunchCounter : public testing::Test {
 protected:
     void SetUp() override
     {
-        for (const QString& key : { countKey, versionKey, showOpenAdKey })
-            defaults().removeObject(key);
         ApplicationState::setOverride(Qt::ApplicationActive);
         window.show();
         PresentationStack::shared().addWindow(&window, &rootScreen);

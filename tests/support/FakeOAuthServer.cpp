@@ -13,14 +13,15 @@ HttpResponse jsonResponse(int status, const QByteArray& json)
     return response;
 }
 
-void answerSignInPage(const QUrl& page, const QString& query)
+bool answerSignInPage(const QUrl& page, const QString& query)
 {
     QUrl redirect(QUrlQuery(page).queryItemValue("redirect_uri", QUrl::FullyDecoded));
     redirect.setQuery(query);
     QNetworkAccessManager browser;
     QNetworkReply* reply = browser.get(QNetworkRequest(redirect));
-    QTest::qWaitFor([&] { return reply->isFinished(); });
+    const bool answered = QTest::qWaitFor([&] { return reply->isFinished(); });
     delete reply;
+    return answered;
 }
 
 FakeOAuthServer::FakeOAuthServer(const QByteArray& tokenPath, QList<std::pair<QByteArray, QString>> settings)

@@ -65,5 +65,5 @@ private:
 [[nodiscard]] HttpResponse jsonResponse(int status, const QByteArray& json);
 
 // What the browser does with the sign-in page's answer: a GET of the page's redirect_uri with
-// `query`. Waits for the listener's answer.
-void answerSignInPage(const QUrl& page, const QString& query);
+// `query`. Waits for the listener's answer; false when none came.
+[[nodiscard]] bool answerSignInPage(const QUrl& page, const QString& query);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/core/UserDefaults.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
-// Points TUNEVALE_HOME at a fresh temporary folder for the life of the object. The standard
-// preferences store is made once per process, so tests that need clean preferences clear the
-// keys they use.
+#include <optional>
+
+// Points TUNEVALE_HOME, and with it the standard preferences, at a fresh temporary folder for the
+// life of the object; the previous home comes back afterwards.
 class TempHome {
 public:
     TempHome();
@@ -17,4 +20,6 @@ public:
 private:
     QTemporaryDir dir_;
     QByteArray previous_;
+    TempHome* outer_;
+    std::optional<UserDefaults> defaults_;
 };

@@ -56,6 +56,18 @@ Item {
             compare(row.log, [])
         }
 
+        // The buttons' widths catch up with a closing row late; a swipe just beside the room still
+        // revealed takes the row all the same.
+        function test_aSwipeWhileTheRowClosesTakesTheRow() {
+            const row = createTemporaryObject(rowComponent, root)
+            mouseDrag(row, 300, 30, -120, 0)
+            tryCompare(row, "offset", -row.revealWidth)
+            mouseClick(row, 20, 30)
+            tryVerify(() => row.offset > -120)
+            mouseDrag(row, row.width + row.offset - 10, 30, -300, 0)
+            compare(row.log, ["Delete"])
+        }
+
         function test_fullSwipeRunsTheFirstAction() {
             const row = createTemporaryObject(rowComponent, root)
             mouseDrag(row, 380, 30, -330, 0)

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioRenderer.h"
 
+#include "platform/audio/AudioDurations.h"
 #include "platform/audio/NullAudioOutput.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ void AudioRenderer::setUp()
     format_ = AudioOutput::formatFor(device_, decoder_->sourceSampleRate(), decoder_->sourceChannelCount());
     decoder_->setOutputFormat(format_.sampleRate(), format_.channelCount());
     output_ = AudioOutput::make(device_);
-    silence_.assign(format_.bytesForDuration(std::chrono::microseconds(bufferDuration).count()), 0);
+    silence_.assign(bytesForDuration(format_, bufferDuration), 0);
     publish();
 }
 

@@ -1,9 +1,15 @@
 #include "platform/audio/NullAudioOutput.h"
 
+#include "platform/audio/AudioDurations.h"
+
 #include <algorithm>
 
 using std::chrono::duration_cast;
 using std::chrono::microseconds;
+
+NullAudioOutput::NullAudioOutput(std::function<Clock::time_point()> now)
+    : now_(std::move(now))
+{ }
 
 bool NullAudioOutput::restart(const QAudioFormat& format, qsizetype bufferBytes)
 {
@@ -12,7 +18,7 @@ bool NullAudioOutput::restart(const QAudioFormat& format, qsizetype bufferBytes)
     written_ = 0;
     playedBefore_ = 0;
     running_ = true;
-    runningSince_ = Clock::now();
+    runningSince_ = now_();
     return true;
 }
 
@@ -20,7 +26,7 @@ qint64 NullAudioOutput::playedBytes() const
 {
     qint64 bytes = playedBefore_;
     if (running_) {
-        bytes += format_.bytesForDuration(duration_cast<microseconds>(Clock::now() - runningSince_).count());
+        bytes += bytesForDuration(format_, duration_cast<microseconds>(now_() - runningSince_));
     }
     return std::min(bytes, written_);
 }
@@ -34,7 +40,7 @@ void NullAudioOutput::suspend()
 void NullAudioOutput::resume()
 {
     running_ = true;
-    runningSince_ = Clock::now();
+    runningSince_ = now_();
 }
 
 qsizetype NullAudioOutput::bytesFree() const
@@ -47,7 +53,7 @@ qsizetype NullAudioOutput::write(const char*, qsizetype length)
     // A device that ran dry starts again from what it is given now.
     if (running_ && playedBytes() == written_) {
         playedBefore_ = written_;
-        runningSince_ = Clock::now();
+        runningSince_ = now_();
     }
     const qsizetype accepted = std::min(length, bytesFree());
     written_ += accepted;
@@ -56,5 +62,5 @@ qsizetype NullAudioOutput::write(const char*, qsizetype length)
 
 microseconds NullAudioOutput::played() const
 {
-    return microseconds(format_.durationForBytes(playedBytes()));
+    return durationForBytes(format_, playedBytes());
 }

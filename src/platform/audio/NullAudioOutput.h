@@ -2,9 +2,16 @@
 
 #include "platform/audio/AudioOutput.h"
 
+#include <functional>
+
 // Plays nothing and keeps time by the steady clock, as a device would.
 class NullAudioOutput final : public AudioOutput {
 public:
+    using Clock = std::chrono::steady_clock;
+
+    // Tests tell the time through `now`.
+    explicit NullAudioOutput(std::function<Clock::time_point()> now = Clock::now);
+
     bool restart(const QAudioFormat& format, qsizetype bufferBytes) override;
     void suspend() override;
     void resume() override;
@@ -13,9 +20,9 @@ public:
     [[nodiscard]] std::chrono::microseconds played() const override;
 
 private:
-    using Clock = std::chrono::steady_clock;
     [[nodiscard]] qint64 playedBytes() const;
 
+    std::function<Clock::time_point()> now_;
     QAudioFormat format_;
     qsizetype capacity_ = 0;
     qint64 written_ = 0;

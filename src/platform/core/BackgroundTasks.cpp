@@ -2,7 +2,23 @@
 
 #include <QThreadPool>
 
+namespace {
+// Priorities on the shared pool.
+constexpr int userInitiatedPriority = 0;
+constexpr int utilityPriority = -1;
+
+BackgroundRunner runnerAt(int priority)
+{
+    return [priority](std::function<void()> task) { QThreadPool::globalInstance()->start(std::move(task), priority); };
+}
+} // namespace
+
 BackgroundRunner userInitiatedRunner()
 {
-    return [](std::function<void()> task) { QThreadPool::globalInstance()->start(std::move(task)); };
+    return runnerAt(userInitiatedPriority);
+}
+
+BackgroundRunner utilityRunner()
+{
+    return runnerAt(utilityPriority);
 }

@@ -11,6 +11,8 @@
 using BackgroundRunner = std::function<void(std::function<void()>)>;
 
 [[nodiscard]] BackgroundRunner userInitiatedRunner();
+// Behind the user-initiated work.
+[[nodiscard]] BackgroundRunner utilityRunner();
 
 // Calls `publish` on the main thread if `receiver` still exists then.
 template <typename Receiver, typename Publish>

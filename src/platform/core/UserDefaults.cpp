@@ -7,10 +7,21 @@ UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
     , settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 { }
 
+namespace {
+UserDefaults* installed = nullptr;
+} // namespace
+
 UserDefaults& UserDefaults::standard()
 {
+    if (installed)
+        return *installed;
     static UserDefaults* store = new UserDefaults(AppContainer::preferencesFilePath());
     return *store;
+}
+
+void UserDefaults::setStandard(UserDefaults* defaults)
+{
+    installed = defaults;
 }
 
 bool UserDefaults::contains(const QString& key) const

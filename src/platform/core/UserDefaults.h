@@ -15,8 +15,10 @@ class UserDefaults : public QObject {
 public:
     explicit UserDefaults(const QString& filePath, QObject* parent = nullptr);
 
-    // The store under the current app container, made on first use.
+    // The store under the app container, made on first use, unless another was put in its place.
     static UserDefaults& standard();
+    // Puts `defaults` in place of the standard store (nullptr puts it back). Not owned.
+    static void setStandard(UserDefaults* defaults);
 
     [[nodiscard]] bool contains(const QString& key) const;
     [[nodiscard]] QVariant value(const QString& key) const;

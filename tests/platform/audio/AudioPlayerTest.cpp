@@ -66,7 +66,7 @@ TEST_P(AudioPlayerTest, OpensSeeksAndFinishesBackAtTheStart)
     player->setCurrentTime(player->duration() - 0.2);
     ASSERT_TRUE(player->play());
     EXPECT_TRUE(player->isPlaying());
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.finished.size(), 1, 3000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.finished.isEmpty(); }, 3000));
     EXPECT_EQ(delegate.finished.first(), player.get());
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(player->currentTime(), 0);
@@ -84,7 +84,7 @@ TEST_F(AudioPlayerPlaybackTest, TimeRunsWhilePlayingAndStandsWhilePaused)
     auto player = open(tone(QStringLiteral("tone.flac"), 2.0));
     ASSERT_TRUE(player);
     player->play();
-    QTRY_VERIFY_WITH_TIMEOUT(player->currentTime() > 0.15, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->currentTime() > 0.15; }, 2000));
     player->pause();
     EXPECT_FALSE(player->isPlaying());
     // The audio thread stops the clock as soon as it hears of the pause.
@@ -93,12 +93,12 @@ TEST_F(AudioPlayerPlaybackTest, TimeRunsWhilePlayingAndStandsWhilePaused)
         QTest::qWait(40);
         return player->currentTime() == before;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(standsStill(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor(standsStill, 2000));
     const double paused = player->currentTime();
     EXPECT_LT(paused, 1.0);
 
     player->play();
-    QTRY_VERIFY_WITH_TIMEOUT(player->currentTime() > paused + 0.1, 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->currentTime() > paused + 0.1; }, 2000));
 }
 
 TEST_F(AudioPlayerPlaybackTest, ARefusedFileGivesNoPlayerAndAReason)
@@ -137,7 +137,7 @@ TEST_F(AudioPlayerPlaybackTest, DamagedPacketsDoNotEndTheSong)
     auto player = open(path);
     ASSERT_TRUE(player);
     player->play();
-    QTRY_COMPARE_WITH_TIMEOUT(delegate.finished.size(), 1, 4000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate.finished.isEmpty(); }, 4000));
     EXPECT_TRUE(delegate.failed.isEmpty());
 }
 
@@ -147,10 +147,11 @@ TEST_F(AudioPlayerPlaybackTest, ADestroyedPlayerNeverCallsBack)
     ASSERT_TRUE(player);
     player->setCurrentTime(0.25);
     player->play();
-    // The end is reached and sent while the main thread is busy; then the player goes.
+    // The end is reached and sent while the main thread is busy; then the player goes, and with
+    // it its audio thread: whatever that sent is waiting in the queue.
     QThread::msleep(150);
     player.reset();
-    QTest::qWait(300);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(delegate.finished.isEmpty());
 }
 
@@ -164,9 +165,10 @@ TEST_F(AudioPlayerPlaybackTest, AMoveAfterTheEndWasReachedKeepsPlaying)
     // makes that end stale.
     QThread::msleep(150);
     player->setCurrentTime(0.2);
-    QTest::qWait(200);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(delegate.finished.isEmpty());
     EXPECT_TRUE(player->isPlaying());
-    EXPECT_GT(player->currentTime(), 0.25);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->currentTime() > 0.25; }, 2000));
+    EXPECT_TRUE(delegate.finished.isEmpty());
 }
 } // namespace

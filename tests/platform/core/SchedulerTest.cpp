@@ -1,6 +1,9 @@
 #include "platform/core/Scheduler.h"
 #include "platform/core/Clock.h"
 
+#include <QTest>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -48,4 +51,48 @@ TEST(ManualScheduler, TaskScheduledFromATaskRunsInTheSameAdvanceWhenDue)
     });
     scheduler.advance(2s);
     EXPECT_EQ(ran, QStringList({ "outer", "inner" }));
+}
+
+// The scheduler the app runs: Qt timers on the main thread's event loop. A task scheduled after
+// the others stands for "later": once it has run, anything due before it would have run too.
+TEST(TimerScheduler, RunsTasksFromTheEventLoopUntilTheyAreCancelled)
+{
+    TimerScheduler scheduler;
+    QStringList ran;
+    const auto once = scheduler.schedule(10ms, [&] { ran << "once"; });
+    const auto cancelled = scheduler.schedule(10ms, [&] { ran << "cancelled"; });
+    scheduler.cancel(cancelled);
+    int ticks = 0;
+    Scheduler::TaskId repeating = 0;
+    repeating = scheduler.scheduleRepeating(5ms, [&] {
+        if (++ticks == 3)
+            scheduler.cancel(repeating);
+    });
+    EXPECT_TRUE(scheduler.isScheduled(once));
+    EXPECT_TRUE(scheduler.isScheduled(repeating));
+    EXPECT_FALSE(scheduler.isScheduled(cancelled));
+    EXPECT_TRUE(ran.isEmpty()) << "tasks wait for the event loop";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks == 3 && !ran.isEmpty(); }));
+    EXPECT_FALSE(scheduler.isScheduled(once)) << "a task that ran is done";
+    EXPECT_FALSE(scheduler.isScheduled(repeating));
+    bool later = false;
+    scheduler.schedule(30ms, [&] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }));
+    EXPECT_EQ(ran, QStringList { "once" });
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST(TimerScheduler, TasksPendingWhenItGoesNeverRun)
+{
+    bool ran = false;
+    {
+        TimerScheduler scheduler;
+        scheduler.schedule(5ms, [&] { ran = true; });
+        scheduler.scheduleRepeating(5ms, [&] { ran = true; });
+    }
+    bool later = false;
+    QTimer::singleShot(30ms, [&] { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }));
+    EXPECT_FALSE(ran);
 }

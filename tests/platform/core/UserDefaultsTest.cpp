@@ -1,9 +1,12 @@
 #include "platform/core/UserDefaults.h"
+#include "support/TempHome.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 TEST(UserDefaults, SignalsOnlyRealChangesAndReadsTypedValuesBack)
 {
@@ -26,4 +29,19 @@ TEST(UserDefaults, SignalsOnlyRealChangesAndReadsTypedValuesBack)
     EXPECT_EQ(reread.integerForKey("APP_OPENED_COUNT"), 12);
     reread.setValue("hasSeenOnboarding", false);
     EXPECT_FALSE(reread.boolForKey("hasSeenOnboarding"));
+}
+
+TEST(UserDefaults, TheStandardStoreIsTheOneOfTheCurrentHome)
+{
+    std::optional<TempHome> first(std::in_place);
+    UserDefaults::standard().setValue("APP_OPENED_COUNT", 1);
+    {
+        TempHome inner;
+        EXPECT_FALSE(UserDefaults::standard().contains("APP_OPENED_COUNT"));
+        UserDefaults::standard().setValue("APP_OPENED_COUNT", 2);
+    }
+    EXPECT_EQ(UserDefaults::standard().integerForKey("APP_OPENED_COUNT"), 1);
+    first.reset();
+    TempHome second;
+    EXPECT_FALSE(UserDefaults::standard().contains("APP_OPENED_COUNT"));
 }

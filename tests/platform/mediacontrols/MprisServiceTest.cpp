@@ -161,16 +161,17 @@ TEST_F(MprisServiceTest, ACommandThatChangesThePlayStateIsAnnounced)
 {
     reading.state = State::Playing;
     nowPlaying.setNowPlayingInfo(nowPlaying.nowPlayingInfo());
-    QTest::qWait(50);
-    desktop.changes.clear();
     // The handler pauses the player; no Now Playing update follows.
     commands.addTarget(Command::Pause, [this](const RemoteCommandCenter::Event&) {
         reading.state = State::Paused;
         return RemoteCommandCenter::Status::Success;
     });
     desktop.callPlayer(QStringLiteral("Pause"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.changes.isEmpty(); }));
-    EXPECT_EQ(desktop.changes.last().value(QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
+    // Announcements made earlier may still arrive first.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !desktop.changes.isEmpty()
+            && desktop.changes.last().value(QStringLiteral("PlaybackStatus")) == QStringLiteral("Paused");
+    }));
 }
 
 // Screens and the engine change the player too; their changes are announced as they happen.
