@@ -12,3 +12,8 @@ set(TUNEVALE_DROPBOX_AUTHORIZATION_URL "https://www.dropbox.com/oauth2/authorize
 set(TUNEVALE_DROPBOX_TOKEN_URL "https://api.dropboxapi.com/oauth2/token" CACHE STRING "Dropbox token endpoint")
 set(TUNEVALE_DROPBOX_API_URL "https://api.dropboxapi.com/2" CACHE STRING "Dropbox API base")
 set(TUNEVALE_DROPBOX_CONTENT_URL "https://content.dropboxapi.com/2" CACHE STRING "Dropbox content base")
+# Google sign-in and Drive endpoints; tests point them at a fake server on 127.0.0.1.
+set(TUNEVALE_GOOGLE_AUTHORIZATION_URL "https://accounts.google.com/o/oauth2/v2/auth" CACHE STRING "Google sign-in page")
+set(TUNEVALE_GOOGLE_TOKEN_URL "https://oauth2.googleapis.com/token" CACHE STRING "Google token endpoint")
+set(TUNEVALE_GOOGLE_REVOCATION_URL "https://oauth2.googleapis.com/revoke" CACHE STRING "Google token revocation endpoint")
+set(TUNEVALE_GOOGLE_DRIVE_URL "https://www.googleapis.com" CACHE STRING "Google Drive REST host")

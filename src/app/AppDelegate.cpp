@@ -10,6 +10,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Console.h"
 #include "platform/net/DropboxClientsManager.h"
+#include "platform/net/GoogleSignInClient.h"
 #include "platform/net/OAuthSession.h"
 #include "platform/net/SignInClients.h"
 #include "playback/PlaybackNotifications.h"

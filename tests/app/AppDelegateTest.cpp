@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSession.h"
 #include "platform/core/ApplicationStateMonitor.h"
 #include "platform/net/DropboxClientsManager.h"
+#include "platform/net/GoogleSignInClient.h"
 #include "platform/net/SignInClients.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempHome.h"

@@ -8,8 +8,6 @@
 #include "support/RecordingUrlOpener.h"
 #include "support/TempHome.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -51,17 +49,6 @@ protected:
         return opener.opened.value(0);
     }
 
-    // What the browser does with the page's answer: a GET of the redirect address.
-    void answer(const QUrl& page, const QString& query)
-    {
-        QUrl redirect(QUrlQuery(page).queryItemValue("redirect_uri", QUrl::FullyDecoded));
-        redirect.setQuery(query);
-        QNetworkAccessManager browser;
-        QNetworkReply* reply = browser.get(QNetworkRequest(redirect));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }));
-        delete reply;
-    }
-
     TempHome home;
     FakeDropboxServer fake;
     MemoryTokenStore store;
@@ -93,7 +80,7 @@ TEST_F(DropboxSignIn, OpensThePageWithPkceAndExchangesTheCodeWithItsVerifier)
     EXPECT_FALSE(manager.isAuthorized());
 
     fake.codeChallenge = value("code_challenge").toUtf8();
-    answer(page, "code=the-code&state=" + value("state"));
+    ASSERT_TRUE(answerSignInPage(page, "code=the-code&state=" + value("state")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !posted.isEmpty(); }));
 
     EXPECT_EQ(posted, QStringList({ "Dropbox_login_success:<none>" }));
@@ -142,7 +129,7 @@ TEST_F(DropboxSignIn, EndsEveryOtherRedirectAsACancelOrAFailure)
         const QUrl page = startSignIn();
         fake.codeChallenge = QUrlQuery(page).queryItemValue("code_challenge").toUtf8();
         QString query = c.query;
-        answer(page, query.replace("{state}", QUrlQuery(page).queryItemValue("state")));
+        ASSERT_TRUE(answerSignInPage(page, query.replace("{state}", QUrlQuery(page).queryItemValue("state"))));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !posted.isEmpty(); }));
         EXPECT_EQ(posted, QStringList({ c.posted }));
         EXPECT_TRUE(console.lines.contains(c.line)) << console.lines.join('\n').toStdString();

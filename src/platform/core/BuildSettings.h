@@ -17,4 +17,8 @@ namespace BuildSettings {
 [[nodiscard]] QString dropboxTokenURL();
 [[nodiscard]] QString dropboxApiURL();
 [[nodiscard]] QString dropboxContentURL();
+[[nodiscard]] QString googleAuthorizationURL();
+[[nodiscard]] QString googleTokenURL();
+[[nodiscard]] QString googleRevocationURL();
+[[nodiscard]] QString googleDriveURL();
 } // namespace BuildSettings

@@ -2,24 +2,15 @@
 
 #include "platform/core/BuildSettings.h"
 #include "platform/net/OAuthSession.h"
+#include "platform/net/StreamedDownload.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
-
-#include <memory>
 
 namespace {
-QNetworkRequest authorizedRequest(const QString& url, const QString& accessToken)
-{
-    QNetworkRequest request { QUrl(url) };
-    request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());
-    return request;
-}
-
 int statusOf(const QNetworkReply* reply)
 {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -93,7 +84,7 @@ void DropboxClient::listFolder(const QString& path, ListCompletion completion)
     const QString url = BuildSettings::dropboxApiURL() + QStringLiteral("/files/list_folder");
     session_.send(
         [url, body](QNetworkAccessManager& network, const QString& token) {
-            QNetworkRequest request = authorizedRequest(url, token);
+            QNetworkRequest request = authorizedRequest(QUrl(url), token);
             request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
             return network.post(request, body);
         },
@@ -119,40 +110,20 @@ void DropboxClient::listFolder(const QString& path, ListCompletion completion)
 void DropboxClient::download(
     const QString& pathLower, const QString& destination, Progress progress, DownloadCompletion completion)
 {
-    auto file = std::make_shared<QSaveFile>(destination);
-    if (!file->open(QIODevice::WriteOnly)) {
-        completion(false);
-        return;
-    }
     const QByteArray argument = dropboxApiArg({ { QStringLiteral("path"), pathLower } });
     const QString url = BuildSettings::dropboxContentURL() + QStringLiteral("/files/download");
-    session_.send(
-        [url, argument, file, progress](QNetworkAccessManager& network, const QString& token) {
-            QNetworkRequest request = authorizedRequest(url, token);
+    streamToFile(
+        session_,
+        [url, argument](QNetworkAccessManager& network, const QString& token) {
+            QNetworkRequest request = authorizedRequest(QUrl(url), token);
             request.setRawHeader("Dropbox-API-Arg", argument);
             // No body and therefore no Content-Type, as the content endpoints expect.
-            QNetworkReply* reply = network.sendCustomRequest(request, QByteArrayLiteral("POST"));
-            QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file] {
-                if (isSuccess(statusOf(reply)))
-                    file->write(reply->readAll());
-            });
-            QObject::connect(
-                reply, &QNetworkReply::downloadProgress, reply, [reply, progress](qint64 got, qint64 total) {
-                    if (total > 0 && isSuccess(statusOf(reply)))
-                        progress(double(got) / double(total));
-                });
-            return reply;
+            return network.sendCustomRequest(request, QByteArrayLiteral("POST"));
         },
-        [file, completion](QNetworkReply* reply, const std::optional<QString>&) {
-            const bool whole = reply && reply->error() == QNetworkReply::NoError && isSuccess(statusOf(reply));
-            if (whole)
-                file->write(reply->readAll());
-            if (whole && file->commit()) {
-                completion(true);
-                return;
-            }
-            file->cancelWriting();
-            file->commit();
-            completion(false);
-        });
+        destination,
+        [progress](qint64 received, qint64 total) {
+            if (total > 0)
+                progress(double(received) / double(total));
+        },
+        std::move(completion));
 }

@@ -35,9 +35,7 @@ public:
     // The first page of the folder's listing: not recursive, without media information, deleted
     // entries or shared-members flags, with mounted folders and non-downloadable files.
     void listFolder(const QString& path, ListCompletion completion);
-    // Streams the latest revision of the file at `pathLower` to `destination`. The bytes go to a
-    // temporary file beside it, which replaces the destination only once a whole 2xx answer is
-    // in; otherwise it is removed and the destination is left as it was.
+    // Streams the latest revision of the file at `pathLower` to `destination` (see streamToFile).
     void download(
         const QString& pathLower, const QString& destination, Progress progress, DownloadCompletion completion);
 

@@ -75,6 +75,7 @@ constexpr qint64 refreshMarginSeconds = 60;
 const QString accessTokenKey = QStringLiteral("access_token");
 const QString refreshTokenKey = QStringLiteral("refresh_token");
 const QString expiresAtKey = QStringLiteral("expires_at");
+const QString scopeKey = QStringLiteral("scope");
 } // namespace
 
 OAuthSession::OAuthSession(OAuthSettings settings, QObject* parent)
@@ -87,6 +88,12 @@ OAuthSession::OAuthSession(OAuthSettings settings, QObject* parent)
     flow_->setClientIdentifier(settings_.clientId);
     flow_->setAuthorizationUrl(settings_.authorizationUrl);
     flow_->setAccessTokenUrl(settings_.tokenUrl);
+    // Before the flow hooks itself to the listener, so that the scope is known when it grants.
+    connect(listener_, &QAbstractOAuthReplyHandler::tokensReceived, this, [this](const QVariantMap& tokens) {
+        const QVariant scope = tokens.value(scopeKey);
+        if (scope.typeId() == QMetaType::QString)
+            grantedScope_ = scope.toString();
+    });
     flow_->setReplyHandler(listener_);
     flow_->setModifyParametersFunction([this](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant>* parameters) {
         switch (stage) {
@@ -210,12 +217,18 @@ QString OAuthSession::accessToken() const
     return flow_->token();
 }
 
+QString OAuthSession::grantToken() const
+{
+    return refreshToken_.isEmpty() ? flow_->token() : refreshToken_;
+}
+
 void OAuthSession::signOut()
 {
     flow_->setToken(QString());
     flow_->setRefreshToken(QString());
     refreshToken_.clear();
     expiresAt_.reset();
+    grantedScope_.reset();
     TokenStore::shared().remove(settings_.tokenKey);
 }
 
@@ -308,6 +321,8 @@ void OAuthSession::loadTokens()
     flow_->setRefreshToken(refreshToken_);
     if (tokens.contains(expiresAtKey))
         expiresAt_ = QDateTime::fromSecsSinceEpoch(qint64(tokens.value(expiresAtKey).toDouble()), Qt::UTC);
+    if (tokens.value(scopeKey).isString())
+        grantedScope_ = tokens.value(scopeKey).toString();
 }
 
 void OAuthSession::saveTokens()
@@ -315,6 +330,15 @@ void OAuthSession::saveTokens()
     QJsonObject tokens { { accessTokenKey, flow_->token() }, { refreshTokenKey, refreshToken_ } };
     if (expiresAt_)
         tokens.insert(expiresAtKey, double(expiresAt_->toSecsSinceEpoch()));
+    if (grantedScope_)
+        tokens.insert(scopeKey, *grantedScope_);
     TokenStore::shared().write(
         settings_.tokenKey, QString::fromUtf8(QJsonDocument(tokens).toJson(QJsonDocument::Compact)));
+}
+
+QNetworkRequest authorizedRequest(const QUrl& url, const QString& accessToken)
+{
+    QNetworkRequest request(url);
+    request.setRawHeader("Authorization", "Bearer " + accessToken.toUtf8());
+    return request;
 }

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkRequest;
 class QNetworkReply;
 class LoopbackReplyHandler;
 class PkceAuthorizationCodeFlow;
@@ -65,9 +66,17 @@ public:
 
     // The scope of the next sign-in, as the page expects it (space-separated).
     void setScope(const QString& scope);
+    // The scope the token endpoint last reported as granted (space-separated); none when it has
+    // not said.
+    [[nodiscard]] std::optional<QString> grantedScope() const { return grantedScope_; }
     [[nodiscard]] bool isSignedIn() const;
     [[nodiscard]] QString accessToken() const;
+    // The token that ends the whole grant when revoked: the refresh token, else the access token.
+    [[nodiscard]] QString grantToken() const;
     void signOut();
+    // Runs `next` with a token that does not expire within a minute, refreshing first when needed
+    // (always when `forceRefresh`); the failure's text when no token could be had.
+    void withFreshToken(std::function<void(const std::optional<QString>& failure)> next, bool forceRefresh = false);
 
     void send(MakeReply make, ReplyHandler done);
     [[nodiscard]] QNetworkAccessManager& network() { return *network_; }
@@ -76,8 +85,6 @@ private:
     void finishSignIn(const OAuthOutcome& outcome);
     void granted();
     void tokenRequestFailed(const QString& error, const std::optional<QString>& description);
-    // Runs `next` with a token that does not expire within a minute, refreshing first when needed.
-    void withFreshToken(std::function<void(const std::optional<QString>& failure)> next, bool forceRefresh);
     void sendAttempt(MakeReply make, ReplyHandler done, bool mayRetry);
     void loadTokens();
     void saveTokens();
@@ -92,6 +99,10 @@ private:
     OutcomeHandler done_;
     QString refreshToken_;
     std::optional<QDateTime> expiresAt_;
+    std::optional<QString> grantedScope_;
     bool refreshing_ = false;
     QList<std::function<void(const std::optional<QString>&)>> waitingForToken_;
 };
+
+// A request to `url` that carries `accessToken` as its Bearer authorization.
+[[nodiscard]] QNetworkRequest authorizedRequest(const QUrl& url, const QString& accessToken);

@@ -1,6 +1,5 @@
 #include "platform/net/SignInClients.h"
 
-#include "platform/core/BuildSettings.h"
 #include "platform/core/ReplaceableShared.h"
 
 namespace {
@@ -26,28 +25,6 @@ QString MicrosoftIdentityClient::redirectScheme()
 }
 
 bool MicrosoftIdentityClient::handleResponse(const QUrl& url, const std::optional<QString>&)
-{
-    return hasScheme(url, redirectScheme());
-}
-
-GoogleSignInClient& GoogleSignInClient::shared()
-{
-    return ReplaceableShared<GoogleSignInClient>::get();
-}
-
-void GoogleSignInClient::setShared(GoogleSignInClient* client)
-{
-    ReplaceableShared<GoogleSignInClient>::replace(client);
-}
-
-QString GoogleSignInClient::redirectScheme()
-{
-    QStringList parts = BuildSettings::googleClientId().split(u'.');
-    std::reverse(parts.begin(), parts.end());
-    return parts.join(u'.');
-}
-
-bool GoogleSignInClient::handleURL(const QUrl& url)
 {
     return hasScheme(url, redirectScheme());
 }

@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-// The Microsoft and Google sign-in clients as the app's redirect router sees them. Each takes only
-// a redirect of its own scheme. Tests install recording fakes through setShared.
+// The Microsoft sign-in client as the app's redirect router sees it: it takes only a redirect of
+// its own scheme. Tests install recording fakes through setShared.
 
 class MicrosoftIdentityClient {
 public:
@@ -23,15 +23,4 @@ public:
 
 protected:
     LogCallback logger_;
-};
-
-class GoogleSignInClient {
-public:
-    virtual ~GoogleSignInClient() = default;
-    static GoogleSignInClient& shared();
-    static void setShared(GoogleSignInClient* client);
-
-    // The client identifier reversed, as Google's installed-app redirects use it.
-    [[nodiscard]] static QString redirectScheme();
-    virtual bool handleURL(const QUrl& url);
 };

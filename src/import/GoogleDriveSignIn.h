@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class GoogleUser;
+
+// The import hub's Google Drive row and its Login/Logout button: the Google sign-in, the Drive
+// client it installs in the app delegate, and the restore each time the hub comes into view.
+// Whether a Drive client is installed, not the flag, decides what the row and button do. Main
+// thread.
+class GoogleDriveSignIn : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isGoogleDriveLoggedIn READ isGoogleDriveLoggedIn NOTIFY isGoogleDriveLoggedInChanged)
+public:
+    explicit GoogleDriveSignIn(QObject* parent = nullptr);
+
+    [[nodiscard]] bool isGoogleDriveLoggedIn() const { return isGoogleDriveLoggedIn_; }
+
+    // The row: an alert without network, the sign-in without a Drive client, else the Drive root.
+    Q_INVOKABLE void openDrive();
+    // The button: the sign-in without a Drive client, else the sign-out. No network test.
+    Q_INVOKABLE void toggleSignIn();
+    // The hub's appear step: a restored user gets a Drive client whatever its scopes.
+    Q_INVOKABLE void restorePreviousSignIn();
+
+    void signInToGoogleDrive();
+    void installDriveClient(const GoogleUser& user);
+
+signals:
+    void isGoogleDriveLoggedInChanged();
+    // Push the Drive folder screen.
+    void openDriveFolder(const QString& folderId, const QString& title);
+    void showAlert(const QString& title, const QString& message);
+
+private:
+    void setIsGoogleDriveLoggedIn(bool value);
+    // Installs the client and opens the Drive root.
+    void openRootFor(const GoogleUser& user);
+
+    bool isGoogleDriveLoggedIn_ = false;
+};

@@ -1,0 +1,11 @@
+#include "platform/net/FormEncoding.h"
+
+#include <QUrl>
+
+QByteArray formEncoded(const QList<std::pair<QString, QString>>& pairs)
+{
+    QByteArrayList encoded;
+    for (const auto& [name, value] : pairs)
+        encoded << QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    return encoded.join('&');
+}

@@ -1,0 +1,119 @@
+#include "support/FakeOAuthServer.h"
+
+#include <QCryptographicHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTest>
+#include <QUrlQuery>
+
+HttpResponse jsonResponse(int status, const QByteArray& json)
+{
+    HttpResponse response = HttpResponse::text(status, json);
+    response.headers.append(HttpHeader { "Content-Type", "application/json" });
+    return response;
+}
+
+bool answerSignInPage(const QUrl& page, const QString& query)
+{
+    QUrl redirect(QUrlQuery(page).queryItemValue("redirect_uri", QUrl::FullyDecoded));
+    redirect.setQuery(query);
+    QNetworkAccessManager browser;
+    QNetworkReply* reply = browser.get(QNetworkRequest(redirect));
+    const bool answered = QTest::qWaitFor([&] { return reply->isFinished(); });
+    delete reply;
+    return answered;
+}
+
+FakeOAuthServer::FakeOAuthServer(const QByteArray& tokenPath, QList<std::pair<QByteArray, QString>> settings)
+    : settings_(std::move(settings))
+{
+    server_.addHandler(tokenPath, [this](const HttpRequest& r) { return token(r); });
+}
+
+FakeOAuthServer::~FakeOAuthServer()
+{
+    server_.stop();
+    for (const auto& setting : settings_)
+        qunsetenv(setting.first.constData());
+}
+
+void FakeOAuthServer::start(HttpServer::Guard guard)
+{
+    server_.setGuard(std::move(guard));
+    server_.start(QHostAddress::LocalHost, 0);
+    for (const auto& [name, path] : settings_)
+        qputenv(name.constData(), (base() + path).toUtf8());
+}
+
+QString FakeOAuthServer::base() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(server_.port());
+}
+
+QStringList FakeOAuthServer::calls() const
+{
+    QMutexLocker lock(&mutex_);
+    return calls_;
+}
+
+QStringList FakeOAuthServer::refusals() const
+{
+    QMutexLocker lock(&mutex_);
+    return refusals_;
+}
+
+void FakeOAuthServer::setNextToken(const QByteArray& token)
+{
+    QMutexLocker lock(&mutex_);
+    nextToken_ = token;
+}
+
+void FakeOAuthServer::record(const QString& call)
+{
+    QMutexLocker lock(&mutex_);
+    calls_ << call;
+}
+
+HttpResponse FakeOAuthServer::token(const HttpRequest& request)
+{
+    QMutexLocker lock(&mutex_);
+    const QUrlQuery form(QString::fromUtf8(request.body));
+    const auto value = [&form](const char* name) {
+        return form.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded).toUtf8();
+    };
+    const QByteArray grant = value("grant_type");
+    calls_ << "token:" + grant;
+    const QByteArray scope = grantedScope.isEmpty() ? QByteArray() : R"(,"scope":")" + grantedScope + '"';
+    if (grant == "authorization_code") {
+        const QByteArray challenge = QCryptographicHash::hash(value("code_verifier"), QCryptographicHash::Sha256)
+                                         .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+        if (value("code") != expectedCode || challenge != codeChallenge || value("client_id").isEmpty()) {
+            refusals_ << "code " + value("code") + " verifier " + value("code_verifier");
+            return jsonResponse(
+                400, R"({"error":"invalid_grant","error_description":"code doesn't exist or has expired"})");
+        }
+        return jsonResponse(200,
+            R"({"access_token":")" + currentToken + R"(","refresh_token":")" + refreshToken
+                + R"(","token_type":"bearer","expires_in":)" + QByteArray::number(expiresIn) + scope + "}");
+    }
+    if (grant == "refresh_token" && value("refresh_token") == refreshToken && !value("client_id").isEmpty()) {
+        currentToken = nextToken_;
+        return jsonResponse(200,
+            R"({"access_token":")" + currentToken + R"(","token_type":"bearer","expires_in":)"
+                + QByteArray::number(expiresIn) + scope + "}");
+    }
+    refusals_ << "grant " + grant;
+    return jsonResponse(400, R"({"error":"invalid_grant"})");
+}
+
+HttpResponse FakeOAuthServer::authorized(const HttpRequest& request, const Route& route, const QString& call)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        calls_ << call;
+        if (request.header("Authorization") != "Bearer " + currentToken)
+            return jsonResponse(
+                401, R"({"error_summary":"expired_access_token/","error":{".tag":"expired_access_token"}})");
+    }
+    return route(request);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/net/HttpServer.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <utility>
+
+// A service's token endpoint and API on 127.0.0.1, scripted per test; each service's fake adds
+// its routes and points the app's endpoint settings at itself for its life. Calls with another
+// token than the current one are answered 401.
+class FakeOAuthServer {
+public:
+    using Route = std::function<HttpResponse(const HttpRequest&)>;
+
+    virtual ~FakeOAuthServer();
+
+    [[nodiscard]] QString base() const;
+
+    // What the token endpoint grants and expects. Guarded: set before the calls start.
+    QByteArray expectedCode = "the-code";
+    QByteArray codeChallenge;
+    QByteArray currentToken = "token-1";
+    QByteArray refreshToken = "refresh-1";
+    int expiresIn = 14400;
+    // The "scope" of token answers; none when empty.
+    QByteArray grantedScope;
+
+    // What arrived, in order: "token:<grant type>" and each service's own calls.
+    [[nodiscard]] QStringList calls() const;
+    // Token requests that broke the expectations above (a verifier that does not match, ...).
+    [[nodiscard]] QStringList refusals() const;
+    // The token the next refresh hands out.
+    void setNextToken(const QByteArray& token);
+
+protected:
+    // Routes `tokenPath` to the token endpoint. `settings` are the environment variables that the
+    // fake sets, each to its base followed by a path.
+    FakeOAuthServer(const QByteArray& tokenPath, QList<std::pair<QByteArray, QString>> settings);
+    // Adds the service's routes, then listens and sets the settings.
+    void start(HttpServer::Guard guard = {});
+
+    void record(const QString& call);
+    // Records the call, then answers 401 to a wrong token or else gives the route's answer.
+    HttpResponse authorized(const HttpRequest& request, const Route& route, const QString& call);
+
+    HttpServer server_;
+
+private:
+    HttpResponse token(const HttpRequest& request);
+
+    QList<std::pair<QByteArray, QString>> settings_;
+    mutable QMutex mutex_;
+    QStringList calls_;
+    QStringList refusals_;
+    QByteArray nextToken_ = "token-2";
+};
+
+// A JSON answer of an API.
+[[nodiscard]] HttpResponse jsonResponse(int status, const QByteArray& json);
+
+// What the browser does with the sign-in page's answer: a GET of the page's redirect_uri with
+// `query`. Waits for the listener's answer; false when none came.
+[[nodiscard]] bool answerSignInPage(const QUrl& page, const QString& query);
