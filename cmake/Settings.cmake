@@ -12,3 +12,7 @@ set(TUNEVALE_DROPBOX_AUTHORIZATION_URL "https://www.dropbox.com/oauth2/authorize
 set(TUNEVALE_DROPBOX_TOKEN_URL "https://api.dropboxapi.com/oauth2/token" CACHE STRING "Dropbox token endpoint")
 set(TUNEVALE_DROPBOX_API_URL "https://api.dropboxapi.com/2" CACHE STRING "Dropbox API base")
 set(TUNEVALE_DROPBOX_CONTENT_URL "https://content.dropboxapi.com/2" CACHE STRING "Dropbox content base")
+# Microsoft identity authority for personal accounts and the Graph endpoint; tests point them at a
+# fake server on 127.0.0.1.
+set(TUNEVALE_MICROSOFT_AUTHORITY_URL "https://login.microsoftonline.com/consumers" CACHE STRING "Microsoft sign-in authority")
+set(TUNEVALE_GRAPH_URL "https://graph.microsoft.com" CACHE STRING "Microsoft Graph endpoint")

@@ -9,13 +9,6 @@ const char* const settings[] = { "TUNEVALE_DROPBOX_AUTHORIZATION_URL", "TUNEVALE
     "TUNEVALE_DROPBOX_API_URL", "TUNEVALE_DROPBOX_CONTENT_URL" };
 }
 
-HttpResponse jsonResponse(int status, const QByteArray& json)
-{
-    HttpResponse response = HttpResponse::text(status, json);
-    response.headers.append(HttpHeader { "Content-Type", "application/json" });
-    return response;
-}
-
 FakeDropboxServer::FakeDropboxServer()
 {
     server_.addHandler("/oauth2/token", [this](const HttpRequest& r) { return token(r); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/HttpServer.h"
+#include "support/JsonResponse.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -47,6 +48,3 @@ private:
     QByteArray nextToken_ = "token-2";
     HttpServer server_;
 };
-
-// A JSON answer of the API.
-[[nodiscard]] HttpResponse jsonResponse(int status, const QByteArray& json);

@@ -17,4 +17,6 @@ namespace BuildSettings {
 [[nodiscard]] QString dropboxTokenURL();
 [[nodiscard]] QString dropboxApiURL();
 [[nodiscard]] QString dropboxContentURL();
+[[nodiscard]] QString microsoftAuthorityURL();
+[[nodiscard]] QString graphURL();
 } // namespace BuildSettings

@@ -210,13 +210,19 @@ QString OAuthSession::accessToken() const
     return flow_->token();
 }
 
+QVariantMap OAuthSession::extraTokens() const
+{
+    return flow_->extraTokens();
+}
+
 void OAuthSession::signOut()
 {
     flow_->setToken(QString());
     flow_->setRefreshToken(QString());
     refreshToken_.clear();
     expiresAt_.reset();
-    TokenStore::shared().remove(settings_.tokenKey);
+    if (!settings_.tokenKey.isEmpty())
+        TokenStore::shared().remove(settings_.tokenKey);
 }
 
 void OAuthSession::granted()
@@ -299,6 +305,8 @@ void OAuthSession::sendAttempt(MakeReply make, ReplyHandler done, bool mayRetry)
 
 void OAuthSession::loadTokens()
 {
+    if (settings_.tokenKey.isEmpty())
+        return;
     const std::optional<QString> stored = TokenStore::shared().read(settings_.tokenKey);
     if (!stored)
         return;
@@ -312,6 +320,8 @@ void OAuthSession::loadTokens()
 
 void OAuthSession::saveTokens()
 {
+    if (settings_.tokenKey.isEmpty())
+        return;
     QJsonObject tokens { { accessTokenKey, flow_->token() }, { refreshTokenKey, refreshToken_ } };
     if (expiresAt_)
         tokens.insert(expiresAtKey, double(expiresAt_->toSecsSinceEpoch()));

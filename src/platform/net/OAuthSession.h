@@ -23,7 +23,7 @@ struct OAuthSettings {
     QUrl tokenUrl;
     // Further parameters of the authorization page's address.
     QMultiMap<QString, QVariant> authorizationParameters;
-    // The key of the tokens in the token store.
+    // The key of the tokens in the token store; empty when the caller keeps them itself.
     QString tokenKey;
 };
 
@@ -67,6 +67,10 @@ public:
     void setScope(const QString& scope);
     [[nodiscard]] bool isSignedIn() const;
     [[nodiscard]] QString accessToken() const;
+    [[nodiscard]] QString refreshToken() const { return refreshToken_; }
+    [[nodiscard]] std::optional<QDateTime> expiresAt() const { return expiresAt_; }
+    // The token answer's other fields, such as an OpenID Connect id_token.
+    [[nodiscard]] QVariantMap extraTokens() const;
     void signOut();
 
     void send(MakeReply make, ReplyHandler done);

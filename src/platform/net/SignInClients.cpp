@@ -2,6 +2,7 @@
 
 #include "platform/core/BuildSettings.h"
 #include "platform/core/ReplaceableShared.h"
+#include "platform/net/MicrosoftIdentity.h"
 
 namespace {
 bool hasScheme(const QUrl& url, const QString& scheme)
@@ -27,7 +28,7 @@ QString MicrosoftIdentityClient::redirectScheme()
 
 bool MicrosoftIdentityClient::handleResponse(const QUrl& url, const std::optional<QString>&)
 {
-    return hasScheme(url, redirectScheme());
+    return MsalPublicClientApplication::handleResponse(url) || hasScheme(url, redirectScheme());
 }
 
 GoogleSignInClient& GoogleSignInClient::shared()
