@@ -1,6 +1,7 @@
 #include "platform/net/DropboxClient.h"
 
 #include "platform/core/BuildSettings.h"
+#include "platform/net/FileDownload.h"
 #include "platform/net/OAuthSession.h"
 
 #include <QJsonArray>
@@ -132,27 +133,11 @@ void DropboxClient::download(
             request.setRawHeader("Dropbox-API-Arg", argument);
             // No body and therefore no Content-Type, as the content endpoints expect.
             QNetworkReply* reply = network.sendCustomRequest(request, QByteArrayLiteral("POST"));
-            QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, file] {
-                if (isSuccess(statusOf(reply)))
-                    file->write(reply->readAll());
-            });
-            QObject::connect(
-                reply, &QNetworkReply::downloadProgress, reply, [reply, progress](qint64 got, qint64 total) {
-                    if (total > 0 && isSuccess(statusOf(reply)))
-                        progress(double(got) / double(total));
-                });
+            streamReplyToFile(
+                reply, file, [progress](qint64 got, qint64 total) { progress(double(got) / double(total)); });
             return reply;
         },
         [file, completion](QNetworkReply* reply, const std::optional<QString>&) {
-            const bool whole = reply && reply->error() == QNetworkReply::NoError && isSuccess(statusOf(reply));
-            if (whole)
-                file->write(reply->readAll());
-            if (whole && file->commit()) {
-                completion(true);
-                return;
-            }
-            file->cancelWriting();
-            file->commit();
-            completion(false);
+            completion(finishFileDownload(reply, *file).kind == FileDownloadResult::Kind::Saved);
         });
 }
