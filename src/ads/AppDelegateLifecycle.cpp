@@ -1,9 +1,24 @@
 #include "app/AppDelegate.h"
 
-// The app-open ad is shown only while the app has stayed in the foreground since it last came
-// back; these observers keep that state.
+#include "platform/ads/TrackingManager.h"
+#include "platform/ui/PresentationStack.h"
+
+#include <QPointer>
+
+// The app-open ad is shown only when the app comes back to the front, not after a brief
+// inactive spell (a system alert, the tracking prompt itself); these observers tell the two apart.
 void AppDelegate::handleDidBecomeActive()
-{ }
+{
+    hasReloadedAfterFailedPresent = false;
+    if (defaults->boolForKey(QStringLiteral("ShowOpenAd")) && checkDeviceState) {
+        startLaunchAdWait();
+        if (QObject* top = PresentationStack::shared().topMostViewController())
+            showAppOpenAd(top);
+        else
+            loadAppOpenAd();
+    }
+    scheduleTrackingPrompt();
+}
 
 void AppDelegate::handleWillResignActive()
 {
@@ -13,4 +28,20 @@ void AppDelegate::handleWillResignActive()
 void AppDelegate::handleWillEnterForeground()
 {
     checkDeviceState = true;
+}
+
+void AppDelegate::scheduleTrackingPrompt()
+{
+    using Status = TrackingManager::AuthorizationStatus;
+    if (TrackingManager::shared().trackingAuthorizationStatus() != Status::NotDetermined)
+        return;
+    // Asked only over the app itself: never over an ad or while the launch ad may still come.
+    // Another activation may have asked in the meantime.
+    Scheduler::shared().schedule(trackingPromptDelay, [self = QPointer(this)] {
+        if (!self || self->isShowingAd || self->isLaunchAdPending)
+            return;
+        auto& tracking = TrackingManager::shared();
+        if (tracking.trackingAuthorizationStatus() == Status::NotDetermined)
+            tracking.requestTrackingAuthorization([](Status) {});
+    });
 }

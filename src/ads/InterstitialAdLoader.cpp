@@ -36,21 +36,21 @@ void InterstitialAdLoader::loadInterstitial()
 void InterstitialAdLoader::adDidLoad(std::shared_ptr<InterstitialAd> ad)
 {
     interstitial_ = std::move(ad);
-    if (!interstitial_)
+    const FullScreenAd* held = interstitial_.get();
+    if (!held)
         return;
-    connect(interstitial_.get(), &FullScreenAd::willPresentFullScreenContent, this, [this] {
+    connect(held, &FullScreenAd::willPresentFullScreenContent, this, [this, held] {
         if (playback().pause)
-            playback().pause();
+            playback().pause(held);
     });
-    connect(interstitial_.get(), &FullScreenAd::didDismissFullScreenContent, this, &InterstitialAdLoader::adDidClose);
-    connect(
-        interstitial_.get(), &FullScreenAd::didFailToPresentFullScreenContent, this, &InterstitialAdLoader::adDidClose);
+    connect(held, &FullScreenAd::didDismissFullScreenContent, this, [this, held] { adDidClose(held); });
+    connect(held, &FullScreenAd::didFailToPresentFullScreenContent, this, [this, held] { adDidClose(held); });
 }
 
-void InterstitialAdLoader::adDidClose()
+void InterstitialAdLoader::adDidClose(const FullScreenAd* ad)
 {
     if (playback().resume)
-        playback().resume();
+        playback().resume(ad);
     loadInterstitial();
 }
 

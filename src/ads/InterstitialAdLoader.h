@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class FullScreenAd;
 class InterstitialAd;
 
 // Loads one interstitial at a time and presents it on request over the top-most screen; a screen
@@ -41,7 +42,7 @@ private:
         void (InterstitialAdLoader::*action)());
     void cancelRetry(std::optional<Scheduler::TaskId>& timer);
     void adDidLoad(std::shared_ptr<InterstitialAd> ad);
-    void adDidClose();
+    void adDidClose(const FullScreenAd* ad);
     [[nodiscard]] const FullScreenAdPlayback& playback() const;
 
     std::optional<FullScreenAdPlayback> playback_;

@@ -26,13 +26,13 @@ bool AppDelegate::applicationDidFinishLaunching()
 {
     sharedAppDelegate = this;
     FullScreenAdPlayback::app() = {
-        [] {
+        [](const FullScreenAd* ad) {
             if (sharedAppDelegate)
-                sharedAppDelegate->pauseForFullScreenAd();
+                sharedAppDelegate->pauseForFullScreenAd(ad);
         },
-        [] {
+        [](const FullScreenAd* ad) {
             if (sharedAppDelegate)
-                sharedAppDelegate->resumeAfterFullScreenAd();
+                sharedAppDelegate->resumeAfterFullScreenAd(ad);
         },
     };
 

@@ -15,11 +15,13 @@
 #include <QVariantMap>
 #include <QWindow>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class AppOpenAd;
+class FullScreenAd;
 class GoogleDriveAPI;
 
 struct IndexPath {
@@ -74,9 +76,26 @@ public:
     void setIsPlaying(bool playing);
     void interruptionBegan();
     void interruptionEnded(quint64 options);
-    // Called by the ads around every full-screen ad.
-    void pauseForFullScreenAd();
-    void resumeAfterFullScreenAd();
+    // Called by the ads around every full-screen ad: before `ad` covers the app, and after it
+    // closed or failed to present. Playback resumes when the last ad covering it has closed, and
+    // only when it was paused for them.
+    void pauseForFullScreenAd(const FullScreenAd* ad);
+    void resumeAfterFullScreenAd(const FullScreenAd* ad);
+
+    // The app-open ad.
+    void scheduleTrackingPrompt();
+    void startLaunchAdWait();
+    void finishLaunchAdWait();
+    void loadAppOpenAd();
+    void showAppOpenAd(QObject* viewController);
+    void adWillPresentFullScreenContent(const FullScreenAd* ad);
+    void adDidDismissFullScreenContent(const FullScreenAd* ad);
+    void adDidFailToPresentFullScreenContent(const FullScreenAd* ad, const QString& error);
+    [[nodiscard]] bool isAppOpenAdFresh() const;
+
+    static constexpr std::chrono::hours appOpenAdFreshness { 4 };
+    static constexpr std::chrono::seconds launchAdWaitDuration { 6 };
+    static constexpr std::chrono::seconds trackingPromptDelay { 1 };
 
     std::shared_ptr<AppOpenAd> appOpenAd;
     bool isLoadingAd = false;
@@ -103,9 +122,13 @@ public:
     QSet<QUrl> handledRedirectURLs;
     bool wasPlayingBeforeInterruption = false;
     bool wasPlayingBeforeAd = false;
+    QSet<const FullScreenAd*> fullScreenAdsCovering;
     bool isLaunchAdPending = false;
     QList<std::function<void()>> launchAdHandlers;
     bool hasStartedLaunchAdWait = false;
+    // A failure to present reloads once per activation; an ad that keeps failing would otherwise
+    // load and fail without end.
+    bool hasReloadedAfterFailedPresent = false;
 
 private:
     bool isPlaying_ = false;

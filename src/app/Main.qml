@@ -14,6 +14,10 @@ Window {
         anchors.fill: parent
     }
 
+    MediaLibraryAuthorizationLayer {
+        anchors.fill: parent
+    }
+
     ConsentFormLayer {
         anchors.fill: parent
     }
@@ -21,4 +25,6 @@ Window {
     FullScreenAdLayer {
         anchors.fill: parent
     }
+
+    TrackingPromptLayer {}
 }

@@ -1,5 +1,6 @@
 #include "app/TunevaleApp.h"
 
+#include "platform/ads/TrackingManager.h"
 #include "platform/audio/AudioInterruptionMonitor.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/SystemAudioOutputDevices.h"
@@ -20,6 +21,9 @@ TunevaleApp::~TunevaleApp() = default;
 bool TunevaleApp::start(const QList<QUrl>& openedUrls)
 {
     stateMonitor_ = std::make_unique<ApplicationStateMonitor>();
+    // The tracking prompt is a system alert: the app is inactive while it shows.
+    connect(&TrackingManager::shared(), &TrackingManager::promptVisibleChanged, stateMonitor_.get(),
+        [monitor = stateMonitor_.get()] { monitor->setSystemAlertShown(TrackingManager::shared().promptVisible()); });
     appDelegate.applicationDidFinishLaunching();
     // The remote commands and Now Playing reach the desktop's media controls when a session bus
     // exists; without one the app plays all the same.

@@ -5,24 +5,34 @@ import QtQuick.Layouts
 import Tunevale
 
 // A centred alert over the whole window: title, message and its buttons. Two buttons sit side by
-// side with the cancel button first; more are stacked. Without buttons it shows one "OK" that only
+// side with the cancel button first when both titles fit; otherwise the buttons are stacked with
+// the cancel button last. Without buttons it shows one "OK" that only
 // closes it (the one-button information alert). It shows while `isPresented` is true and reports
-// every closing, by a button or otherwise, through `dismissed`, after the button's action.
+// every closing, by a button or otherwise, through `dismissed`, after the button's action. A
+// system alert stands above the app's screens rather than being presented from one of them.
 Popup {
     id: alert
 
     property bool isPresented
+    property bool isSystemAlert
     property string title
     property string message
     default property list<AlertAction> actions
 
     readonly property AlertAction okAction: AlertAction { text: "OK" }
     readonly property var shownActions: actions.length > 0 ? Array.from(actions) : [okAction]
-    readonly property var orderedActions: shownActions.length === 2
+    readonly property bool sideBySide: shownActions.length === 2
+        && shownActions.every(a => buttonFont.advanceWidth(a.text) <= width / 2 - 16)
+    readonly property var orderedActions: sideBySide
         ? shownActions.filter(a => a.role === "cancel").concat(shownActions.filter(a => a.role !== "cancel"))
         : shownActions.filter(a => a.role !== "cancel").concat(shownActions.filter(a => a.role === "cancel"))
 
     signal dismissed()
+
+    FontMetrics {
+        id: buttonFont
+        font: Fonts.system(17, Font.DemiBold)
+    }
 
     function run(action) {
         action.triggered()
@@ -38,9 +48,10 @@ Popup {
     closePolicy: Popup.CloseOnEscape
     onIsPresentedChanged: isPresented ? open() : close()
     Component.onCompleted: if (isPresented) open()
-    onOpened: PresentationStack.present(alert)
+    onOpened: if (!isSystemAlert) PresentationStack.present(alert)
     onClosed: {
-        PresentationStack.dismiss(alert)
+        if (!isSystemAlert)
+            PresentationStack.dismiss(alert)
         dismissed()
     }
 
@@ -95,7 +106,7 @@ Popup {
 
         GridLayout {
             Layout.fillWidth: true
-            columns: alert.orderedActions.length === 2 ? 2 : 1
+            columns: alert.sideBySide ? 2 : 1
             rowSpacing: 0
             columnSpacing: 0
 
@@ -124,7 +135,7 @@ Popup {
                     }
 
                     Rectangle {
-                        visible: alert.orderedActions.length === 2 && button.index === 1
+                        visible: alert.sideBySide && button.index === 1
                         width: 1 / Screen.devicePixelRatio
                         height: parent.height
                         color: SystemColors.separator

@@ -47,8 +47,8 @@ protected:
     QObject rootScreen;
     QStringList playback;
     InterstitialAdLoader loader { FullScreenAdPlayback {
-        [this] { playback.append(QStringLiteral("pause")); },
-        [this] { playback.append(QStringLiteral("resume")); },
+        [this](const FullScreenAd*) { playback.append(QStringLiteral("pause")); },
+        [this](const FullScreenAd*) { playback.append(QStringLiteral("resume")); },
     } };
 };
 } // namespace
@@ -115,7 +115,7 @@ TEST_F(InterstitialAdLoaderTest, ShowAndLoadRetriesDoNotCancelEachOther)
     for (const auto& order : orders) {
         SCOPED_TRACE(order.name);
         TestAdNetwork::shared().script({ Outcome::Fail, Outcome::Fill });
-        InterstitialAdLoader fresh(FullScreenAdPlayback { [] {}, [] {} });
+        InterstitialAdLoader fresh(FullScreenAdPlayback { [](const FullScreenAd*) {}, [](const FullScreenAd*) {} });
         if (order.showFirst) {
             fresh.showInterstitialIfReady();
             fresh.loadInterstitial();
@@ -198,7 +198,8 @@ TEST_F(InterstitialAdLoaderTest, LastLoadToArriveWinsAndAFailureKeepsTheHeldAd)
 TEST_F(InterstitialAdLoaderTest, ReleasedLoaderIgnoresLateResultsAndRetries)
 {
     TestAdNetwork::shared().script({ Outcome::Fail });
-    auto* released = new InterstitialAdLoader(FullScreenAdPlayback { [] {}, [] {} });
+    auto* released
+        = new InterstitialAdLoader(FullScreenAdPlayback { [](const FullScreenAd*) {}, [](const FullScreenAd*) {} });
     released->loadInterstitial();
     released->showInterstitialIfReady();
     scheduler.advance(latency);

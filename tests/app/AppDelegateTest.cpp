@@ -191,6 +191,8 @@ TEST(AppDelegate, StartsWithTheDocumentedValues)
     EXPECT_FALSE(d.isLaunchAdPending);
     EXPECT_TRUE(d.launchAdHandlers.isEmpty());
     EXPECT_FALSE(d.hasStartedLaunchAdWait);
+    EXPECT_TRUE(d.fullScreenAdsCovering.isEmpty());
+    EXPECT_FALSE(d.hasReloadedAfterFailedPresent);
 }
 
 TEST(AppDelegateDeathTest, StopsAtLaunchWithoutADropboxAppKey)

@@ -1,6 +1,7 @@
 #include "platform/ads/ConsentInformation.h"
 #include "platform/ads/FullScreenAdPresenter.h"
 #include "platform/ads/TestAdNetwork.h"
+#include "platform/ads/TrackingManager.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/PresentationStack.h"
 #include "playback/PlayerEnvironment.h"
@@ -32,6 +33,7 @@ TEST(QmlSingletons, AreTheObjectsTheAppSharesInCpp)
             property QtObject fullScreenAds: FullScreenAdPresenter
             property QtObject adNetwork: TestAdNetwork
             property QtObject fonts: Fonts
+            property QtObject tracking: TrackingManager
         })",
         QUrl());
     std::unique_ptr<QObject> root(component.create());
@@ -43,6 +45,7 @@ TEST(QmlSingletons, AreTheObjectsTheAppSharesInCpp)
         { "fullScreenAds", &FullScreenAdPresenter::shared() },
         { "adNetwork", &TestAdNetwork::shared() },
         { "fonts", &Fonts::shared() },
+        { "tracking", &TrackingManager::shared() },
     };
     for (const auto& [property, object] : shared)
         EXPECT_EQ(root->property(property).value<QObject*>(), object) << property;

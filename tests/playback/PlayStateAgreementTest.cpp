@@ -1,7 +1,7 @@
 #include "PlaybackFixture.h"
 
-#include "platform/core/ApplicationState.h"
 #include "platform/audio/AudioInterruptionMonitor.h"
+#include "platform/core/ApplicationState.h"
 #include "platform/mediacontrols/MprisService.h"
 #include "playback/PlayQueue.h"
 #include "playback/PlayerEnvironment.h"
@@ -100,6 +100,7 @@ TEST_F(PlayStateAgreementTest, EveryCommandFromEverySourceShowsWhatSounds)
 {
     const auto desktopCall
         = [this](const char* method) { return [this, method] { desktop.callPlayer(QString::fromLatin1(method)); }; };
+    const CoveringAd ad;
     const Step steps[] = {
         { "pause", Source::Desktop, desktopCall("Pause"), false },
         { "play", Source::Desktop, desktopCall("Play"), true },
@@ -149,8 +150,8 @@ TEST_F(PlayStateAgreementTest, EveryCommandFromEverySourceShowsWhatSounds)
             true },
         { "the headphones are pulled out", Source::System, [this] { devices.setOutputs({ "speakers" }); }, false },
         { "play", Source::Desktop, desktopCall("Play"), true },
-        { "a full-screen ad", Source::Engine, [this] { delegate.pauseForFullScreenAd(); }, false },
-        { "the end of the ad", Source::Engine, [this] { delegate.resumeAfterFullScreenAd(); }, true },
+        { "a full-screen ad", Source::Engine, [this, &ad] { delegate.pauseForFullScreenAd(&ad); }, false },
+        { "the end of the ad", Source::Engine, [this, &ad] { delegate.resumeAfterFullScreenAd(&ad); }, true },
     };
     expectAgreement(true);
     for (const Step& step : steps) {

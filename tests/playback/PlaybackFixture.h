@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "platform/ads/FullScreenAd.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/core/Scheduler.h"
 #include "platform/mediacontrols/NowPlayingInfoCenter.h"
@@ -30,6 +31,14 @@ public:
 
     bool failActivation = false;
     int activationCount = 0;
+};
+
+// Stands for one full-screen ad: the pause and resume calls name the ad they are for.
+class CoveringAd : public FullScreenAd {
+public:
+    CoveringAd()
+        : FullScreenAd(QStringLiteral("unit"), QStringLiteral("Test"))
+    { }
 };
 
 // A notification as recorded: its name and object.

@@ -504,14 +504,15 @@ TEST_F(InterruptionTest, ANotificationWithoutATypeIsOnlyPrinted)
 
 TEST_F(PlayerEngineTest, FullScreenAdsPauseAndResumeOnlyWhatPlayed)
 {
+    const CoveringAd ad;
     delegate.fileList = songs(1);
-    delegate.pauseForFullScreenAd();
-    delegate.resumeAfterFullScreenAd();
+    delegate.pauseForFullScreenAd(&ad);
+    delegate.resumeAfterFullScreenAd(&ad);
     EXPECT_TRUE(posted.isEmpty());
 
     NotificationCenter::defaultCenter().post(start, position(0));
     posted.clear();
-    delegate.pauseForFullScreenAd();
+    delegate.pauseForFullScreenAd(&ad);
     EXPECT_TRUE(delegate.wasPlayingBeforeAd);
     EXPECT_FALSE(player()->isPlaying());
     EXPECT_FALSE(delegate.isPlaying());
@@ -520,7 +521,7 @@ TEST_F(PlayerEngineTest, FullScreenAdsPauseAndResumeOnlyWhatPlayed)
 
     // The session's refusal does not keep the song paused after an ad.
     session.failActivation = true;
-    delegate.resumeAfterFullScreenAd();
+    delegate.resumeAfterFullScreenAd(&ad);
     EXPECT_FALSE(delegate.wasPlayingBeforeAd);
     EXPECT_TRUE(player()->isPlaying());
     EXPECT_TRUE(delegate.isPlaying());
@@ -530,8 +531,47 @@ TEST_F(PlayerEngineTest, FullScreenAdsPauseAndResumeOnlyWhatPlayed)
 
     // Paused by the user: the ad leaves it paused.
     command(Command::Pause);
-    delegate.pauseForFullScreenAd();
-    delegate.resumeAfterFullScreenAd();
+    delegate.pauseForFullScreenAd(&ad);
+    delegate.resumeAfterFullScreenAd(&ad);
     EXPECT_FALSE(player()->isPlaying());
+}
+
+// One ad can present over another: the music comes back when the last one covering the app
+// closes, and an ad that never covered it (it failed to present) brings back nothing.
+TEST_F(PlayerEngineTest, MusicResumesWhenTheLastCoveringAdCloses)
+{
+    const CoveringAd a;
+    const CoveringAd b;
+    struct Call {
+        bool pause;
+        const FullScreenAd* ad;
+        bool playingAfter;
+    };
+    const struct {
+        const char* name;
+        QList<Call> calls;
+    } cases[] = {
+        { "closed in the order shown",
+            { { true, &a, false }, { true, &b, false }, { false, &b, false }, { false, &a, true } } },
+        { "the first closes first",
+            { { true, &a, false }, { true, &b, false }, { false, &a, false }, { false, &b, true } } },
+        { "one failed to present", { { true, &a, false }, { false, &b, false }, { false, &a, true } } },
+        { "closed twice",
+            { { true, &a, false }, { false, &a, true }, { true, &b, false }, { false, &a, false },
+                { false, &b, true } } },
+    };
+    delegate.fileList = songs(1);
+    NotificationCenter::defaultCenter().post(start, position(0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(player()->isPlaying());
+        for (const Call& call : c.calls) {
+            if (call.pause)
+                delegate.pauseForFullScreenAd(call.ad);
+            else
+                delegate.resumeAfterFullScreenAd(call.ad);
+            EXPECT_EQ(player()->isPlaying(), call.playingAfter);
+        }
+    }
 }
 } // namespace

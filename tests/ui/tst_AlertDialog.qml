@@ -35,6 +35,17 @@ Item {
     }
 
     Component {
+        id: longTitlesComponent
+
+        AlertDialog {
+            title: "Allow tracking?"
+
+            AlertAction { text: "Ask App Not to Track"; role: "cancel" }
+            AlertAction { text: "Allow" }
+        }
+    }
+
+    Component {
         id: darkGround
 
         Rectangle {
@@ -80,6 +91,17 @@ Item {
             keyClick(Qt.Key_Escape)
             tryCompare(alert, "visible", false)
             compare(alert.log, ["dismissed"])
+        }
+
+        function test_twoButtonsThatDoNotFitSideBySideAreStackedWithCancelLast() {
+            const alert = createTemporaryObject(longTitlesComponent, root)
+            alert.isPresented = true
+            tryCompare(alert, "opened", true)
+            const cancel = findChild(alert.contentItem, "alertButton_Ask App Not to Track")
+            const allow = findChild(alert.contentItem, "alertButton_Allow")
+            compare(cancel.x, allow.x)
+            verify(allow.y < cancel.y, "cancel at the bottom")
+            compare(cancel.width, allow.width)
         }
 
         function test_anInformationAlertHasOneOK() {

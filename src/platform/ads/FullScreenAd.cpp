@@ -3,8 +3,6 @@
 #include "platform/ads/FullScreenAdPresenter.h"
 #include "platform/core/Scheduler.h"
 
-#include <QPointer>
-
 FullScreenAd::FullScreenAd(QString adUnitID, QString formatName)
     : adUnitID_(std::move(adUnitID))
     , formatName_(std::move(formatName))
@@ -20,10 +18,9 @@ void FullScreenAd::present(QObject* rootViewController)
     else if (!rootViewController)
         error = QStringLiteral("There is no view controller to present from.");
     if (!error.isEmpty()) {
-        Scheduler::shared().schedule(std::chrono::milliseconds(0), [self = QPointer(this), error] {
-            if (self)
-                emit self->didFailToPresentFullScreenContent(error);
-        });
+        // Kept alive until its callback has run: the callback may drop the last reference.
+        Scheduler::shared().schedule(std::chrono::milliseconds(0),
+            [self = shared_from_this(), error] { emit self->didFailToPresentFullScreenContent(error); });
         return;
     }
     wasPresented_ = true;

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/ads/TestAdNetwork.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 // An ad that covers the app while it is presented (interstitial, app-open), served by the test ad
 // network. Each can be presented once. Its signals are the full-screen content callbacks, on the
@@ -31,6 +35,21 @@ signals:
 
 protected:
     FullScreenAd(QString adUnitID, QString formatName);
+
+    // Asks the test ad network for one ad of `format`; completes on the main thread with a new
+    // `Ad`, or with an error and no ad.
+    template <typename Ad>
+    static void load(const QString& adUnitID, TestAdNetwork::Format format,
+        std::function<void(std::shared_ptr<Ad> ad, std::optional<QString> error)> completion)
+    {
+        TestAdNetwork::shared().request(
+            adUnitID, format, [adUnitID, completion = std::move(completion)](std::optional<QString> error) {
+                if (error)
+                    completion(nullptr, error);
+                else
+                    completion(std::shared_ptr<Ad>(new Ad(adUnitID)), std::nullopt);
+            });
+    }
 
 private:
     QString adUnitID_;

@@ -8,11 +8,5 @@ InterstitialAd::InterstitialAd(const QString& adUnitID)
 
 void InterstitialAd::load(const QString& adUnitID, const AdRequest&, LoadCompletion completion)
 {
-    TestAdNetwork::shared().request(adUnitID, TestAdNetwork::Format::Interstitial,
-        [adUnitID, completion = std::move(completion)](std::optional<QString> error) {
-            if (error)
-                completion(nullptr, error);
-            else
-                completion(std::shared_ptr<InterstitialAd>(new InterstitialAd(adUnitID)), std::nullopt);
-        });
+    FullScreenAd::load<InterstitialAd>(adUnitID, TestAdNetwork::Format::Interstitial, std::move(completion));
 }

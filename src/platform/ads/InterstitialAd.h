@@ -17,5 +17,6 @@ public:
     static void load(const QString& adUnitID, const AdRequest& request, LoadCompletion completion);
 
 private:
+    friend class FullScreenAd;
     explicit InterstitialAd(const QString& adUnitID);
 };

@@ -8,6 +8,9 @@
 namespace {
 constexpr std::chrono::milliseconds defaultLatency { 400 };
 
+constexpr TestAdNetwork::Format allFormats[]
+    = { TestAdNetwork::Format::Banner, TestAdNetwork::Format::Interstitial, TestAdNetwork::Format::AppOpen };
+
 std::optional<QList<TestAdNetwork::Outcome>> parseOutcomes(const QString& text)
 {
     QList<TestAdNetwork::Outcome> outcomes;
@@ -25,6 +28,42 @@ std::optional<QList<TestAdNetwork::Outcome>> parseOutcomes(const QString& text)
     if (outcomes.isEmpty())
         return std::nullopt;
     return outcomes;
+}
+
+std::optional<TestAdNetwork::Format> parseFormat(const QString& text)
+{
+    const QString name = text.trimmed().toLower();
+    if (name == QLatin1String("banner"))
+        return TestAdNetwork::Format::Banner;
+    if (name == QLatin1String("interstitial"))
+        return TestAdNetwork::Format::Interstitial;
+    if (name == QLatin1String("app-open"))
+        return TestAdNetwork::Format::AppOpen;
+    return std::nullopt;
+}
+
+// Each format's outcomes, as the groups of `text` give them in order.
+std::optional<QHash<TestAdNetwork::Format, QList<TestAdNetwork::Outcome>>> parseScripts(const QString& text)
+{
+    QHash<TestAdNetwork::Format, QList<TestAdNetwork::Outcome>> scripts;
+    for (const QString& group : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const auto colon = group.indexOf(QLatin1Char(':'));
+        const auto outcomes = parseOutcomes(colon >= 0 ? group.mid(colon + 1) : group);
+        if (!outcomes)
+            return std::nullopt;
+        if (colon < 0) {
+            for (const auto format : allFormats)
+                scripts[format] = *outcomes;
+            continue;
+        }
+        const auto format = parseFormat(group.left(colon));
+        if (!format)
+            return std::nullopt;
+        scripts[*format] = *outcomes;
+    }
+    if (scripts.isEmpty())
+        return std::nullopt;
+    return scripts;
 }
 
 QString configuredUnit(TestAdNetwork::Format format)
@@ -60,11 +99,10 @@ TestAdNetwork* TestAdNetwork::create(QQmlEngine*, QJSEngine*)
 
 void TestAdNetwork::reset()
 {
-    script_ = { Outcome::Fill };
+    script({ Outcome::Fill });
     latency_ = defaultLatency;
     requestCounts_.clear();
-    if (const auto outcomes = parseOutcomes(qEnvironmentVariable("TUNEVALE_TEST_ADS")))
-        script_ = *outcomes;
+    script(qEnvironmentVariable("TUNEVALE_TEST_ADS"));
     bool isNumber = false;
     const int latency = qEnvironmentVariableIntValue("TUNEVALE_TEST_AD_LATENCY_MS", &isNumber);
     if (isNumber && latency >= 0)
@@ -73,22 +111,30 @@ void TestAdNetwork::reset()
 
 void TestAdNetwork::script(QList<Outcome> outcomes)
 {
+    for (const Format format : allFormats)
+        script(format, outcomes);
+}
+
+void TestAdNetwork::script(Format format, QList<Outcome> outcomes)
+{
     if (!outcomes.isEmpty())
-        script_ = std::move(outcomes);
+        scripts_[format] = std::move(outcomes);
 }
 
 bool TestAdNetwork::script(const QString& outcomes)
 {
-    const auto parsed = parseOutcomes(outcomes);
+    const auto parsed = parseScripts(outcomes);
     if (!parsed)
         return false;
-    script_ = *parsed;
+    for (auto it = parsed->begin(); it != parsed->end(); ++it)
+        script(it.key(), it.value());
     return true;
 }
 
-TestAdNetwork::Outcome TestAdNetwork::nextOutcome()
+TestAdNetwork::Outcome TestAdNetwork::nextOutcome(Format format)
 {
-    return script_.size() > 1 ? script_.takeFirst() : script_.first();
+    QList<Outcome>& outcomes = scripts_[format];
+    return outcomes.size() > 1 ? outcomes.takeFirst() : outcomes.first();
 }
 
 int TestAdNetwork::requestCount(const QString& adUnitID) const
@@ -103,7 +149,7 @@ void TestAdNetwork::request(const QString& adUnitID, Format format, Completion c
     if (adUnitID.isEmpty() || adUnitID != configuredUnit(format)) {
         error = QStringLiteral("Invalid ad unit ID: %1").arg(adUnitID);
     } else {
-        switch (nextOutcome()) {
+        switch (nextOutcome(format)) {
         case Outcome::Hang:
             return;
         case Outcome::Fail:

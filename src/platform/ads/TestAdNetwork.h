@@ -14,9 +14,10 @@ class QQmlEngine;
 class QJSEngine;
 
 // The network behind the ads SDK stand-in: it serves a clearly labelled "Test Ad" placeholder for
-// the app's configured ad units after a short latency. A script decides what the next requests
-// get: tests set it directly, a person trying the app through TUNEVALE_TEST_ADS ("fail,fail,fill")
-// and TUNEVALE_TEST_AD_LATENCY_MS.
+// the app's configured ad units after a short latency. A script per ad format decides what its
+// next requests get: tests set it directly, a person trying the app through TUNEVALE_TEST_ADS
+// ("fail,fail,fill" for every format, "app-open: fail, fill; banner: hang" per format) and
+// TUNEVALE_TEST_AD_LATENCY_MS.
 class TestAdNetwork : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -29,10 +30,13 @@ public:
     static TestAdNetwork& shared();
     static TestAdNetwork* create(QQmlEngine*, QJSEngine*);
 
-    // The outcomes of the next requests, in order; the last stands for every request after them.
+    // The outcomes of the next requests of every format, or of one, in order; the last stands for
+    // every request after them.
     void script(QList<Outcome> outcomes);
-    // The same from words ("fill", "fail", "hang") separated by commas; false, changing nothing,
-    // when a word is unknown or there is none.
+    void script(Format format, QList<Outcome> outcomes);
+    // The same from words ("fill", "fail", "hang") separated by commas, for every format or, in
+    // groups separated by semicolons, each led by "banner:", "interstitial:" or "app-open:", for
+    // one. False, changing nothing, when a word or format is unknown or a group has no words.
     Q_INVOKABLE bool script(const QString& outcomes);
     void setLatency(std::chrono::milliseconds latency) { latency_ = latency; }
     [[nodiscard]] std::chrono::milliseconds latency() const { return latency_; }
@@ -47,9 +51,9 @@ public:
 
 private:
     TestAdNetwork();
-    [[nodiscard]] Outcome nextOutcome();
+    [[nodiscard]] Outcome nextOutcome(Format format);
 
-    QList<Outcome> script_;
+    QHash<Format, QList<Outcome>> scripts_;
     std::chrono::milliseconds latency_;
     QHash<QString, int> requestCounts_;
 };

@@ -6,14 +6,33 @@
 
 ApplicationStateMonitor::ApplicationStateMonitor(QObject* parent)
     : QObject(parent)
-    , state_(QGuiApplication::applicationState())
+    , reported_(QGuiApplication::applicationState())
 {
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState to) {
-        const QStringList names = notificationsFor(state_, to);
-        state_ = to;
-        for (const QString& name : names)
-            NotificationCenter::defaultCenter().post(name);
-    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &ApplicationStateMonitor::setApplicationState);
+}
+
+void ApplicationStateMonitor::setApplicationState(Qt::ApplicationState state)
+{
+    update(state, alertShown_);
+}
+
+void ApplicationStateMonitor::setSystemAlertShown(bool shown)
+{
+    update(reported_, shown);
+}
+
+Qt::ApplicationState ApplicationStateMonitor::effectiveState() const
+{
+    return alertShown_ && reported_ == Qt::ApplicationActive ? Qt::ApplicationInactive : reported_;
+}
+
+void ApplicationStateMonitor::update(Qt::ApplicationState reported, bool alertShown)
+{
+    const Qt::ApplicationState from = effectiveState();
+    reported_ = reported;
+    alertShown_ = alertShown;
+    for (const QString& name : notificationsFor(from, effectiveState()))
+        NotificationCenter::defaultCenter().post(name);
 }
 
 QStringList ApplicationStateMonitor::notificationsFor(Qt::ApplicationState from, Qt::ApplicationState to)

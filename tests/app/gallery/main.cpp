@@ -1,14 +1,15 @@
 // The whole app for review: runs it offscreen in a fresh home with a few generated songs and
-// renders each onboarding page at rest, entering and shown, then the consent form, the "Player is not
-// running." alert, every tab, the player with its artwork and queue, the interstitial of its fifth
-// appearance, the selection bar, and the player over a long title and over a song that cannot be opened,
-// to PNG files.
+// renders each onboarding page at rest, entering and shown, then the consent form, the tracking
+// prompt, the "Player is not running." alert, every tab, the player with its artwork and queue, the
+// interstitial of its fifth appearance, the selection bar, and the player over a long title and
+// over a song that cannot be opened, to PNG files.
 //   build/tests/app/gallery/app_gallery [--scale N] <output folder>
 #include "app/RootTabViewModel.h"
 #include "app/TunevaleApp.h"
 #include "generator/AudioFixture.h"
 #include "platform/ads/ConsentInformation.h"
 #include "platform/ads/FullScreenAdPresenter.h"
+#include "platform/ads/TrackingManager.h"
 #include "platform/core/AppContainer.h"
 #include "platform/core/UserDefaults.h"
 #include "playback/PlayerEnvironment.h"
@@ -164,6 +165,11 @@ int main(int argc, char* argv[])
             failed = true;
     };
 
+    // The first activation asks for tracking a second later, over the onboarding; the prompt is
+    // rendered on its own further on.
+    waitFor([] { return TrackingManager::shared().promptVisible(); });
+    TrackingManager::shared().answerPrompt(false);
+
     for (int page = 0; page < 4; ++page) {
         onboarding->setProperty("currentPage", page);
         QQuickItem* pageView = visualChild(onboarding, QStringLiteral("page%1").arg(page));
@@ -187,6 +193,10 @@ int main(int argc, char* argv[])
 
     render(QStringLiteral("consent-form"), [] { return ConsentInformation::shared().formVisible(); });
     ConsentInformation::shared().answerForm(true);
+    UserDefaults::standard().removeObject(QStringLiteral("TunevaleTrackingAuthorizationStatus"));
+    TrackingManager::shared().requestTrackingAuthorization([](TrackingManager::AuthorizationStatus) {});
+    render(QStringLiteral("tracking-prompt"), [] { return TrackingManager::shared().promptVisible(); });
+    TrackingManager::shared().answerPrompt(false);
 
     frame->playerButtonTapped();
     render(QStringLiteral("alert-player-not-running"),

@@ -67,18 +67,26 @@ TEST_F(TestAdNetworkTest, ScriptFromWords)
         bool accepted;
         QStringList answers;
     } cases[] = {
-        { "fail, fill", true, { "No fill.", "fill" } },
+        { "fail, fill", true, { "No fill.", "fill", "No fill.", "No fill.", "fill" } },
         { " HANG ", true, {} },
-        { "fill,sometimes", false, { "No fill.", "No fill." } },
-        { "", false, { "No fill.", "No fill." } },
+        { "app-open: fail, fill", true, { "No fill.", "No fill.", "No fill.", "No fill.", "fill" } },
+        { "fill; Interstitial : hang; app-open:fail", true, { "fill", "fill", "No fill.", "No fill." } },
+        { "fill,sometimes", false, { "No fill.", "No fill.", "No fill.", "No fill.", "No fill." } },
+        { "video: fill", false, { "No fill.", "No fill.", "No fill.", "No fill.", "No fill." } },
+        { "banner:", false, { "No fill.", "No fill.", "No fill.", "No fill.", "No fill." } },
+        { "", false, { "No fill.", "No fill.", "No fill.", "No fill.", "No fill." } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);
         network.script({ Outcome::Fail });
         answers.clear();
         EXPECT_EQ(network.script(QString::fromLatin1(c.words)), c.accepted);
+        // Each format keeps its own script: two banners, an interstitial, two app-open ads.
         request(BuildSettings::bannerAdUnitID(), Format::Banner);
         request(BuildSettings::bannerAdUnitID(), Format::Banner);
+        request(BuildSettings::interstitialAdUnitID(), Format::Interstitial);
+        request(BuildSettings::appOpenAdUnitID(), Format::AppOpen);
+        request(BuildSettings::appOpenAdUnitID(), Format::AppOpen);
         scheduler.advance(1s);
         EXPECT_EQ(answers, c.answers);
     }

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/core/BackgroundTasks.h"
+#include "platform/audio/MediaLibrary.h"
+
+#include <QJSValue>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+
+// Puts songs that are already on the device into the song store: picked audio files are copied
+// as they are, music-library items are exported as M4A files. Every item is counted once when it
+// has been written, skipped or has failed, so the hub can cover itself while an import runs. The
+// work runs off the main thread; the counting and the published fields change only on it.
+class LocalImportManager : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool isImporting READ isImporting NOTIFY isImportingChanged)
+    Q_PROPERTY(int completedCount READ completedCount NOTIFY completedCountChanged)
+    Q_PROPERTY(int totalCount READ totalCount NOTIFY totalCountChanged)
+
+public:
+    explicit LocalImportManager(QObject* parent = nullptr);
+    LocalImportManager(BackgroundRunner runner, QObject* parent = nullptr);
+
+    [[nodiscard]] bool isImporting() const { return isImporting_; }
+    [[nodiscard]] int completedCount() const { return completedCount_; }
+    [[nodiscard]] int totalCount() const { return totalCount_; }
+
+    // Called each time an import has counted all its items.
+    std::function<void()> onFinished;
+    // The same from QML: `callback` replaces the one set before.
+    Q_INVOKABLE void setOnFinished(const QJSValue& callback);
+
+    // Copies the picked files into the Transfer folder; a file whose name is already there is
+    // skipped, never overwritten.
+    Q_INVOKABLE void importFiles(const QList<QUrl>& urls);
+    // Exports each item as "<title>.m4a" into the Transfer folder, replacing an earlier export
+    // only once the new one is complete.
+    void importMediaItems(const QList<MediaItem>& items);
+    // The picker's items, each a MediaItem in a QVariant.
+    Q_INVOKABLE void importPickedItems(const QVariantList& items);
+
+signals:
+    void isImportingChanged();
+    void completedCountChanged();
+    void totalCountChanged();
+
+private:
+    bool start(qsizetype count);
+    void importFile(const QUrl& url);
+    void exportMediaItem(const MediaItem& item);
+    void markOneCompleted();
+    // Runs `work` off the main thread, then counts its item on the main thread while this
+    // manager still exists. `work` is told whether it does, before it makes anything final.
+    void runThenCount(std::function<void(const std::function<bool()>& managerExists)> work);
+    void setIsImporting(bool importing);
+    void setCompletedCount(int count);
+    void setTotalCount(int count);
+
+    BackgroundRunner runner_;
+    // Work running off the main thread holds this weakly: the manager's lifetime, readable there.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
+    bool isImporting_ = false;
+    int completedCount_ = 0;
+    int totalCount_ = 0;
+};

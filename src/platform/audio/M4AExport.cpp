@@ -1,0 +1,342 @@
+#include "platform/audio/M4AExport.h"
+
+#include "platform/audio/MediaInput.h"
+#include "platform/core/StagedFile.h"
+
+#include <QFile>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+#include <memory>
+
+namespace {
+constexpr int64_t exportBitRate = 256000;
+
+struct OutputCloser {
+    void operator()(AVFormatContext* context) const
+    {
+        if (context->pb)
+            avio_closep(&context->pb);
+        avformat_free_context(context);
+    }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FrameCloser {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketCloser {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct ResamplerCloser {
+    void operator()(SwrContext* context) const { swr_free(&context); }
+};
+struct FifoCloser {
+    void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
+};
+using Output = std::unique_ptr<AVFormatContext, OutputCloser>;
+using Codec = std::unique_ptr<AVCodecContext, CodecCloser>;
+using Frame = std::unique_ptr<AVFrame, FrameCloser>;
+using Packet = std::unique_ptr<AVPacket, PacketCloser>;
+
+bool isCopied(AVCodecID codec)
+{
+    return codec == AV_CODEC_ID_AAC || codec == AV_CODEC_ID_ALAC;
+}
+
+// The tags an M4A file carries over, from the container first, else from the audio stream.
+void copyTags(const AVFormatContext* input, const AVStream* audio, AVFormatContext* output)
+{
+    for (const char* key : { "title", "artist", "album" }) {
+        const AVDictionaryEntry* entry = av_dict_get(input->metadata, key, nullptr, 0);
+        if (!entry)
+            entry = av_dict_get(audio->metadata, key, nullptr, 0);
+        if (entry)
+            av_dict_set(&output->metadata, key, entry->value, 0);
+    }
+}
+
+const AVStream* coverStream(const AVFormatContext* input)
+{
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* stream = input->streams[i];
+        const AVCodecID codec = stream->codecpar->codec_id;
+        if ((stream->disposition & AV_DISPOSITION_ATTACHED_PIC) && stream->attached_pic.size > 0
+            && (codec == AV_CODEC_ID_MJPEG || codec == AV_CODEC_ID_PNG))
+            return stream;
+    }
+    return nullptr;
+}
+
+bool writePacket(AVFormatContext* output, AVPacket* packet, AVRational from, const AVStream* to)
+{
+    av_packet_rescale_ts(packet, from, to->time_base);
+    packet->stream_index = to->index;
+    packet->pos = -1;
+    return av_interleaved_write_frame(output, packet) >= 0;
+}
+
+// Everything the encoder has ready, written to the file.
+bool drainEncoder(AVCodecContext* encoder, AVFormatContext* output, const AVStream* stream, AVPacket* packet)
+{
+    for (;;) {
+        const int received = avcodec_receive_packet(encoder, packet);
+        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+            return true;
+        if (received < 0 || !writePacket(output, packet, encoder->time_base, stream))
+            return false;
+    }
+}
+
+// Decodes the source's audio and encodes it as AAC, a full encoder frame at a time.
+class Transcoder {
+public:
+    Transcoder(AVFormatContext* output, const AVStream* source)
+        : output_(output)
+        , source_(source)
+    { }
+
+    // Opens the codecs and adds the output stream; false when the audio cannot be decoded.
+    bool open()
+    {
+        const AVCodec* decoderCodec = avcodec_find_decoder(source_->codecpar->codec_id);
+        const AVCodec* encoderCodec = avcodec_find_encoder_by_name("aac");
+        if (!decoderCodec || !encoderCodec)
+            return false;
+        decoder_.reset(avcodec_alloc_context3(decoderCodec));
+        if (avcodec_parameters_to_context(decoder_.get(), source_->codecpar) < 0
+            || avcodec_open2(decoder_.get(), decoderCodec, nullptr) < 0)
+            return false;
+        if (decoder_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+            av_channel_layout_default(&decoder_->ch_layout, decoder_->ch_layout.nb_channels);
+
+        encoder_.reset(avcodec_alloc_context3(encoderCodec));
+        encoder_->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        encoder_->sample_rate = supportedRate(encoderCodec, decoder_->sample_rate);
+        encoder_->bit_rate = exportBitRate;
+        encoder_->time_base = AVRational { 1, encoder_->sample_rate };
+        if (av_channel_layout_copy(&encoder_->ch_layout, &decoder_->ch_layout) < 0
+            || !supportsLayout(encoderCodec, encoder_->ch_layout))
+            encoder_->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
+        if (output_->oformat->flags & AVFMT_GLOBALHEADER)
+            encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (avcodec_open2(encoder_.get(), encoderCodec, nullptr) < 0)
+            return false;
+
+        SwrContext* resampler = nullptr;
+        if (swr_alloc_set_opts2(&resampler, &encoder_->ch_layout, encoder_->sample_fmt, encoder_->sample_rate,
+                &decoder_->ch_layout, decoder_->sample_fmt, decoder_->sample_rate, 0, nullptr)
+            < 0)
+            return false;
+        resampler_.reset(resampler);
+        fifo_.reset(av_audio_fifo_alloc(encoder_->sample_fmt, encoder_->ch_layout.nb_channels, encoder_->frame_size));
+        if (swr_init(resampler_.get()) < 0 || !fifo_)
+            return false;
+
+        stream_ = avformat_new_stream(output_, nullptr);
+        if (!stream_ || avcodec_parameters_from_context(stream_->codecpar, encoder_.get()) < 0)
+            return false;
+        stream_->time_base = encoder_->time_base;
+        return true;
+    }
+
+    // A packet of the source's audio stream; none at its end.
+    bool decode(const AVPacket* packet)
+    {
+        const int sent = avcodec_send_packet(decoder_.get(), packet);
+        // A damaged packet is passed over, as players pass over it.
+        if (sent < 0 && sent != AVERROR_INVALIDDATA)
+            return false;
+        for (;;) {
+            const int received = avcodec_receive_frame(decoder_.get(), decoded_.get());
+            if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
+                break;
+            if (received == AVERROR_INVALIDDATA)
+                continue;
+            if (received < 0 || !resample(decoded_.get()))
+                return false;
+        }
+        if (!packet && !resample(nullptr))
+            return false;
+        return encodeFrames(packet ? encoder_->frame_size : 1) && (packet || finish());
+    }
+
+private:
+    static int supportedRate(const AVCodec* codec, int wanted)
+    {
+        int chosen = codec->supported_samplerates ? codec->supported_samplerates[0] : wanted;
+        for (const int* rate = codec->supported_samplerates; rate && *rate; ++rate) {
+            if (*rate == wanted)
+                return wanted;
+            if (*rate >= wanted)
+                chosen = *rate;
+        }
+        return chosen;
+    }
+
+    static bool supportsLayout(const AVCodec* codec, const AVChannelLayout& layout)
+    {
+        for (const AVChannelLayout* known = codec->ch_layouts; known && known->nb_channels; ++known) {
+            if (av_channel_layout_compare(known, &layout) == 0)
+                return true;
+        }
+        return false;
+    }
+
+    // Converts a decoded frame (or, with none, what the resampler still holds) into the queue.
+    bool resample(const AVFrame* frame)
+    {
+        const int inSamples = frame ? frame->nb_samples : 0;
+        const int room = swr_get_out_samples(resampler_.get(), inSamples);
+        if (room < 0)
+            return false;
+        if (room == 0)
+            return true;
+        Frame converted(av_frame_alloc());
+        converted->format = encoder_->sample_fmt;
+        converted->nb_samples = room;
+        if (av_channel_layout_copy(&converted->ch_layout, &encoder_->ch_layout) < 0
+            || av_frame_get_buffer(converted.get(), 0) < 0)
+            return false;
+        const int got = swr_convert(resampler_.get(), converted->data, room,
+            frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inSamples);
+        return got >= 0 && av_audio_fifo_write(fifo_.get(), reinterpret_cast<void**>(converted->data), got) == got;
+    }
+
+    // Encodes every full frame in the queue; with `minimum` 1, the last partial one too.
+    bool encodeFrames(int minimum)
+    {
+        while (av_audio_fifo_size(fifo_.get()) >= minimum && av_audio_fifo_size(fifo_.get()) > 0) {
+            const int count = std::min(av_audio_fifo_size(fifo_.get()), encoder_->frame_size);
+            Frame frame(av_frame_alloc());
+            frame->format = encoder_->sample_fmt;
+            frame->sample_rate = encoder_->sample_rate;
+            frame->nb_samples = count;
+            if (av_channel_layout_copy(&frame->ch_layout, &encoder_->ch_layout) < 0
+                || av_frame_get_buffer(frame.get(), 0) < 0
+                || av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame->data), count) != count)
+                return false;
+            frame->pts = samplesSent_;
+            samplesSent_ += count;
+            if (avcodec_send_frame(encoder_.get(), frame.get()) < 0
+                || !drainEncoder(encoder_.get(), output_, stream_, packet_.get()))
+                return false;
+        }
+        return true;
+    }
+
+    bool finish()
+    {
+        return avcodec_send_frame(encoder_.get(), nullptr) >= 0
+            && drainEncoder(encoder_.get(), output_, stream_, packet_.get());
+    }
+
+    AVFormatContext* output_;
+    const AVStream* source_;
+    AVStream* stream_ = nullptr;
+    Codec decoder_;
+    Codec encoder_;
+    std::unique_ptr<SwrContext, ResamplerCloser> resampler_;
+    std::unique_ptr<AVAudioFifo, FifoCloser> fifo_;
+    Frame decoded_ { av_frame_alloc() };
+    Packet packet_ { av_packet_alloc() };
+    int64_t samplesSent_ = 0;
+};
+
+bool writeM4A(AVFormatContext* input, const QString& path)
+{
+    if (avformat_find_stream_info(input, nullptr) < 0)
+        return false;
+    const int audioIndex = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (audioIndex < 0)
+        return false;
+    const AVStream* audio = input->streams[audioIndex];
+    const QByteArray fileName = QFile::encodeName(path);
+
+    AVFormatContext* rawOutput = nullptr;
+    if (avformat_alloc_output_context2(&rawOutput, nullptr, "ipod", fileName.constData()) < 0)
+        return false;
+    Output output(rawOutput);
+
+    std::unique_ptr<Transcoder> transcoder;
+    AVStream* copied = nullptr;
+    if (isCopied(audio->codecpar->codec_id)) {
+        copied = avformat_new_stream(output.get(), nullptr);
+        if (!copied || avcodec_parameters_copy(copied->codecpar, audio->codecpar) < 0)
+            return false;
+        copied->codecpar->codec_tag = 0;
+        copied->time_base = audio->time_base;
+    } else {
+        transcoder = std::make_unique<Transcoder>(output.get(), audio);
+        if (!transcoder->open())
+            return false;
+    }
+
+    const AVStream* cover = coverStream(input);
+    AVStream* coverOut = nullptr;
+    if (cover) {
+        coverOut = avformat_new_stream(output.get(), nullptr);
+        if (!coverOut || avcodec_parameters_copy(coverOut->codecpar, cover->codecpar) < 0)
+            return false;
+        coverOut->codecpar->codec_tag = 0;
+        coverOut->disposition = AV_DISPOSITION_ATTACHED_PIC;
+    }
+    copyTags(input, audio, output.get());
+
+    if (avio_open(&output->pb, fileName.constData(), AVIO_FLAG_WRITE) < 0)
+        return false;
+    AVDictionary* options = nullptr;
+    // The index goes before the audio, so that a reader can start before it has the whole file.
+    av_dict_set(&options, "movflags", "+faststart", 0);
+    const int header = avformat_write_header(output.get(), &options);
+    av_dict_free(&options);
+    if (header < 0)
+        return false;
+
+    Packet packet(av_packet_alloc());
+    if (cover) {
+        if (av_packet_ref(packet.get(), &cover->attached_pic) < 0
+            || !writePacket(output.get(), packet.get(), cover->time_base, coverOut))
+            return false;
+    }
+    for (;;) {
+        const int read = av_read_frame(input, packet.get());
+        if (read == AVERROR_EOF)
+            break;
+        if (read < 0)
+            return false;
+        bool written = true;
+        if (packet->stream_index == audioIndex)
+            written = copied ? writePacket(output.get(), packet.get(), audio->time_base, copied)
+                             : transcoder->decode(packet.get());
+        av_packet_unref(packet.get());
+        if (!written)
+            return false;
+    }
+    if (transcoder && !transcoder->decode(nullptr))
+        return false;
+    return av_write_trailer(output.get()) >= 0 && avio_closep(&output->pb) >= 0;
+}
+} // namespace
+
+bool exportM4A(const QString& source, const QString& destination)
+{
+    const MediaInput input(source);
+    if (!input.context())
+        return false;
+    const auto staging = createStagingFile(destination);
+    if (!staging)
+        return false;
+    if (!writeM4A(input.context(), *staging)) {
+        QFile::remove(*staging);
+        return false;
+    }
+    return moveIntoPlace(*staging, destination, true);
+}
