@@ -17,3 +17,7 @@ set(TUNEVALE_GOOGLE_AUTHORIZATION_URL "https://accounts.google.com/o/oauth2/v2/a
 set(TUNEVALE_GOOGLE_TOKEN_URL "https://oauth2.googleapis.com/token" CACHE STRING "Google token endpoint")
 set(TUNEVALE_GOOGLE_REVOCATION_URL "https://oauth2.googleapis.com/revoke" CACHE STRING "Google token revocation endpoint")
 set(TUNEVALE_GOOGLE_DRIVE_URL "https://www.googleapis.com" CACHE STRING "Google Drive REST host")
+# Microsoft identity authority for personal accounts and the Graph endpoint; tests point them at a
+# fake server on 127.0.0.1.
+set(TUNEVALE_MICROSOFT_AUTHORITY_URL "https://login.microsoftonline.com/consumers" CACHE STRING "Microsoft sign-in authority")
+set(TUNEVALE_GRAPH_URL "https://graph.microsoft.com" CACHE STRING "Microsoft Graph endpoint")

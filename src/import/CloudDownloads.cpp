@@ -20,9 +20,21 @@ bool isAlreadyDownloaded(const QString& name)
     return folder && QFileInfo::exists(*folder + u'/' + name);
 }
 
+namespace {
+QString percentCompleteText(qint64 percent)
+{
+    return QString::number(percent) + QStringLiteral("% Complete");
+}
+} // namespace
+
 QString downloadProgressText(double fractionCompleted)
 {
-    return QString::number(qint64(fractionCompleted * 100)) + QStringLiteral("% Complete");
+    return percentCompleteText(qint64(fractionCompleted * 100));
+}
+
+QString downloadProgressText(qint64 written, qint64 expected)
+{
+    return percentCompleteText(qint64(float(written) / float(expected) * 100.0f));
 }
 
 bool isDownloadableName(const QString& name)

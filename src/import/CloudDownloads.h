@@ -15,5 +15,7 @@ inline const QStringList audioFileExtensions { QStringLiteral("mp3"), QStringLit
 [[nodiscard]] bool isAlreadyDownloaded(const QString& name);
 // A download's progress as its row shows it: the whole percentage, truncated, and "% Complete".
 [[nodiscard]] QString downloadProgressText(double fractionCompleted);
+// The same from the bytes written of those expected, computed in single precision.
+[[nodiscard]] QString downloadProgressText(qint64 written, qint64 expected);
 // Whether a name from a cloud listing may become a file name in the Transfer folder.
 [[nodiscard]] bool isDownloadableName(const QString& name);

@@ -6,13 +6,6 @@
 #include <QTest>
 #include <QUrlQuery>
 
-HttpResponse jsonResponse(int status, const QByteArray& json)
-{
-    HttpResponse response = HttpResponse::text(status, json);
-    response.headers.append(HttpHeader { "Content-Type", "application/json" });
-    return response;
-}
-
 bool answerSignInPage(const QUrl& page, const QString& query)
 {
     QUrl redirect(QUrlQuery(page).queryItemValue("redirect_uri", QUrl::FullyDecoded));

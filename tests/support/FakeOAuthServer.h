@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/HttpServer.h"
+#include "support/JsonResponse.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -60,9 +61,6 @@ private:
     QStringList refusals_;
     QByteArray nextToken_ = "token-2";
 };
-
-// A JSON answer of an API.
-[[nodiscard]] HttpResponse jsonResponse(int status, const QByteArray& json);
 
 // What the browser does with the sign-in page's answer: a GET of the page's redirect_uri with
 // `query`. Waits for the listener's answer; false when none came.

@@ -21,4 +21,6 @@ namespace BuildSettings {
 [[nodiscard]] QString googleTokenURL();
 [[nodiscard]] QString googleRevocationURL();
 [[nodiscard]] QString googleDriveURL();
+[[nodiscard]] QString microsoftAuthorityURL();
+[[nodiscard]] QString graphURL();
 } // namespace BuildSettings

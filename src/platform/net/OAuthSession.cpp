@@ -222,6 +222,11 @@ QString OAuthSession::grantToken() const
     return refreshToken_.isEmpty() ? flow_->token() : refreshToken_;
 }
 
+QVariantMap OAuthSession::extraTokens() const
+{
+    return flow_->extraTokens();
+}
+
 void OAuthSession::signOut()
 {
     flow_->setToken(QString());
@@ -229,7 +234,8 @@ void OAuthSession::signOut()
     refreshToken_.clear();
     expiresAt_.reset();
     grantedScope_.reset();
-    TokenStore::shared().remove(settings_.tokenKey);
+    if (!settings_.tokenKey.isEmpty())
+        TokenStore::shared().remove(settings_.tokenKey);
 }
 
 void OAuthSession::granted()
@@ -312,6 +318,8 @@ void OAuthSession::sendAttempt(MakeReply make, ReplyHandler done, bool mayRetry)
 
 void OAuthSession::loadTokens()
 {
+    if (settings_.tokenKey.isEmpty())
+        return;
     const std::optional<QString> stored = TokenStore::shared().read(settings_.tokenKey);
     if (!stored)
         return;
@@ -327,6 +335,8 @@ void OAuthSession::loadTokens()
 
 void OAuthSession::saveTokens()
 {
+    if (settings_.tokenKey.isEmpty())
+        return;
     QJsonObject tokens { { accessTokenKey, flow_->token() }, { refreshTokenKey, refreshToken_ } };
     if (expiresAt_)
         tokens.insert(expiresAtKey, double(expiresAt_->toSecsSinceEpoch()));

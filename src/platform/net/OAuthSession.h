@@ -24,7 +24,7 @@ struct OAuthSettings {
     QUrl tokenUrl;
     // Further parameters of the authorization page's address.
     QMultiMap<QString, QVariant> authorizationParameters;
-    // The key of the tokens in the token store.
+    // The key of the tokens in the token store; empty when the caller keeps them itself.
     QString tokenKey;
 };
 
@@ -73,6 +73,10 @@ public:
     [[nodiscard]] QString accessToken() const;
     // The token that ends the whole grant when revoked: the refresh token, else the access token.
     [[nodiscard]] QString grantToken() const;
+    [[nodiscard]] QString refreshToken() const { return refreshToken_; }
+    [[nodiscard]] std::optional<QDateTime> expiresAt() const { return expiresAt_; }
+    // The token answer's other fields, such as an OpenID Connect id_token.
+    [[nodiscard]] QVariantMap extraTokens() const;
     void signOut();
     // Runs `next` with a token that does not expire within a minute, refreshing first when needed
     // (always when `forceRefresh`); the failure's text when no token could be had.

@@ -1,6 +1,7 @@
 #include "platform/net/SignInClients.h"
 
 #include "platform/core/ReplaceableShared.h"
+#include "platform/net/MicrosoftIdentity.h"
 
 namespace {
 bool hasScheme(const QUrl& url, const QString& scheme)
@@ -26,5 +27,5 @@ QString MicrosoftIdentityClient::redirectScheme()
 
 bool MicrosoftIdentityClient::handleResponse(const QUrl& url, const std::optional<QString>&)
 {
-    return hasScheme(url, redirectScheme());
+    return MsalPublicClientApplication::handleResponse(url) || hasScheme(url, redirectScheme());
 }

@@ -20,62 +20,118 @@ QThreadPool& fileWriter()
     return *pool;
 }
 
-// Made, used and dropped on the writer thread.
-struct Sink {
-    std::unique_ptr<QSaveFile> file;
-    bool good = false;
-};
+int statusOf(const QNetworkReply* reply)
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
 
 bool isSuccess(const QNetworkReply* reply)
 {
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const int status = statusOf(reply);
     return status >= 200 && status < 300;
 }
 
-void append(const std::shared_ptr<Sink>& sink, QByteArray bytes)
-{
-    if (bytes.isEmpty())
-        return;
-    fileWriter().start(
-        [sink, bytes = std::move(bytes)] { sink->good = sink->good && sink->file->write(bytes) == bytes.size(); });
-}
+// The file of one download. Its members are made, used and dropped on the writer thread.
+class FileSink {
+public:
+    static std::shared_ptr<FileSink> open(const QString& destination)
+    {
+        auto sink = std::make_shared<FileSink>();
+        fileWriter().start([sink, destination] {
+            sink->file_ = std::make_unique<QSaveFile>(destination);
+            sink->good_ = sink->file_->open(QIODevice::WriteOnly);
+        });
+        return sink;
+    }
+
+    static void attach(const std::shared_ptr<FileSink>& sink, QNetworkReply* reply, const DownloadProgress& progress)
+    {
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, sink] {
+            if (isSuccess(reply))
+                append(sink, reply->readAll());
+        });
+        QObject::connect(
+            reply, &QNetworkReply::downloadProgress, reply, [reply, progress](qint64 received, qint64 total) {
+                if (isSuccess(reply))
+                    progress(received, total);
+            });
+    }
+
+    static void finish(const std::shared_ptr<FileSink>& sink, QNetworkReply* reply,
+        std::function<void(const FileDownloadResult&)> completion, std::function<bool()> keep)
+    {
+        FileDownloadResult refused;
+        const bool whole = reply && reply->error() == QNetworkReply::NoError && isSuccess(reply);
+        if (whole)
+            append(sink, reply->readAll());
+        else if (reply)
+            // The status rather than the reply's text, which names the address and so whatever
+            // credentials it carries.
+            refused.description
+                = statusOf(reply) ? QStringLiteral("HTTP %1").arg(statusOf(reply)) : reply->errorString();
+        fileWriter().start([sink, whole, refused, completion = std::move(completion), keep = std::move(keep)] {
+            FileDownloadResult result = refused;
+            if (whole) {
+                const bool kept = sink->good_ && (!keep || keep());
+                if (kept && sink->file_->commit()) {
+                    result.kind = FileDownloadResult::Kind::Saved;
+                } else {
+                    result.kind = FileDownloadResult::Kind::NotSaved;
+                    result.description = sink->file_->errorString();
+                }
+            }
+            if (result.kind != FileDownloadResult::Kind::Saved) {
+                sink->file_->cancelWriting();
+                sink->file_->commit();
+            }
+            sink->file_.reset();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [completion, result] { completion(result); }, Qt::QueuedConnection);
+        });
+    }
+
+private:
+    static void append(const std::shared_ptr<FileSink>& sink, QByteArray bytes)
+    {
+        if (bytes.isEmpty())
+            return;
+        fileWriter().start([sink, bytes = std::move(bytes)] {
+            sink->good_ = sink->good_ && sink->file_->write(bytes) == bytes.size();
+        });
+    }
+
+    std::unique_ptr<QSaveFile> file_;
+    bool good_ = false;
+};
 } // namespace
 
-void streamToFile(OAuthSession& session, OAuthSession::MakeReply make, const QString& destination,
-    std::function<void(qint64, qint64)> progress, std::function<void(bool)> completion, std::function<bool()> keep)
+void streamToFile(QNetworkReply* reply, const QString& destination, DownloadProgress progress,
+    std::function<void(const FileDownloadResult&)> completion, std::function<bool()> keep)
 {
-    auto sink = std::make_shared<Sink>();
-    fileWriter().start([sink, destination] {
-        sink->file = std::make_unique<QSaveFile>(destination);
-        sink->good = sink->file->open(QIODevice::WriteOnly);
-    });
+    const std::shared_ptr<FileSink> sink = FileSink::open(destination);
+    FileSink::attach(sink, reply, progress);
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+        [sink, reply, completion = std::move(completion), keep = std::move(keep)] {
+            reply->deleteLater();
+            FileSink::finish(sink, reply, completion, keep);
+        });
+}
+
+void streamToFile(OAuthSession& session, OAuthSession::MakeReply make, const QString& destination,
+    DownloadProgress progress, std::function<void(bool)> completion, std::function<bool()> keep)
+{
+    const std::shared_ptr<FileSink> sink = FileSink::open(destination);
     session.send(
         [make, sink, progress](QNetworkAccessManager& network, const QString& token) {
             QNetworkReply* reply = make(network, token);
-            QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, sink] {
-                if (isSuccess(reply))
-                    append(sink, reply->readAll());
-            });
-            QObject::connect(
-                reply, &QNetworkReply::downloadProgress, reply, [reply, progress](qint64 received, qint64 total) {
-                    if (isSuccess(reply))
-                        progress(received, total);
-                });
+            FileSink::attach(sink, reply, progress);
             return reply;
         },
         [sink, completion, keep](QNetworkReply* reply, const std::optional<QString>&) {
-            const bool whole = reply && reply->error() == QNetworkReply::NoError && isSuccess(reply);
-            if (whole)
-                append(sink, reply->readAll());
-            fileWriter().start([sink, whole, completion, keep] {
-                const bool saved = whole && sink->good && (!keep || keep()) && sink->file->commit();
-                if (!saved) {
-                    sink->file->cancelWriting();
-                    sink->file->commit();
-                }
-                sink->file.reset();
-                QMetaObject::invokeMethod(
-                    QCoreApplication::instance(), [completion, saved] { completion(saved); }, Qt::QueuedConnection);
-            });
+            FileSink::finish(
+                sink, reply,
+                [completion](
+                    const FileDownloadResult& result) { completion(result.kind == FileDownloadResult::Kind::Saved); },
+                keep);
         });
 }

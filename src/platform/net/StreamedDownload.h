@@ -6,12 +6,32 @@
 
 #include <functional>
 
-// Downloads through `session` into `destination`. The body goes, piece by piece as it arrives, to
-// a temporary file beside the destination, written on a thread of its own; the file replaces the
-// destination only once a whole 2xx answer is in, else it is removed and the destination is left
-// as it was. Progress (bytes received so far, the answer's length or -1) and the completion come
-// on the main thread; progress only for a 2xx answer. `keep`, when given, is asked on the writer
-// thread just before the file would be put in place: false drops it.
+class QNetworkReply;
+
+struct FileDownloadResult {
+    enum class Kind {
+        Saved,
+        // The transport failed or the answer was not 2xx; `description` says which.
+        Refused,
+        // The answer came whole but could not take the destination's place.
+        NotSaved,
+    };
+    Kind kind = Kind::Refused;
+    QString description;
+};
+
+using DownloadProgress = std::function<void(qint64 received, qint64 total)>;
+
+// Downloads into `destination`. The body goes, piece by piece as it arrives, to a temporary file
+// beside the destination, written on a thread of its own; the file replaces the destination only
+// once a whole 2xx answer is in, else it is removed and the destination is left as it was.
+// Progress (bytes received so far, the answer's length or -1) and the completion come on the main
+// thread; progress only for a 2xx answer. `keep`, when given, is asked on the writer thread just
+// before the file would be put in place: false drops it.
+
+// The answer of `reply`, which the download deletes once it is done.
+void streamToFile(QNetworkReply* reply, const QString& destination, DownloadProgress progress,
+    std::function<void(const FileDownloadResult&)> completion, std::function<bool()> keep = {});
+// The answer of a request made through `session`, so with its token and its refresh on a 401.
 void streamToFile(OAuthSession& session, OAuthSession::MakeReply make, const QString& destination,
-    std::function<void(qint64 received, qint64 total)> progress, std::function<void(bool succeeded)> completion,
-    std::function<bool()> keep = {});
+    DownloadProgress progress, std::function<void(bool succeeded)> completion, std::function<bool()> keep = {});
