@@ -8,6 +8,7 @@
 #include "platform/core/Console.h"
 #include "platform/mediacontrols/MprisService.h"
 #include "platform/net/OpenUrlChannel.h"
+#include "platform/ui/FrameStamps.h"
 #include "platform/ui/PresentationStack.h"
 
 #include <QQmlApplicationEngine>
@@ -50,6 +51,7 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
     if (roots.isEmpty())
         return false;
     if (auto* window = qobject_cast<QQuickWindow*>(roots.first())) {
+        FrameStamps::watch(window);
         appDelegate.setWindow(window);
         PresentationStack::shared().addWindow(window, window->contentItem());
         PresentationStack::shared().setWindowKey(window, true);

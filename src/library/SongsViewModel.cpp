@@ -2,6 +2,7 @@
 
 #include "library/LibraryScan.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/FrameStamps.h"
 #include "store/TransferFolder.h"
 
 #include <QDir>
@@ -58,6 +59,8 @@ void SongsViewModel::refreshShownLists()
     shownSongs_.setSongs(filteredSongs());
     shownRootSongs_.setSongs(filteredRootSongs());
     emit shownListsChanged();
+    if (shownSongs_.count() > 0)
+        FrameStamps::reach("Songs list shown");
 }
 
 QVariantList SongsViewModel::shownFolders() const
