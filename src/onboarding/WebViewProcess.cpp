@@ -1,7 +1,7 @@
 #include "onboarding/WebViewProcess.h"
 
 #include <QByteArray>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include <QCoreApplication>
 
 #include <unistd.h>
 
@@ -9,5 +9,7 @@ void prepareWebViews()
 {
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", QByteArrayLiteral("1"));
-    QtWebEngineQuick::initialize();
+    // All the web engine asks of the application before it is made; its libraries load with the
+    // first web view.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
