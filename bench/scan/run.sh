@@ -12,6 +12,5 @@ library="${1:-${TMPDIR:-/tmp}/tunevale-scan-library}"
 files="${2:-5000}"
 cmake -S . -B out/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build out/bench --target bench_scan --parallel "$(nproc)" >/dev/null
-# FFmpeg's own warnings about the library's files are not part of the figures.
-out/bench/bench/scan/bench_scan --files "$files" "$library" 2>/dev/null
-out/bench/bench/scan/bench_scan --files "$files" --evict-page-cache "$library" 2>/dev/null
+out/bench/bench/scan/bench_scan --files "$files" "$library"
+out/bench/bench/scan/bench_scan --files "$files" --evict-page-cache "$library"
