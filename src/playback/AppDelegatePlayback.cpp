@@ -32,6 +32,13 @@ std::optional<QueuedSong> songFor(const AppDelegate& delegate, const Notificatio
     return QueuedSong { index, QUrl::fromLocalFile(*link) };
 }
 
+// The console's word on a song that does not play, whether it cannot be opened or stops
+// undecodable on the way.
+void reportUnplayable(const QUrl& url, const QString& error)
+{
+    Console::print(QStringLiteral("Could not play the song file %1: %2").arg(url.toLocalFile(), error));
+}
+
 // Makes the player for `url`. When it cannot be made, the old player goes too, so that nothing
 // sounds while the engine says nothing plays, and the console says why.
 bool replacePlayer(AppDelegate& delegate, const QUrl& url)
@@ -39,7 +46,7 @@ bool replacePlayer(AppDelegate& delegate, const QUrl& url)
     QString error;
     auto player = AudioPlayer::make(url, &error);
     if (!player) {
-        Console::print(QStringLiteral("Could not play the song file %1: %2").arg(url.toLocalFile(), error));
+        reportUnplayable(url, error);
         delegate.avPlayer.reset();
         delegate.setIsPlaying(false);
         post(updateDownloadPlaybackTime);
@@ -117,10 +124,12 @@ void AppDelegate::audioPlayerDidFinishPlaying(AudioPlayer* player, bool)
         advanceAfterPlaybackEnd();
 }
 
-void AppDelegate::audioPlayerDecodeErrorDidOccur(AudioPlayer* player, const QString&)
+void AppDelegate::audioPlayerDecodeErrorDidOccur(AudioPlayer* player, const QString& error)
 {
-    if (player == avPlayer.get())
-        advanceAfterPlaybackEnd();
+    if (player != avPlayer.get())
+        return;
+    reportUnplayable(player->url(), error);
+    advanceAfterPlaybackEnd();
 }
 
 void AppDelegate::advanceAfterPlaybackEnd()

@@ -239,8 +239,20 @@ TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOneAndSaysWhy
     EXPECT_EQ(console.lines, QStringList({ why, why }));
 }
 
+TEST_F(PlayerEngineTest, ASongThatStopsUndecodableSaysWhyAndTheNextPlays)
+{
+    const ConsoleCapture console;
+    delegate.fileList = songs(2);
+    NotificationCenter::defaultCenter().post(start, position(0));
+    player()->failDecoding();
+    EXPECT_EQ(console.lines, QStringList({ "Could not play the song file /music/song-0.mp3: damaged data" }));
+    EXPECT_EQ(playerFile(), QStringLiteral("/music/song-1.mp3"));
+    EXPECT_TRUE(delegate.isPlaying());
+}
+
 TEST_F(PlayerEngineTest, AFinishFromAReplacedPlayerIsIgnored)
 {
+    const ConsoleCapture console;
     delegate.fileList = songs(3);
     NotificationCenter::defaultCenter().post(start, position(0));
     FakeAudioPlayer stale(QUrl::fromLocalFile(QStringLiteral("/music/song-0.mp3")), 100);
@@ -249,6 +261,7 @@ TEST_F(PlayerEngineTest, AFinishFromAReplacedPlayerIsIgnored)
     stale.finish();
     stale.failDecoding();
     EXPECT_TRUE(posted.isEmpty());
+    EXPECT_TRUE(console.lines.isEmpty());
     EXPECT_EQ(delegate.currentIndexPath.row, 0);
     EXPECT_TRUE(player()->isPlaying());
 }
