@@ -68,6 +68,22 @@ Item {
         }
     }
 
+    // A tab whose screen is not on view at launch: the screen is made when the tab is first
+    // selected and kept from then on, with its state.
+    component LaterTab: Loader {
+        id: later
+
+        active: false
+
+        Binding {
+            target: later
+            property: "active"
+            value: true
+            when: later.StackLayout.isCurrentItem
+            restoreMode: Binding.RestoreNone
+        }
+    }
+
     StackLayout {
         id: tabs
         objectName: "tabContent"
@@ -87,24 +103,27 @@ Item {
             }
         }
 
-        CloudHubView {
+        LaterTab {
             objectName: "cloudTab"
+            sourceComponent: CloudHubView {}
         }
 
         Item {
             objectName: "spacerTab"
         }
 
-        NavigationStack {
+        LaterTab {
             objectName: "favoritesTab"
-
-            FavoritesView {}
+            sourceComponent: NavigationStack {
+                FavoritesView {}
+            }
         }
 
-        NavigationStack {
+        LaterTab {
             objectName: "playlistsTab"
-
-            PlaylistsView {}
+            sourceComponent: NavigationStack {
+                PlaylistsView {}
+            }
         }
     }
 

@@ -69,6 +69,23 @@ Item {
             verify(view.frame.selectionBarVisible)
         }
 
+        // The tabs not on view at launch are made when first selected and kept from then on.
+        function test_aTabIsMadeWhenFirstSelectedAndKept() {
+            const view = createTemporaryObject(frameComponent, root)
+            for (const [tab, item, screen] of [["cloudTab", "cloudTabItem", "CloudHubView"],
+                    ["favoritesTab", "favoritesTabItem", "FavoritesView"],
+                    ["playlistsTab", "playlistsTabItem", "PlaylistsView"]]) {
+                const loader = findChild(view, tab)
+                compare(loader.item, null, tab)
+                mouseClick(findChild(view, item))
+                const made = findChild(loader.item, screen) ?? loader.item
+                compare(made.objectName, screen)
+                mouseClick(findChild(view, "songsTabItem"))
+                mouseClick(findChild(view, item))
+                compare(findChild(loader.item, screen) ?? loader.item, made, tab)
+            }
+        }
+
         function test_playerButtonWithoutAPlayerShowsTheAlert() {
             const view = createTemporaryObject(frameComponent, root)
             const button = findChild(view, "playerButton")
