@@ -1,4 +1,3 @@
-#include "app/AppIcon.h"
 #include "app/TunevaleApp.h"
 #include "onboarding/WebViewProcess.h"
 #include "platform/core/Console.h"
@@ -42,7 +41,6 @@ int main(int argc, char* argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Tunevale"));
     // The desktop entry's name, so the desktop matches the window with its entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tunevale"));
-    QGuiApplication::setWindowIcon(appIcon());
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     const QList<QUrl> urls = openedUrls(QGuiApplication::arguments());

@@ -1,5 +1,6 @@
 #include "app/TunevaleApp.h"
 
+#include "app/AppIcon.h"
 #include "platform/ads/TrackingManager.h"
 #include "platform/audio/AudioInterruptionMonitor.h"
 #include "platform/audio/AudioSession.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/FrameStamps.h"
 #include "platform/ui/PresentationStack.h"
 
+#include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -26,17 +28,6 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
     connect(&TrackingManager::shared(), &TrackingManager::promptVisibleChanged, stateMonitor_.get(),
         [monitor = stateMonitor_.get()] { monitor->setSystemAlertShown(TrackingManager::shared().promptVisible()); });
     appDelegate.applicationDidFinishLaunching();
-    // The remote commands and Now Playing reach the desktop's media controls when a session bus
-    // exists; without one the app plays all the same.
-    mpris_ = std::make_unique<MprisService>(RemoteCommandCenter::shared(), NowPlayingInfoCenter::defaultCenter());
-    mpris_->publish(QDBusConnection::sessionBus());
-    // The system going to sleep and the output device that plays going away interrupt playback
-    // like the audio session's interruptions; without a system bus only the devices are watched.
-    outputDevices_ = std::make_unique<SystemAudioOutputDevices>();
-    interruptions_ = std::make_unique<AudioInterruptionMonitor>(
-        QDBusConnection::systemBus(), *outputDevices_,
-        [this] { return appDelegate.avPlayer ? appDelegate.avPlayer->outputDevice() : QByteArray(); },
-        AudioSession::shared());
 
     urlChannel_ = std::make_unique<OpenUrlChannel>();
     if (!urlChannel_->listen())
@@ -55,8 +46,27 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
         appDelegate.setWindow(window);
         PresentationStack::shared().addWindow(window, window->contentItem());
         PresentationStack::shared().setWindowKey(window, true);
+        connect(window, &QQuickWindow::frameSwapped, this, &TunevaleApp::completeLaunch,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
     for (const QUrl& url : openedUrls)
         appDelegate.routeRedirectURL(url, std::nullopt);
     return true;
+}
+
+void TunevaleApp::completeLaunch()
+{
+    // Every size of the icon is decoded and handed to the window system.
+    QGuiApplication::setWindowIcon(appIcon());
+    // The remote commands and Now Playing reach the desktop's media controls when a session bus
+    // exists; without one the app plays all the same.
+    mpris_ = std::make_unique<MprisService>(RemoteCommandCenter::shared(), NowPlayingInfoCenter::defaultCenter());
+    mpris_->publish(QDBusConnection::sessionBus());
+    // The system going to sleep and the output device that plays going away interrupt playback
+    // like the audio session's interruptions; without a system bus only the devices are watched.
+    outputDevices_ = std::make_unique<SystemAudioOutputDevices>();
+    interruptions_ = std::make_unique<AudioInterruptionMonitor>(
+        QDBusConnection::systemBus(), *outputDevices_,
+        [this] { return appDelegate.avPlayer ? appDelegate.avPlayer->outputDevice() : QByteArray(); },
+        AudioSession::shared());
 }
