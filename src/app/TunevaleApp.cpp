@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSession.h"
 #include "platform/audio/SystemAudioOutputDevices.h"
 #include "platform/core/ApplicationStateMonitor.h"
+#include "platform/core/BackgroundTasks.h"
 #include "platform/core/Console.h"
 #include "platform/mediacontrols/MprisService.h"
 #include "platform/net/OpenUrlChannel.h"
@@ -35,6 +36,7 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
     connect(urlChannel_.get(), &OpenUrlChannel::urlOpened, this,
         [this](const QUrl& url) { appDelegate.routeRedirectURL(url, std::nullopt); });
 
+    holdBackgroundWork();
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Tunevale/Main.qml")));
@@ -56,6 +58,7 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
 
 void TunevaleApp::completeLaunch()
 {
+    releaseBackgroundWork();
     // Every size of the icon is decoded and handed to the window system.
     QGuiApplication::setWindowIcon(appIcon());
     // The remote commands and Now Playing reach the desktop's media controls when a session bus

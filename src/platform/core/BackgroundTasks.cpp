@@ -1,5 +1,7 @@
 #include "platform/core/BackgroundTasks.h"
 
+#include <QList>
+#include <QMutex>
 #include <QThreadPool>
 
 namespace {
@@ -7,11 +9,41 @@ namespace {
 constexpr int userInitiatedPriority = 0;
 constexpr int utilityPriority = -1;
 
+struct HeldTask {
+    std::function<void()> task;
+    int priority;
+};
+
+QMutex mutex;
+bool held = false;
+QList<HeldTask> heldTasks;
+
 BackgroundRunner runnerAt(int priority)
 {
-    return [priority](std::function<void()> task) { QThreadPool::globalInstance()->start(std::move(task), priority); };
+    return [priority](std::function<void()> task) {
+        QMutexLocker lock(&mutex);
+        if (held)
+            heldTasks.append({ std::move(task), priority });
+        else
+            QThreadPool::globalInstance()->start(std::move(task), priority);
+    };
 }
 } // namespace
+
+void holdBackgroundWork()
+{
+    QMutexLocker lock(&mutex);
+    held = true;
+}
+
+void releaseBackgroundWork()
+{
+    QMutexLocker lock(&mutex);
+    held = false;
+    for (HeldTask& waiting : heldTasks)
+        QThreadPool::globalInstance()->start(std::move(waiting.task), waiting.priority);
+    heldTasks.clear();
+}
 
 BackgroundRunner userInitiatedRunner()
 {

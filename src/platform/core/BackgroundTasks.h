@@ -14,6 +14,12 @@ using BackgroundRunner = std::function<void(std::function<void()>)>;
 // Behind the user-initiated work.
 [[nodiscard]] BackgroundRunner utilityRunner();
 
+// While held, work handed to the runners above waits; releasing starts it all. The app holds it until its first frame
+// is on screen: the first screen's work (a scan of the library, which loads FFmpeg) would otherwise compete with
+// drawing it.
+void holdBackgroundWork();
+void releaseBackgroundWork();
+
 // Calls `publish` on the main thread if `receiver` still exists then.
 template <typename Receiver, typename Publish>
 void publishOnMainThread(const QPointer<Receiver>& receiver, Publish publish)
