@@ -104,14 +104,15 @@ bool localizedStandardLess(const QString& a, const QString& b)
 
 bool plainTextLess(const QString& a, const QString& b)
 {
-    const QList<uint> left = a.normalized(QString::NormalizationForm_C).toUcs4();
-    const QList<uint> right = b.normalized(QString::NormalizationForm_C).toUcs4();
-    return std::lexicographical_compare(left.begin(), left.end(), right.begin(), right.end());
+    return plainTextKey(a) < plainTextKey(b);
+}
+
+QList<uint> plainTextKey(const QString& text)
+{
+    return text.normalized(QString::NormalizationForm_C).toUcs4();
 }
 
 void sortSongsByTitle(QList<songInfoModel>& songs)
 {
-    std::stable_sort(songs.begin(), songs.end(), [](const songInfoModel& a, const songInfoModel& b) {
-        return plainTextLess(a.songTitle.value_or(QString()), b.songTitle.value_or(QString()));
-    });
+    stableSortByPlainText(songs, [](const songInfoModel& song) { return song.songTitle.value_or(QString()); });
 }

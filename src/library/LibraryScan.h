@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
+#include <utility>
+
 // The song store's folder scans. Every song list of the app is built from these; they touch
 // only the file system and may run on any thread.
 
@@ -32,5 +35,25 @@
 [[nodiscard]] bool localizedStandardLess(const QString& a, const QString& b);
 // Plain text order: code points after canonical normalisation, case-sensitive, locale-free.
 [[nodiscard]] bool plainTextLess(const QString& a, const QString& b);
+// What plain text order compares: the code points of the text after canonical normalisation.
+[[nodiscard]] QList<uint> plainTextKey(const QString& text);
+
+// Stable, by `textOf(item)` in plain text order, ascending or descending. Each item's key is made
+// once rather than at every comparison: lists of thousands of songs sort in a fraction of the time.
+template <typename T, typename TextOf> void stableSortByPlainText(QList<T>& items, TextOf textOf, bool ascending = true)
+{
+    QList<std::pair<QList<uint>, qsizetype>> keys;
+    keys.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keys.append({ plainTextKey(textOf(items.at(i))), i });
+    std::stable_sort(keys.begin(), keys.end(),
+        [ascending](const auto& a, const auto& b) { return ascending ? a.first < b.first : b.first < a.first; });
+    QList<T> sorted;
+    sorted.reserve(items.size());
+    for (const auto& key : keys)
+        sorted.append(std::move(items[key.second]));
+    items = std::move(sorted);
+}
+
 // Stable, ascending by file name in plain text order.
 void sortSongsByTitle(QList<songInfoModel>& songs);

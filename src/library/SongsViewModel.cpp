@@ -170,8 +170,13 @@ QList<songInfoModel> SongsViewModel::filteredSongs() const
         if (matchesSearch(searchField(song, sortField_), searchText_))
             result.append(song);
     }
-    std::stable_sort(result.begin(), result.end(),
-        [this](const songInfoModel& a, const songInfoModel& b) { return isOrderedBefore(a, b); });
+    if (sortField_ == u"Date") {
+        std::stable_sort(result.begin(), result.end(),
+            [this](const songInfoModel& a, const songInfoModel& b) { return isOrderedBefore(a, b); });
+    } else {
+        stableSortByPlainText(
+            result, [this](const songInfoModel& song) { return searchField(song, sortField_); }, ascending_);
+    }
     return result;
 }
 

@@ -123,6 +123,16 @@ TEST_F(SongsViewModelTest, OrdersByTheChosenKeyStably)
     EXPECT_FALSE(model.isOrderedBefore(march, april)) << "equal keys are not ordered";
     model.setAscending(false);
     EXPECT_FALSE(model.isOrderedBefore(april, march));
+
+    // Untagged songs share the artist "unknown": the shown list keeps them in title order both ways.
+    for (const char* name : { "b.mp3", "a.mp3", "c.mp3" })
+        touch(name);
+    model.load();
+    loads.run(0);
+    for (const bool ascending : { true, false }) {
+        model.setAscending(ascending);
+        EXPECT_EQ(titles(model.filteredSongs()), QStringList({ "a.mp3", "b.mp3", "c.mp3" })) << ascending;
+    }
 }
 
 TEST_F(SongsViewModelTest, FileSystemListsFilterWithoutResorting)
