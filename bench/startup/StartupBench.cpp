@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -100,10 +101,11 @@ QList<QByteArray> environmentWith(const QMap<QByteArray, QByteArray>& overrides)
     return entries;
 }
 
-// Starts `program` in `home` and reads its stamps until every one of `wanted` has come, then ends
-// it. None when it ends first or takes longer than a minute.
-std::optional<Run> launch(const QByteArray& program, const QByteArray& home, const QList<QByteArray>& wanted)
+// Starts `command` (a program and its arguments) in `home` and reads its stamps until every one of
+// `wanted` has come, then ends it. None when it ends first or takes longer than a minute.
+std::optional<Run> launch(const QList<QByteArray>& command, const QString& home, const QList<QByteArray>& wanted)
 {
+    const QByteArray& program = command.constFirst();
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0)
         return std::nullopt;
@@ -111,17 +113,20 @@ std::optional<Run> launch(const QByteArray& program, const QByteArray& home, con
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, channel[1], STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const QList<QByteArray> environment = environmentWith(
-        { { "TUNEVALE_HOME", home }, { "TUNEVALE_FRAME_STAMPS", "1" }, { "TUNEVALE_AUDIO_OUTPUT", "null" } });
+    const QList<QByteArray> environment = environmentWith({ { "TUNEVALE_HOME", QFile::encodeName(home) },
+        { "TUNEVALE_FRAME_STAMPS", "1" }, { "TUNEVALE_AUDIO_OUTPUT", "null" } });
     std::vector<char*> envp;
     for (const QByteArray& entry : environment)
         envp.push_back(const_cast<char*>(entry.constData()));
     envp.push_back(nullptr);
-    char* argv[] = { const_cast<char*>(program.constData()), nullptr };
+    std::vector<char*> argv;
+    for (const QByteArray& argument : command)
+        argv.push_back(const_cast<char*>(argument.constData()));
+    argv.push_back(nullptr);
 
     const qint64 start = monotonicNanoseconds();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(channel[1]);
     if (spawned != 0) {
@@ -219,6 +224,48 @@ void printHeader(const char* title)
 {
     std::printf("%s\n  %-44s %8s %8s %8s\n", title, "ms from the start of the process", "min", "median", "max");
 }
+
+// Builds the song records of every song under `folder` as the Songs list does; in a new process
+// FFmpeg is loaded on the first file, as in the app.
+double millisecondsBuildingRecords(const QString& folder)
+{
+    SongMetadataCache::shared().removeAll();
+    const qint64 start = monotonicNanoseconds();
+    [[maybe_unused]] const QList<songInfoModel> records = allSongs(folder);
+    return static_cast<double>(monotonicNanoseconds() - start) / 1e6;
+}
+
+// The same in a process of its own, as the app builds them after its start.
+double millisecondsBuildingRecordsInANewProcess(const QString& folder)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--build-records"), folder });
+    process.waitForFinished(-1);
+    return process.readAllStandardOutput().trimmed().toDouble();
+}
+
+// One of the programs started alternately, and what its first frames took.
+struct Program {
+    const char* name;
+    QList<QByteArray> command;
+    Series frame;
+    Series cpu;
+    Series faults;
+    int libraries = 0;
+
+    bool runIn(const QString& home)
+    {
+        const auto run = launch(command, home, { firstFrame });
+        if (!run)
+            return false;
+        frame.values.append(run->milestones[firstFrame]);
+        cpu.values.append(run->cpu);
+        faults.values.append(run->faults);
+        libraries = run->libraries;
+        return true;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -228,18 +275,25 @@ int main(int argc, char** argv)
     parser.setApplicationDescription(QStringLiteral("Start-up benchmark"));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("app"), QStringLiteral("The app's executable"));
-    parser.addPositionalArgument(QStringLiteral("bare"), QStringLiteral("The bare window's executable"));
+    parser.addPositionalArgument(QStringLiteral("reference"), QStringLiteral("The reference windows' executable"));
     parser.addPositionalArgument(QStringLiteral("library"), QStringLiteral("Folder of the generated library"));
     const QCommandLineOption runsOption(
         QStringLiteral("runs"), QStringLiteral("Timed runs of each program"), QStringLiteral("count"), "10");
     const QCommandLineOption songsOption(QStringLiteral("songs"),
         QStringLiteral("Songs in the library; 0 times the first frame only"), QStringLiteral("count"), "5000");
-    parser.addOptions({ runsOption, songsOption });
+    const QCommandLineOption recordsOption(QStringLiteral("build-records"),
+        QStringLiteral("Only print the milliseconds building the song records of a folder takes"),
+        QStringLiteral("folder"));
+    parser.addOptions({ runsOption, songsOption, recordsOption });
     parser.process(application);
+    if (parser.isSet(recordsOption)) {
+        std::printf("%.1f\n", millisecondsBuildingRecords(parser.value(recordsOption)));
+        return 0;
+    }
     if (parser.positionalArguments().size() != 3)
         parser.showHelp(2);
     const QByteArray app = QFile::encodeName(QFileInfo(parser.positionalArguments()[0]).absoluteFilePath());
-    const QByteArray bare = QFile::encodeName(QFileInfo(parser.positionalArguments()[1]).absoluteFilePath());
+    const QByteArray reference = QFile::encodeName(QFileInfo(parser.positionalArguments()[1]).absoluteFilePath());
     const QString library = QDir(parser.positionalArguments()[2]).absolutePath();
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const int songs = parser.value(songsOption).toInt();
@@ -252,52 +306,44 @@ int main(int argc, char** argv)
     if (songs > 0 && (!ensureLibrary(library, songs) || !fillSongStore(libraryHome, library)))
         return 1;
 
+    Program programs[] = {
+        { "bare Qt Quick window", { reference, "bare" }, {}, {}, {} },
+        { "Qt Quick Controls screen (peer)", { reference, "controls" }, {}, {}, {} },
+        { "Tunevale", { app }, {}, {}, {} },
+    };
+    Program& bare = programs[0];
+    Program& peer = programs[1];
+    Program& tunevale = programs[2];
     // Untimed: fills the page cache and lets the app set up its homes.
-    if (!launch(bare, QFile::encodeName(emptyHome), { firstFrame })
-        || !launch(app, QFile::encodeName(emptyHome), { firstFrame })
-        || (songs > 0 && !launch(app, QFile::encodeName(libraryHome), { firstFrame, songsShown })))
-        return 1;
-
-    Series bareFrame { "bare Qt Quick window, first frame", {} };
-    Series appFrame { "Tunevale, first frame", {} };
-    Series bareCpu { "bare window, processor time (ms, all threads)", {} };
-    Series appCpu { "Tunevale, processor time (ms, all threads)", {} };
-    Series bareFaults { "bare window, minor page faults", {} };
-    Series appFaults { "Tunevale, minor page faults", {} };
-    int bareLibraries = 0;
-    int appLibraries = 0;
-    for (int i = 0; i < runs; ++i) {
-        const auto bareRun = launch(bare, QFile::encodeName(emptyHome), { firstFrame });
-        const auto appRun = launch(app, QFile::encodeName(emptyHome), { firstFrame });
-        if (!bareRun || !appRun)
+    for (const Program& program : programs) {
+        if (!launch(program.command, emptyHome, { firstFrame }))
             return 1;
-        bareFrame.values.append(bareRun->milestones[firstFrame]);
-        appFrame.values.append(appRun->milestones[firstFrame]);
-        bareCpu.values.append(bareRun->cpu);
-        appCpu.values.append(appRun->cpu);
-        bareFaults.values.append(bareRun->faults);
-        appFaults.values.append(appRun->faults);
-        bareLibraries = bareRun->libraries;
-        appLibraries = appRun->libraries;
+    }
+    if (songs > 0 && !launch(tunevale.command, libraryHome, { firstFrame, songsShown }))
+        return 1;
+    for (int i = 0; i < runs; ++i) {
+        for (Program& program : programs) {
+            if (!program.runIn(emptyHome))
+                return 1;
+        }
     }
 
     const QString store = libraryHome + QStringLiteral("/Documents/Transfer");
     Series libraryFrame { "Tunevale, first frame", {} };
     Series listShown { "Tunevale, Songs list shown", {} };
     Series listAfterFrame { "Songs list shown, after the first frame", {} };
-    Series recordBuild { "song records built in one thread (reference)", {} };
-    qsizetype listed = 0;
+    Series recordBuild { "song records built, new process (reference)", {} };
+    Series warmRecordBuild { "song records built, FFmpeg already loaded", {} };
+    const qsizetype listed = walk(store).size();
     for (int i = 0; songs > 0 && i < runs; ++i) {
-        const auto run = launch(app, QFile::encodeName(libraryHome), { firstFrame, songsShown });
+        const auto run = launch(tunevale.command, libraryHome, { firstFrame, songsShown });
         if (!run)
             return 1;
         libraryFrame.values.append(run->milestones[firstFrame]);
         listShown.values.append(run->milestones[songsShown]);
         listAfterFrame.values.append(run->milestones[songsShown] - run->milestones[firstFrame]);
-        SongMetadataCache::shared().removeAll();
-        const qint64 start = monotonicNanoseconds();
-        listed = allSongs(store).size();
-        recordBuild.values.append(static_cast<double>(monotonicNanoseconds() - start) / 1e6);
+        recordBuild.values.append(millisecondsBuildingRecordsInANewProcess(store));
+        warmRecordBuild.values.append(millisecondsBuildingRecords(store));
     }
 
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -305,17 +351,22 @@ int main(int argc, char** argv)
         platform.isEmpty() ? "default" : platform.constData(),
         qEnvironmentVariableIsEmpty("DISPLAY") ? "" : qPrintable(QStringLiteral(" on DISPLAY ") + qgetenv("DISPLAY")),
         runs);
-    printHeader("Empty library");
-    printSeries(bareFrame);
-    printSeries(appFrame);
-    std::printf("  first frame, app / bare window (medians)     %6.2f  (target 1.5)\n",
-        median(appFrame.values) / median(bareFrame.values));
-    std::printf("  at the first frame, for what limits it:\n");
-    printSeries(bareCpu);
-    printSeries(appCpu);
-    printSeries(bareFaults);
-    printSeries(appFaults);
-    std::printf("  shared libraries mapped                      app %d, bare window %d\n", appLibraries, bareLibraries);
+    printHeader("First frame, empty library");
+    for (const Program& program : programs)
+        printSeries({ program.name, program.frame.values });
+    std::printf("  Tunevale / bare window (medians)             %6.2f  (target 1.5)\n",
+        median(tunevale.frame.values) / median(bare.frame.values));
+    std::printf("  Tunevale / peer screen (medians)             %6.2f\n",
+        median(tunevale.frame.values) / median(peer.frame.values));
+    std::printf("  what limits it, at the first frame:\n");
+    std::printf("  %-44s %8s %8s %8s\n", "processor time (ms, all threads)", "min", "median", "max");
+    for (const Program& program : programs)
+        printSeries({ program.name, program.cpu.values });
+    std::printf("  %-44s %8s %8s %8s\n", "minor page faults", "min", "median", "max");
+    for (const Program& program : programs)
+        printSeries({ program.name, program.faults.values });
+    std::printf("  shared libraries mapped: bare window %d, peer screen %d, Tunevale %d\n", bare.libraries,
+        peer.libraries, tunevale.libraries);
     if (songs == 0)
         return 0;
     std::printf("\n");
@@ -324,6 +375,7 @@ int main(int argc, char** argv)
     printSeries(listShown);
     printSeries(listAfterFrame);
     printSeries(recordBuild);
+    printSeries(warmRecordBuild);
     std::printf("  list after first frame / record build        %6.2f  (target 1.3)\n",
         median(listAfterFrame.values) / median(recordBuild.values));
     return 0;
