@@ -56,9 +56,13 @@ QString writeAudioFixture(const QString& path, const AudioFixture& fixture)
     if (const int made = output.create(path); made < 0)
         return ffmpegError("no container for this name", made);
 
-    const AVCodec* codec = avcodec_find_encoder(output.context()->oformat->audio_codec);
-    if (!codec)
-        return QStringLiteral("no encoder for %1").arg(QString::fromLatin1(output.context()->oformat->name));
+    const AVCodec* codec = fixture.encoder.isEmpty()
+        ? avcodec_find_encoder(output.context()->oformat->audio_codec)
+        : avcodec_find_encoder_by_name(fixture.encoder.toLatin1().constData());
+    if (!codec) {
+        return QStringLiteral("no encoder for %1")
+            .arg(fixture.encoder.isEmpty() ? QString::fromLatin1(output.context()->oformat->name) : fixture.encoder);
+    }
     AVChannelLayout layout;
     av_channel_layout_default(&layout, fixture.channels);
     const bool lossy = avcodec_descriptor_get(codec->id)->props & AV_CODEC_PROP_LOSSY;
