@@ -64,7 +64,7 @@ QVariantList DropboxFolderViewModel::entriesValue() const
 
 QVariant DropboxFolderViewModel::errorMessageValue() const
 {
-    return errorMessage_ ? QVariant(*errorMessage_) : QVariant();
+    return errorMessage_ ? QVariant(*errorMessage_) : QVariant::fromValue(nullptr);
 }
 
 void DropboxFolderViewModel::setPath(const QString& path)

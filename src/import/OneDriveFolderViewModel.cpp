@@ -41,7 +41,7 @@ QVariantList OneDriveFolderViewModel::entriesValue() const
 
 QVariant OneDriveFolderViewModel::errorMessageValue() const
 {
-    return errorMessage_ ? QVariant(*errorMessage_) : QVariant();
+    return errorMessage_ ? QVariant(*errorMessage_) : QVariant::fromValue(nullptr);
 }
 
 void OneDriveFolderViewModel::setItemId(const QString& itemId)

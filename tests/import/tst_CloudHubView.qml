@@ -108,6 +108,9 @@ Item {
             screen = showTop("OneDriveView")
             compare(screen.title, "OneDrive")
             compare(screen.itemId, "root")
+            tryCompare(cloud, "pagesOpened", 1, 3000, "the OneDrive sign-in page")
+            compare(item("loadingOverlay", screen).visible, true)
+            compare(item("errorGroup", screen).visible, false)
             back()
 
             // Offline, the Drive capsule still signs in; the row says what it needs and opens nothing.
