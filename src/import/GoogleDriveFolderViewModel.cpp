@@ -28,11 +28,11 @@ QString driveDestinationName(const QString& name)
 }
 
 GoogleDriveFolderViewModel::GoogleDriveFolderViewModel(QObject* parent)
-    : QObject(parent)
+    : CloudFolderModel(parent)
 { }
 
 GoogleDriveFolderViewModel::GoogleDriveFolderViewModel(const QString& folderId, QObject* parent)
-    : QObject(parent)
+    : CloudFolderModel(parent)
 {
     setFolderId(folderId);
 }
@@ -126,28 +126,4 @@ void GoogleDriveFolderViewModel::download(const QString& id)
             return;
         }
     }
-}
-
-bool GoogleDriveFolderViewModel::isAlreadyDownloaded(const QString& destinationName) const
-{
-    return ::isAlreadyDownloaded(destinationName);
-}
-
-void GoogleDriveFolderViewModel::setIsLoading(bool value)
-{
-    if (isLoading_ == value)
-        return;
-    isLoading_ = value;
-    emit isLoadingChanged();
-}
-
-void GoogleDriveFolderViewModel::setProgressText(const QString& name, std::optional<QString> text)
-{
-    if (text ? downloadProgressText_.value(name) == *text : !downloadProgressText_.contains(name))
-        return;
-    if (text)
-        downloadProgressText_.insert(name, *text);
-    else
-        downloadProgressText_.remove(name);
-    emit downloadProgressTextChanged();
 }
