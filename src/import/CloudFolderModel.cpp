@@ -4,7 +4,7 @@
 
 QVariant CloudFolderModel::errorMessageValue() const
 {
-    return errorMessage_ ? QVariant(*errorMessage_) : QVariant();
+    return errorMessage_ ? QVariant(*errorMessage_) : QVariant::fromValue(nullptr);
 }
 
 bool CloudFolderModel::isAlreadyDownloaded(const QString& name) const

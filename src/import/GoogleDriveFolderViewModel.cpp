@@ -43,7 +43,7 @@ QVariantList GoogleDriveFolderViewModel::filesValue() const
     for (const DriveFile& file : files_) {
         list.append(QVariantMap {
             { QStringLiteral("id"), file.id.value_or(QString()) },
-            { QStringLiteral("name"), file.name ? QVariant(*file.name) : QVariant() },
+            { QStringLiteral("name"), file.name ? QVariant(*file.name) : QVariant::fromValue(nullptr) },
             { QStringLiteral("isFolder"), file.mimeType == folderMimeType },
             { QStringLiteral("subtitle"),
                 ByteCountFormatter::fileSizeText(quint64(qMax<qint64>(0, file.size.value_or(0)))) },
