@@ -4,6 +4,7 @@
 #include "import/OneDriveAuth.h"
 #include "platform/core/Scheduler.h"
 
+#include <QDir>
 #include <QPointer>
 
 CloudHubViewModel::CloudHubViewModel(QObject* parent)
@@ -37,6 +38,11 @@ void CloudHubViewModel::init()
             if (self)
                 self->setIsDropboxLoggedIn(true);
         });
+}
+
+QUrl CloudHubViewModel::fileImporterFolder()
+{
+    return QUrl::fromLocalFile(QDir::homePath());
 }
 
 void CloudHubViewModel::setShowFileImporter(bool show)

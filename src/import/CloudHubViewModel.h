@@ -9,6 +9,7 @@
 #include "platform/core/NotificationCenter.h"
 
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -26,6 +27,8 @@ class CloudHubViewModel : public QObject {
     Q_PROPERTY(LocalImportManager* importManager READ importManager CONSTANT)
     Q_PROPERTY(MusicLibraryAccess* musicLibrary READ musicLibrary CONSTANT)
     Q_PROPERTY(bool showFileImporter READ showFileImporter WRITE setShowFileImporter NOTIFY showFileImporterChanged)
+    // Where the file picker opens: the user's home, not whatever folder the app was started in.
+    Q_PROPERTY(QUrl fileImporterFolder READ fileImporterFolder CONSTANT)
     Q_PROPERTY(bool isDropboxLoggedIn READ isDropboxLoggedIn NOTIFY isDropboxLoggedInChanged)
     Q_PROPERTY(bool isGoogleDriveLoggedIn READ isGoogleDriveLoggedIn NOTIFY isGoogleDriveLoggedInChanged)
     Q_PROPERTY(bool isOneDriveLoggedIn READ isOneDriveLoggedIn NOTIFY isOneDriveLoggedInChanged)
@@ -45,6 +48,7 @@ public:
     [[nodiscard]] MusicLibraryAccess* musicLibrary() { return &musicLibrary_; }
     [[nodiscard]] bool showFileImporter() const { return showFileImporter_; }
     void setShowFileImporter(bool show);
+    [[nodiscard]] static QUrl fileImporterFolder();
     [[nodiscard]] bool isDropboxLoggedIn() const { return isDropboxLoggedIn_; }
     [[nodiscard]] bool isGoogleDriveLoggedIn() const { return googleDrive_.isGoogleDriveLoggedIn(); }
     [[nodiscard]] bool isOneDriveLoggedIn() const { return isOneDriveLoggedIn_; }

@@ -13,6 +13,7 @@ Item {
     FileDialog {
         objectName: "audioFilePicker"
         fileMode: FileDialog.OpenFiles
+        currentFolder: localImport.viewModel.fileImporterFolder
         nameFilters: ["Audio files (*.mp3 *.m4a *.aac *.wav *.flac *.aiff *.aif *.caf *.ac3 *.au *.w64 *.ogg *.opus *.wma)", "All files (*)"]
         visible: localImport.viewModel.showFileImporter
         onAccepted: {

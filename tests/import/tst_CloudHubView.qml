@@ -131,6 +131,8 @@ Item {
             mouseClick(item("filesCard"))
             const picker = item("audioFilePicker")
             tryCompare(picker, "visible", true)
+            // The user's home, not the folder the app happened to be started from.
+            compare(String(picker.currentFolder), String(tab.viewModel.fileImporterFolder))
             picker.reject()
             verify(!tab.viewModel.showFileImporter)
 
