@@ -11,6 +11,7 @@
 #include "store/TransferFolder.h"
 #include "support/FakeGoogleServer.h"
 #include "support/RecordingUrlOpener.h"
+#include "support/StreamedAnswer.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -195,12 +196,13 @@ TEST_F(GoogleDrive, DownloadsUnderTheNamesLastPartWithProgressAgainstTheListedSi
     signedIn();
     listing(entry("1", "a/b.mp3", "audio/mpeg", "4") + "," + entry("2", ".", "audio/mpeg") + ","
         + entry("3", "..", "audio/mpeg") + "," + entry("4", "x/", "audio/mpeg") + ","
-        + entry("5", "gone.mp3", "audio/mpeg") + "," + entry("6", "nosize.mp3", "audio/mpeg", "0"));
+        + entry("5", "gone.mp3", "audio/mpeg") + "," + entry("6", "nosize.mp3", "audio/mpeg", "0") + ","
+        + entry("7", "cut.mp3", "audio/mpeg"));
     // Longer than the listed 4 bytes.
     fake.files["1"] = [](const HttpRequest&) { return HttpResponse::text(200, QByteArray(12, 'x')); };
     GoogleDriveFolderViewModel model("root");
     loadAndWait(model);
-    ASSERT_EQ(model.files().size(), 6);
+    ASSERT_EQ(model.files().size(), 7);
     EXPECT_EQ(model.filesValue().first().toMap().value("destinationName"), "b.mp3");
 
     QStringList texts;
@@ -225,6 +227,18 @@ TEST_F(GoogleDrive, DownloadsUnderTheNamesLastPartWithProgressAgainstTheListedSi
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
     EXPECT_EQ(fake.calls().last(), "get:5?alt=media");
     EXPECT_EQ(transferContents(), QStringList({ "b.mp3" }));
+
+    // An answer that breaks off leaves the earlier copy as it was.
+    QFile earlier(transfer() + "/cut.mp3");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("old");
+    earlier.close();
+    fake.files["7"] = [](const HttpRequest&) { return streamedAnswer(3, true, 8 * 1024); };
+    model.download(QString("7"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
+    EXPECT_EQ(transferContents(), QStringList({ "b.mp3", "cut.mp3" }));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "old");
 }
 
 TEST_F(GoogleDrive, AModelGoneAtCompletionWritesNothing)
