@@ -14,8 +14,10 @@
 #include "support/StreamedAnswer.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -249,10 +251,18 @@ TEST_F(GoogleDrive, AModelGoneAtCompletionWritesNothing)
     fake.files["1"] = [&](const HttpRequest&) { return HttpResponse::text(200, body); };
     auto model = std::make_unique<GoogleDriveFolderViewModel>("root");
     loadAndWait(*model);
+    bool answered = false;
+    QObject::connect(&google.session().network(), &QNetworkAccessManager::finished, [&] { answered = true; });
     model->download(QString("1"));
     model.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.calls().last() == "get:1?alt=media"; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }));
+    EXPECT_EQ(fake.calls().last(), "get:1?alt=media");
+
+    // Downloads are written one after the other: once a later one is over, so is the first.
+    bool later = false;
+    delegate.googleAPIs->service->downloadMedia(
+        "1", home.path() + "/later.mp3", std::make_shared<int>(), [](qint64) {}, [&](bool) { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }));
     EXPECT_EQ(transferContents(), QStringList());
 }
 
@@ -277,7 +287,8 @@ TEST_F(GoogleDrive, HubRowAndButtonFollowTheDriveClient)
     hub.openDrive();
     answerPage(QByteArray("openid email"));
     answerPage(std::nullopt);
-    QTest::qWait(100);
+    // The refusal is answered through the event queue.
+    QCoreApplication::processEvents();
     EXPECT_EQ(delegate.googleAPIs, nullptr);
     EXPECT_FALSE(hub.isGoogleDriveLoggedIn());
     EXPECT_NE(google.currentUser(), nullptr);
@@ -320,7 +331,8 @@ TEST_F(GoogleDrive, ARestoreInstallsAClientWithoutTestingScopesAndPushesNothing)
         GoogleSignInClient nobody;
         GoogleSignInClient::setShared(&nobody);
         hub.restorePreviousSignIn();
-        QTest::qWait(50);
+        // Nothing to restore is answered through the event queue.
+        QCoreApplication::processEvents();
         GoogleSignInClient::setShared(&google);
     }
     EXPECT_EQ(delegate.googleAPIs, nullptr);

@@ -117,9 +117,11 @@ TEST_F(TrackingManagerTest, PromptAnswersFromItsButtons)
     request();
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->property("opened").toBool(); }));
     EXPECT_EQ(PresentationStack::shared().topMostViewController(), window->contentItem());
+    // A prompt that began to close would no longer count as opened.
     QTest::keyClick(window, Qt::Key_Escape);
-    QTest::qWait(50);
-    EXPECT_TRUE(prompt->property("visible").toBool());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompt->property("opened").toBool());
+    EXPECT_TRUE(answers.isEmpty());
 
     QQuickItem* allow = findItem(prompt->property("contentItem").value<QQuickItem*>(), "alertButton_Allow");
     ASSERT_NE(allow, nullptr);
