@@ -16,7 +16,7 @@
 class GoogleDriveFolderViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // Each entry: id, name (null when absent), isFolder, subtitle (the size), destinationName.
+    // Each entry: id, name (null when absent), isFolder, subtitle (a file's size), destinationName.
     Q_PROPERTY(QVariantList files READ filesValue NOTIFY filesChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
     Q_PROPERTY(QVariantMap downloadProgressText READ downloadProgressText NOTIFY downloadProgressTextChanged)
