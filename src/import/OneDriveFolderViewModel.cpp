@@ -166,11 +166,6 @@ void OneDriveFolderViewModel::setErrorMessage(std::optional<QString> message)
 
 void OneDriveFolderViewModel::setProgressText(const QString& name, std::optional<QString> text)
 {
-    if (text ? downloadProgressText_.value(name) == *text : !downloadProgressText_.contains(name))
-        return;
-    if (text)
-        downloadProgressText_.insert(name, *text);
-    else
-        downloadProgressText_.remove(name);
-    emit downloadProgressTextChanged();
+    if (updateDownloadProgressText(downloadProgressText_, name, text))
+        emit downloadProgressTextChanged();
 }
