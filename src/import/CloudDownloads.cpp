@@ -37,17 +37,6 @@ QString downloadProgressText(qint64 written, qint64 expected)
     return percentCompleteText(qint64(float(written) / float(expected) * 100.0f));
 }
 
-bool updateDownloadProgressText(QVariantMap& texts, const QString& name, const std::optional<QString>& text)
-{
-    if (text ? texts.value(name) == *text : !texts.contains(name))
-        return false;
-    if (text)
-        texts.insert(name, *text);
-    else
-        texts.remove(name);
-    return true;
-}
-
 bool isDownloadableName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/');

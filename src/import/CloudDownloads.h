@@ -2,9 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
-
-#include <optional>
 
 // The audio extensions a cloud listing keeps, lower case. Not the song store's own list: a
 // downloaded .ogg or .wma reaches the Transfer folder without showing in the song lists.
@@ -20,8 +17,5 @@ inline const QStringList audioFileExtensions { QStringLiteral("mp3"), QStringLit
 [[nodiscard]] QString downloadProgressText(double fractionCompleted);
 // The same from the bytes written of those expected, computed in single precision.
 [[nodiscard]] QString downloadProgressText(qint64 written, qint64 expected);
-// Puts `name`'s progress text into `texts`, or takes it out when there is none; true when that
-// changed the map.
-bool updateDownloadProgressText(QVariantMap& texts, const QString& name, const std::optional<QString>& text);
 // Whether a name from a cloud listing may become a file name in the Transfer folder.
 [[nodiscard]] bool isDownloadableName(const QString& name);

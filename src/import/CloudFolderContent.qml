@@ -12,13 +12,11 @@ Item {
 
     required property var viewModel
     property var entries: viewModel.entries
-    // A model that fails silently has no errorMessage and so no error group.
-    property bool showsErrors: true
     property string errorButtonTitle
     // The entry field that names a row, and the one isAlreadyDownloaded takes.
     property string rowNameRole: "name"
     property string downloadNameRole: "name"
-    readonly property bool failed: showsErrors && viewModel.errorMessage !== null
+    readonly property bool failed: viewModel.errorMessage !== null
 
     signal errorButtonClicked()
     signal folderClicked(var entry)

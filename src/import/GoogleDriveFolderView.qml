@@ -32,8 +32,6 @@ NavigationPage {
             Layout.fillHeight: true
             viewModel: screen.viewModel
             entries: screen.viewModel.files
-            // A listing that fails leaves the list as it was, without a word.
-            showsErrors: false
             rowNameRole: "id"
             downloadNameRole: "destinationName"
             onFolderClicked: entry => screen.openFolder(entry.id, entry.name)

@@ -28,11 +28,11 @@ QString driveDestinationName(const QString& name)
 }
 
 GoogleDriveFolderViewModel::GoogleDriveFolderViewModel(QObject* parent)
-    : QObject(parent)
+    : CloudFolderModel(parent)
 { }
 
 GoogleDriveFolderViewModel::GoogleDriveFolderViewModel(const QString& folderId, QObject* parent)
-    : QObject(parent)
+    : CloudFolderModel(parent)
 {
     setFolderId(folderId);
 }
@@ -44,10 +44,10 @@ QVariantList GoogleDriveFolderViewModel::filesValue() const
         const bool isFolder = file.mimeType == folderMimeType;
         list.append(QVariantMap {
             { QStringLiteral("id"), file.id.value_or(QString()) },
-            { QStringLiteral("name"), file.name ? QVariant(*file.name) : QVariant() },
+            { QStringLiteral("name"), file.name ? QVariant(*file.name) : QVariant::fromValue(nullptr) },
             { QStringLiteral("isFolder"), isFolder },
             { QStringLiteral("subtitle"),
-                isFolder ? QVariant()
+                isFolder ? QVariant::fromValue(nullptr)
                          : ByteCountFormatter::fileSizeText(quint64(qMax<qint64>(0, file.size.value_or(0)))) },
             { QStringLiteral("destinationName"), driveDestinationName(file.name.value_or(QString())) },
         });
@@ -128,23 +128,4 @@ void GoogleDriveFolderViewModel::download(const QString& id)
             return;
         }
     }
-}
-
-bool GoogleDriveFolderViewModel::isAlreadyDownloaded(const QString& destinationName) const
-{
-    return ::isAlreadyDownloaded(destinationName);
-}
-
-void GoogleDriveFolderViewModel::setIsLoading(bool value)
-{
-    if (isLoading_ == value)
-        return;
-    isLoading_ = value;
-    emit isLoadingChanged();
-}
-
-void GoogleDriveFolderViewModel::setProgressText(const QString& name, std::optional<QString> text)
-{
-    if (updateDownloadProgressText(downloadProgressText_, name, text))
-        emit downloadProgressTextChanged();
 }

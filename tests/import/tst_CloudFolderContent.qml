@@ -31,14 +31,13 @@ Item {
         }
     }
 
-    // Google Drive: files keyed by id, saved under a name of their own, a failed listing silent.
+    // Google Drive: files keyed by id, saved under a name of their own; its listing never fails aloud.
     Component {
         id: driveContent
 
         CloudFolderContent {
             anchors.fill: parent
             entries: viewModel.files
-            showsErrors: false
             rowNameRole: "id"
             downloadNameRole: "destinationName"
             viewModel: QtObject {
@@ -49,6 +48,7 @@ Item {
                     { id: "4", name: "c.mp3", isFolder: false, subtitle: "2 KB", destinationName: "c.mp3" },
                 ]
                 property bool isLoading: true
+                property var errorMessage: null
                 property var downloadProgressText: ({ "c.mp3": "0% Complete" })
                 function isAlreadyDownloaded(name) { return name === "b.mp3" }
             }

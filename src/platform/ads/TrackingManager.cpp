@@ -1,5 +1,6 @@
 #include "platform/ads/TrackingManager.h"
 
+#include "platform/core/Scheduler.h"
 #include "platform/core/UserDefaults.h"
 
 #include <QQmlEngine>
@@ -14,7 +15,10 @@ TrackingManager::TrackingManager()
     : prompt_(AuthorizationStatus::NotDetermined, PermissionPrompt<AuthorizationStatus>::Delivery::AtOnce,
         { [this] { return trackingAuthorizationStatus(); },
             [](bool allowed) { UserDefaults::standard().setValue(statusKey, allowed ? authorized : denied); },
-            [this] { emit promptVisibleChanged(); } })
+            [this] { emit promptVisibleChanged(); },
+            [](std::function<void()> work) {
+                Scheduler::shared().schedule(std::chrono::milliseconds(0), std::move(work));
+            } })
 { }
 
 TrackingManager& TrackingManager::shared()

@@ -3,6 +3,7 @@
 #include "platform/core/UserDefaults.h"
 
 #include <QQmlEngine>
+#include <QTimer>
 
 namespace {
 const QString statusKey = QStringLiteral("MediaLibraryAuthorizationStatus");
@@ -14,7 +15,8 @@ MediaLibraryAuthorization::MediaLibraryAuthorization()
             [this](bool allowed) {
                 setAuthorizationStatus(allowed ? AuthorizationStatus::authorized : AuthorizationStatus::denied);
             },
-            [this] { emit promptVisibleChanged(); } })
+            [this] { emit promptVisibleChanged(); },
+            [this](std::function<void()> work) { QTimer::singleShot(0, this, std::move(work)); } })
 {
     connect(&UserDefaults::standard(), &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == statusKey)

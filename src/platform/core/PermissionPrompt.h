@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/core/Scheduler.h"
-
-#include <chrono>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -21,6 +18,8 @@ public:
         std::function<void(bool allowed)> keep;
         // Told each time the prompt shows or goes.
         std::function<void()> visibilityChanged;
+        // Runs work later on the main thread.
+        std::function<void(std::function<void()>)> later;
     };
 
     PermissionPrompt(Status undecided, Delivery delivery, Owner owner)
@@ -34,8 +33,7 @@ public:
     {
         const Status status = owner_.status();
         if (status != undecided_) {
-            Scheduler::shared().schedule(
-                std::chrono::milliseconds(0), [handler = std::move(handler), status] { handler(status); });
+            owner_.later([handler = std::move(handler), status] { handler(status); });
             return;
         }
         waiting_.push_back(std::move(handler));
@@ -60,7 +58,7 @@ public:
         if (delivery_ == Delivery::AtOnce)
             deliver();
         else
-            Scheduler::shared().schedule(std::chrono::milliseconds(0), std::move(deliver));
+            owner_.later(std::move(deliver));
     }
 
 private:
