@@ -41,12 +41,14 @@ QVariantList GoogleDriveFolderViewModel::filesValue() const
 {
     QVariantList list;
     for (const DriveFile& file : files_) {
+        const bool isFolder = file.mimeType == folderMimeType;
         list.append(QVariantMap {
             { QStringLiteral("id"), file.id.value_or(QString()) },
             { QStringLiteral("name"), file.name ? QVariant(*file.name) : QVariant::fromValue(nullptr) },
-            { QStringLiteral("isFolder"), file.mimeType == folderMimeType },
+            { QStringLiteral("isFolder"), isFolder },
             { QStringLiteral("subtitle"),
-                ByteCountFormatter::fileSizeText(quint64(qMax<qint64>(0, file.size.value_or(0)))) },
+                isFolder ? QVariant::fromValue(nullptr)
+                         : ByteCountFormatter::fileSizeText(quint64(qMax<qint64>(0, file.size.value_or(0)))) },
             { QStringLiteral("destinationName"), driveDestinationName(file.name.value_or(QString())) },
         });
     }

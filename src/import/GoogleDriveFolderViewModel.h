@@ -16,7 +16,7 @@
 class GoogleDriveFolderViewModel : public CloudFolderModel {
     Q_OBJECT
     QML_ELEMENT
-    // Each entry: id, name (null when absent), isFolder, subtitle (the size), destinationName.
+    // Each entry: id, name (null when absent), isFolder, subtitle (a file's size), destinationName.
     Q_PROPERTY(QVariantList files READ filesValue NOTIFY filesChanged)
     // Fixed once set: QML makes the model with it.
     Q_PROPERTY(QString folderId READ folderId WRITE setFolderId NOTIFY folderIdChanged REQUIRED)

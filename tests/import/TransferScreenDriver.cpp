@@ -20,6 +20,7 @@
 #include "platform/ads/TrackingManager.h"
 #include "platform/core/UserDefaults.h"
 #include "playback/PlayerEnvironment.h"
+#include "support/VisualChild.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -59,23 +60,11 @@ void waitFor(const QString& what, const std::function<bool()>& done)
         fail(QStringLiteral("timed out waiting for ") + what);
 }
 
-// Searches the items as they are drawn, where list rows are too.
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QQuickItem* find(QQuickWindow& window, const QString& name, QQuickItem* within = nullptr)
 {
     QQuickItem* found = nullptr;
     waitFor(name, [&] {
-        found = findItem(within ? within : window.contentItem(), name);
+        found = visualChild(within ? within : window.contentItem(), name);
         return found && found->isVisible() && found->width() > 0;
     });
     return found;

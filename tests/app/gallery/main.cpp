@@ -27,6 +27,7 @@
 #include "support/FakeDropboxClients.h"
 #include "support/ManualAnimationDriver.h"
 #include "support/ScreenshotApp.h"
+#include "support/VisualChild.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -140,18 +141,6 @@ bool waitFor(const std::function<bool()>& ready)
 QQuickItem* child(QObject* root, const char* name)
 {
     return root->findChild<QQuickItem*>(QString::fromLatin1(name));
-}
-
-// The items a view makes from its delegate are only its visual children.
-QQuickItem* visualChild(QQuickItem* item, const QString& name)
-{
-    for (QQuickItem* childItem : item->childItems()) {
-        if (childItem->objectName() == name)
-            return childItem;
-        if (QQuickItem* found = visualChild(childItem, name))
-            return found;
-    }
-    return nullptr;
 }
 } // namespace
 
