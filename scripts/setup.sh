@@ -20,6 +20,8 @@ packages=(
   qtkeychain-qt6-dev
   libgtest-dev libgmock-dev
   chromium curl
+  # The command-line tools give the benchmarks their reference figures; the app never calls them.
+  ffmpeg
 )
 
 missing=()

@@ -7,11 +7,11 @@
 #include "store/songInfoModel.h"
 
 #include "ScanLibrary.h"
+#include "SecondsOf.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -28,14 +28,6 @@
 #include <functional>
 
 namespace {
-double secondsOf(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
-
 double bestOf(int runs, const std::function<void()>& work)
 {
     double best = secondsOf(work);

@@ -21,6 +21,8 @@ struct AttachedPicture {
 
 struct AudioFixture {
     double durationSeconds = 1.0;
+    // FFmpeg's name of the encoder; when empty, the container's default codec.
+    QString encoder {};
     double toneHz = 440.0;
     // When set, gives each sample (seconds from the start, channel) in place of the tone.
     std::function<float(double, int)> signal {};

@@ -22,6 +22,7 @@
 #include <optional>
 
 class AppOpenAd;
+class AudioOutputDevices;
 class FullScreenAd;
 class GoogleDriveAPI;
 
@@ -74,6 +75,10 @@ public:
     // player screen.
     void pauseAndPublish();
     void playAndPublish();
+    // Plays the held player when its song can sound: a player whose output device has gone is made
+    // anew, at the same place, for the device the system offers now; with no device left it stays
+    // paused. True when it plays.
+    bool resumePlayer();
     // The engine's playing flag, the one answer everywhere to whether the held song sounds: it
     // changes together with the player, and each change is posted for the screens and told to
     // the desktop.
@@ -117,6 +122,8 @@ public:
     static constexpr qint64 groupCount = 200;
     std::optional<Scheduler::TaskId> timer;
     std::unique_ptr<AudioPlayer> avPlayer;
+    // The output devices the system offers; without them every player is taken to sound.
+    QPointer<AudioOutputDevices> outputDevices;
     qint64 playScreen = 0;
     bool isRepeat = false;
     bool isShuffle = false;

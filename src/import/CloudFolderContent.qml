@@ -5,13 +5,18 @@ import Tunevale
 
 // The content of a cloud folder screen under its banner: the error group with its one button, or
 // the rows of folders and audio files with their downloads, or "No file found.". The model gives
-// entries (name, isFolder, and a folder's subtitle when it has one of its own), isLoading,
-// errorMessage, downloadProgressText and isAlreadyDownloaded(name).
+// entries (name, which may be null and hides the row, isFolder, and a subtitle when it has one of
+// its own), isLoading, errorMessage, downloadProgressText by name and isAlreadyDownloaded.
 Item {
     id: content
 
     required property var viewModel
+    property var entries: viewModel.entries
     property string errorButtonTitle
+    // The entry field that names a row, and the one isAlreadyDownloaded takes.
+    property string rowNameRole: "name"
+    property string downloadNameRole: "name"
+    readonly property bool failed: viewModel.errorMessage !== null
 
     signal errorButtonClicked()
     signal folderClicked(var entry)
@@ -22,7 +27,7 @@ Item {
         anchors.centerIn: parent
         width: parent.width
         spacing: 12
-        visible: content.viewModel.errorMessage !== null
+        visible: content.failed
 
         SystemImage {
             Layout.alignment: Qt.AlignHCenter
@@ -36,7 +41,7 @@ Item {
             Layout.fillWidth: true
             Layout.leftMargin: 16
             Layout.rightMargin: 16
-            text: content.viewModel.errorMessage ?? ""
+            text: content.failed ? content.viewModel.errorMessage : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
@@ -57,19 +62,19 @@ Item {
         objectName: "entryList"
         anchors.fill: parent
         clip: true
-        visible: content.viewModel.errorMessage === null
-                 && (content.viewModel.entries.length > 0 || content.viewModel.isLoading)
-        model: content.viewModel.entries
+        visible: !content.failed && (content.entries.length > 0 || content.viewModel.isLoading)
+        model: content.entries
 
         delegate: Item {
             id: row
 
             required property var modelData
-            readonly property string progress: content.viewModel.downloadProgressText[modelData.name] ?? ""
+            readonly property string progress: content.viewModel.downloadProgressText[row.modelData.name] ?? ""
 
-            objectName: "row:" + modelData.name
+            objectName: "row:" + row.modelData[content.rowNameRole]
             width: ListView.view.width
-            implicitHeight: rowContent.implicitHeight + 12
+            visible: row.modelData.name !== null
+            implicitHeight: row.visible ? rowContent.implicitHeight + 12 : 0
 
             RowLayout {
                 id: rowContent
@@ -80,8 +85,9 @@ Item {
                 MusicRow {
                     Layout.fillWidth: true
                     artwork: RowArtwork.asset(row.modelData.isFolder ? "Folder" : "songImage-1")
-                    title: row.modelData.name
-                    subtitle: row.modelData.isFolder ? (row.modelData.subtitle ?? "Folder") : row.progress
+                    title: row.modelData.name ?? ""
+                    subtitle: row.modelData.isFolder ? (row.modelData.subtitle ?? "Folder")
+                                                     : (row.progress || (row.modelData.subtitle ?? ""))
                     detail: ""
                     isPlayingIndicatorVisible: false
                 }
@@ -90,7 +96,7 @@ Item {
                     objectName: "downloadButton"
                     // Looked up again whenever a download's progress changes.
                     visible: !row.modelData.isFolder
-                             && (content.viewModel.downloadProgressText, !content.viewModel.isAlreadyDownloaded(row.modelData.name))
+                             && (content.viewModel.downloadProgressText, !content.viewModel.isAlreadyDownloaded(row.modelData[content.downloadNameRole]))
                     symbol: "arrow.down.circle"
                     onClicked: content.downloadClicked(row.modelData)
                 }
@@ -107,7 +113,7 @@ Item {
     Text {
         objectName: "emptyText"
         anchors.centerIn: parent
-        visible: content.viewModel.errorMessage === null && !list.visible
+        visible: !content.failed && !list.visible
         text: "No file found."
         color: SystemColors.secondaryLabel
     }

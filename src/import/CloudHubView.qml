@@ -5,11 +5,50 @@ import QtQuick.Templates as T
 import Tunevale
 
 // The Import tab: the import hub, root of the tab's one navigation stack, under the title
-// "Import". Its cards start the ways songs come in; the routes they push become screens in the
-// hub's destination builder alone. For now the hub offers the Wi-Fi transfer.
+// "Import". Its six cards start the ways songs come in; every route pushed from the hub or from a
+// folder screen becomes its screen in the hub's destination builder alone.
 NavigationStack {
     id: hub
     objectName: "CloudHubView"
+
+    readonly property CloudHubViewModel viewModel: hubModel
+
+    // The rounded, lightly shadowed card every row sits on.
+    component CardBackground: Item {
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: 2
+            anchors.bottomMargin: -2
+            radius: 14
+            color: Qt.rgba(0, 0, 0, 0.06)
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            color: SystemColors.secondarySystemGroupedBackground
+        }
+    }
+
+    // The row's text in the cards' font, then a chevron at the far end.
+    component CardLabel: RowLayout {
+        required property string text
+
+        Text {
+            Layout.fillWidth: true
+            text: parent.text
+            textFormat: Text.PlainText
+            font: Fonts.custom("Montserrat-SemiBold", 15)
+            color: SystemColors.label
+            elide: Text.ElideRight
+        }
+
+        SystemImage {
+            name: "chevron.right"
+            color: SystemColors.secondaryLabel
+            pointSize: 13
+        }
+    }
 
     // A card that is one button: its symbol in a soft accent circle, its text and a chevron.
     component ActionCard: T.AbstractButton {
@@ -18,27 +57,11 @@ NavigationStack {
         property string symbol
 
         Layout.fillWidth: true
-        implicitHeight: row.implicitHeight + 28
+        implicitHeight: implicitContentHeight + 28
         opacity: pressed ? 0.6 : 1
-
-        background: Item {
-            Rectangle {
-                anchors.fill: parent
-                anchors.topMargin: 2
-                anchors.bottomMargin: -2
-                radius: 14
-                color: Qt.rgba(0, 0, 0, 0.06)
-            }
-
-            Rectangle {
-                anchors.fill: parent
-                radius: 14
-                color: SystemColors.secondarySystemGroupedBackground
-            }
-        }
+        background: CardBackground {}
 
         contentItem: RowLayout {
-            id: row
             spacing: 12
 
             Rectangle {
@@ -56,20 +79,74 @@ NavigationStack {
                 }
             }
 
-            Text {
+            CardLabel {
                 Layout.fillWidth: true
+                Layout.rightMargin: 16
                 text: card.text
-                textFormat: Text.PlainText
-                font: Fonts.custom("Montserrat-SemiBold", 15)
-                color: SystemColors.label
-                elide: Text.ElideRight
+            }
+        }
+    }
+
+    // A service's card: the row that opens the service, and its Login/Logout capsule titled by
+    // `loggedIn`.
+    component ServiceCard: CardBackground {
+        id: service
+
+        required property string name
+        property bool loggedIn
+
+        signal opened()
+        signal signInClicked()
+
+        Layout.fillWidth: true
+        implicitHeight: Math.max(rowButton.implicitHeight, signIn.implicitHeight) + 28
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            spacing: 12
+
+            T.AbstractButton {
+                id: rowButton
+                objectName: service.objectName + "Row"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                implicitHeight: implicitContentHeight
+                opacity: pressed ? 0.6 : 1
+                onClicked: service.opened()
+
+                contentItem: CardLabel {
+                    text: service.name
+                }
             }
 
-            SystemImage {
-                Layout.rightMargin: 16
-                name: "chevron.right"
-                color: SystemColors.secondaryLabel
-                pointSize: 13
+            T.Button {
+                id: signIn
+                objectName: service.objectName + "SignIn"
+                text: service.loggedIn ? "Logout" : "Login"
+                font: Fonts.custom("Montserrat-SemiBold", 13)
+                leftPadding: 14
+                rightPadding: 14
+                topPadding: 7
+                bottomPadding: 7
+                implicitWidth: implicitContentWidth + leftPadding + rightPadding
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                opacity: down ? 0.6 : 1
+                onClicked: service.signInClicked()
+
+                background: Rectangle {
+                    radius: height / 2
+                    color: service.loggedIn ? SystemColors.tertiarySystemFill : Theme.accent
+                }
+
+                contentItem: Text {
+                    text: signIn.text
+                    font: signIn.font
+                    color: service.loggedIn ? SystemColors.secondaryLabel : "white"
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
             }
         }
     }
@@ -79,11 +156,18 @@ NavigationStack {
         objectName: "CloudHubRoot"
 
         title: "Import"
-        destinations: ({ "CloudRoute": route => ({ "transfer": transferScreen })[route.kind] || null })
-        onAppeared: viewModel.appear()
+        destinations: ({
+            "CloudRoute": route => ({
+                "transfer": transferScreen,
+                "dropboxFolder": dropboxScreen,
+                "driveFolder": driveScreen,
+                "oneDriveFolder": oneDriveScreen,
+            })[route.kind] || null
+        })
+        onAppeared: hubModel.appear()
 
         CloudHubViewModel {
-            id: viewModel
+            id: hubModel
             onPush: route => hub.navigate("CloudRoute", route)
         }
 
@@ -91,6 +175,42 @@ NavigationStack {
             id: transferScreen
 
             TransferView {}
+        }
+
+        Component {
+            id: dropboxScreen
+
+            DropboxFolderView {
+                required property var navigationValue
+
+                path: navigationValue.folder
+                title: navigationValue.screenTitle
+                onOpenFolder: (path, title) => hubModel.openDropboxFolder(path, title)
+            }
+        }
+
+        Component {
+            id: driveScreen
+
+            GoogleDriveFolderView {
+                required property var navigationValue
+
+                folderId: navigationValue.folder
+                title: navigationValue.screenTitle
+                onOpenFolder: (folderId, title) => hubModel.openDriveFolder(folderId, title)
+            }
+        }
+
+        Component {
+            id: oneDriveScreen
+
+            OneDriveView {
+                required property var navigationValue
+
+                itemId: navigationValue.folder
+                title: navigationValue.screenTitle
+                onOpenFolder: (itemId, title) => hubModel.openOneDriveFolder(itemId, title)
+            }
         }
 
         ColumnLayout {
@@ -120,10 +240,61 @@ NavigationStack {
                         objectName: "wifiTransferCard"
                         symbol: "wifi"
                         text: "WiFi Transfer"
-                        onClicked: viewModel.openTransfer()
+                        onClicked: hubModel.openTransfer()
+                    }
+
+                    ActionCard {
+                        objectName: "filesCard"
+                        symbol: "folder"
+                        text: "Import from Files"
+                        onClicked: hubModel.importFromFiles()
+                    }
+
+                    ActionCard {
+                        objectName: "musicLibraryCard"
+                        symbol: "music.note.list"
+                        text: "Import from Music Library"
+                        onClicked: hubModel.importFromMusicLibrary()
+                    }
+
+                    ServiceCard {
+                        objectName: "dropbox"
+                        name: "Dropbox"
+                        loggedIn: hubModel.isDropboxLoggedIn
+                        onOpened: hubModel.openDropbox()
+                        onSignInClicked: hubModel.toggleDropboxSignIn()
+                    }
+
+                    ServiceCard {
+                        objectName: "googleDrive"
+                        name: "Google Drive"
+                        loggedIn: hubModel.isGoogleDriveLoggedIn
+                        onOpened: hubModel.openGoogleDrive()
+                        onSignInClicked: hubModel.toggleGoogleDriveSignIn()
+                    }
+
+                    ServiceCard {
+                        objectName: "oneDrive"
+                        name: "OneDrive"
+                        loggedIn: hubModel.isOneDriveLoggedIn
+                        onOpened: hubModel.openOneDrive()
+                        onSignInClicked: hubModel.toggleOneDriveSignIn()
                     }
                 }
             }
+        }
+
+        LocalImport {
+            anchors.fill: parent
+            viewModel: hubModel
+        }
+
+        AlertDialog {
+            objectName: "hubAlert"
+            isPresented: hubModel.hasAlert
+            title: hubModel.alertTitle
+            message: hubModel.alertMessage
+            onDismissed: hubModel.clearAlert()
         }
     }
 }

@@ -9,10 +9,13 @@
 
 // The one kind of value on the Import tab's navigation stack: the Wi-Fi transfer screen or one
 // folder of Dropbox, Google Drive or OneDrive. It carries only what its screen needs to be made;
-// the hub's destination builder turns it into that screen. QML reads `kind`, the case's name.
+// the hub's destination builder turns it into that screen. QML reads `kind`, the case's name, and
+// what the screen is made with: `folder` and `screenTitle`.
 class CloudRoute {
     Q_GADGET
     Q_PROPERTY(QString kind READ kind CONSTANT)
+    Q_PROPERTY(QString folder READ folder CONSTANT)
+    Q_PROPERTY(QString screenTitle READ screenTitle CONSTANT)
 public:
     struct Transfer {
         [[nodiscard]] auto fields() const { return std::tie(); }
@@ -58,6 +61,11 @@ public:
     [[nodiscard]] const Value& value() const { return value_; }
     // "transfer", "dropboxFolder", "driveFolder" or "oneDriveFolder".
     [[nodiscard]] QString kind() const;
+    // The Dropbox path, the Drive folder id or the OneDrive item id; empty for `transfer`.
+    [[nodiscard]] QString folder() const;
+    // The title carried; an empty one names the service for Dropbox and OneDrive, and stays empty
+    // for Drive. Empty for `transfer`, whose screen names itself.
+    [[nodiscard]] QString screenTitle() const;
 
     // Equal when of the same case carrying equal strings.
     friend bool operator==(const CloudRoute&, const CloudRoute&) = default;

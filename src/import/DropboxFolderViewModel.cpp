@@ -16,7 +16,7 @@ DropboxClient* authorizedClient()
 } // namespace
 
 DropboxFolderViewModel::DropboxFolderViewModel(QObject* parent)
-    : QObject(parent)
+    : CloudFolderModel(parent)
 {
     auto& center = NotificationCenter::defaultCenter();
     QPointer<DropboxFolderViewModel> self(this);
@@ -60,11 +60,6 @@ QVariantList DropboxFolderViewModel::entriesValue() const
             { QStringLiteral("isFolder"), entry.kind == DropboxEntry::Kind::Folder },
             { QStringLiteral("pathLower"), entry.pathLower.value_or(QString()) } });
     return list;
-}
-
-QVariant DropboxFolderViewModel::errorMessageValue() const
-{
-    return errorMessage_ ? QVariant(*errorMessage_) : QVariant();
 }
 
 void DropboxFolderViewModel::setPath(const QString& path)
@@ -153,11 +148,6 @@ void DropboxFolderViewModel::download(const QString& name)
     }
 }
 
-bool DropboxFolderViewModel::isAlreadyDownloaded(const QString& name) const
-{
-    return ::isAlreadyDownloaded(name);
-}
-
 QString DropboxFolderViewModel::errorButtonTitle() const
 {
     return authorizedClient() ? QStringLiteral("Retry") : QStringLiteral("Connect Dropbox");
@@ -179,37 +169,10 @@ void DropboxFolderViewModel::setEntries(QList<DropboxEntry> entries)
     emit entriesChanged();
 }
 
-void DropboxFolderViewModel::setIsLoading(bool value)
-{
-    if (isLoading_ == value)
-        return;
-    isLoading_ = value;
-    emit isLoadingChanged();
-}
-
-void DropboxFolderViewModel::setErrorMessage(std::optional<QString> message)
-{
-    if (errorMessage_ == message)
-        return;
-    errorMessage_ = std::move(message);
-    emit errorMessageChanged();
-}
-
 void DropboxFolderViewModel::setIsWaitingForAuth(bool value)
 {
     if (isWaitingForAuth_ == value)
         return;
     isWaitingForAuth_ = value;
     emit isWaitingForAuthChanged();
-}
-
-void DropboxFolderViewModel::setProgressText(const QString& name, std::optional<QString> text)
-{
-    if (text ? downloadProgressText_.value(name) == *text : !downloadProgressText_.contains(name))
-        return;
-    if (text)
-        downloadProgressText_.insert(name, *text);
-    else
-        downloadProgressText_.remove(name);
-    emit downloadProgressTextChanged();
 }

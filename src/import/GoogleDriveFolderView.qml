@@ -27,70 +27,15 @@ NavigationPage {
             adUnitID: AdUnitIDs.banner
         }
 
-        Item {
+        CloudFolderContent {
             Layout.fillWidth: true
             Layout.fillHeight: true
-
-            ListView {
-                id: list
-                objectName: "fileList"
-                anchors.fill: parent
-                clip: true
-                visible: screen.viewModel.files.length > 0 || screen.viewModel.isLoading
-                model: screen.viewModel.files
-
-                delegate: Item {
-                    id: row
-
-                    required property var modelData
-                    readonly property var progress: screen.viewModel.downloadProgressText[modelData.name]
-
-                    objectName: "row:" + modelData.id
-                    width: ListView.view.width
-                    // A file without a name shows nothing.
-                    visible: modelData.name !== null
-                    implicitHeight: visible ? content.implicitHeight + 12 : 0
-
-                    RowLayout {
-                        id: content
-                        anchors.fill: parent
-                        anchors.leftMargin: 16
-                        anchors.rightMargin: 16
-
-                        MusicRow {
-                            Layout.fillWidth: true
-                            artwork: RowArtwork.asset(row.modelData.isFolder ? "Folder" : "songImage-1")
-                            title: row.modelData.name ?? ""
-                            subtitle: row.modelData.isFolder ? "Folder" : (row.progress ?? row.modelData.subtitle)
-                            detail: ""
-                            isPlayingIndicatorVisible: false
-                        }
-
-                        ToolbarButton {
-                            objectName: "downloadButton"
-                            // Looked up again whenever a download's progress changes.
-                            visible: !row.modelData.isFolder
-                                     && (screen.viewModel.downloadProgressText, !screen.viewModel.isAlreadyDownloaded(row.modelData.destinationName))
-                            symbol: "arrow.down.circle"
-                            onClicked: screen.viewModel.download(row.modelData.id)
-                        }
-                    }
-
-                    MouseArea {
-                        anchors.fill: parent
-                        enabled: row.modelData.isFolder
-                        onClicked: screen.openFolder(row.modelData.id, row.modelData.name)
-                    }
-                }
-            }
-
-            Text {
-                objectName: "emptyText"
-                anchors.centerIn: parent
-                visible: !list.visible
-                text: "No file found."
-                color: SystemColors.secondaryLabel
-            }
+            viewModel: screen.viewModel
+            entries: screen.viewModel.files
+            rowNameRole: "id"
+            downloadNameRole: "destinationName"
+            onFolderClicked: entry => screen.openFolder(entry.id, entry.name)
+            onDownloadClicked: entry => screen.viewModel.download(entry.id)
         }
     }
 

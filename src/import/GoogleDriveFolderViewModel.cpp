@@ -28,11 +28,11 @@ QString driveDestinationName(const QString& name)
 }
 
 GoogleDriveFolderViewModel::GoogleDriveFolderViewModel(QObject* parent)
-    : QObject(parent)
+    : CloudFolderModel(parent)
 { }
 
 GoogleDriveFolderViewModel::GoogleDriveFolderViewModel(const QString& folderId, QObject* parent)
-    : QObject(parent)
+    : CloudFolderModel(parent)
 {
     setFolderId(folderId);
 }
@@ -41,12 +41,14 @@ QVariantList GoogleDriveFolderViewModel::filesValue() const
 {
     QVariantList list;
     for (const DriveFile& file : files_) {
+        const bool isFolder = file.mimeType == folderMimeType;
         list.append(QVariantMap {
             { QStringLiteral("id"), file.id.value_or(QString()) },
-            { QStringLiteral("name"), file.name ? QVariant(*file.name) : QVariant() },
-            { QStringLiteral("isFolder"), file.mimeType == folderMimeType },
+            { QStringLiteral("name"), file.name ? QVariant(*file.name) : QVariant::fromValue(nullptr) },
+            { QStringLiteral("isFolder"), isFolder },
             { QStringLiteral("subtitle"),
-                ByteCountFormatter::fileSizeText(quint64(qMax<qint64>(0, file.size.value_or(0)))) },
+                isFolder ? QVariant::fromValue(nullptr)
+                         : ByteCountFormatter::fileSizeText(quint64(qMax<qint64>(0, file.size.value_or(0)))) },
             { QStringLiteral("destinationName"), driveDestinationName(file.name.value_or(QString())) },
         });
     }
@@ -126,28 +128,4 @@ void GoogleDriveFolderViewModel::download(const QString& id)
             return;
         }
     }
-}
-
-bool GoogleDriveFolderViewModel::isAlreadyDownloaded(const QString& destinationName) const
-{
-    return ::isAlreadyDownloaded(destinationName);
-}
-
-void GoogleDriveFolderViewModel::setIsLoading(bool value)
-{
-    if (isLoading_ == value)
-        return;
-    isLoading_ = value;
-    emit isLoadingChanged();
-}
-
-void GoogleDriveFolderViewModel::setProgressText(const QString& name, std::optional<QString> text)
-{
-    if (text ? downloadProgressText_.value(name) == *text : !downloadProgressText_.contains(name))
-        return;
-    if (text)
-        downloadProgressText_.insert(name, *text);
-    else
-        downloadProgressText_.remove(name);
-    emit downloadProgressTextChanged();
 }

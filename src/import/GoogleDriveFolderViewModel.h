@@ -1,9 +1,9 @@
 #pragma once
 
+#include "import/CloudFolderModel.h"
 #include "platform/net/GoogleDriveService.h"
 
 #include <QList>
-#include <QObject>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
@@ -13,13 +13,11 @@
 
 // The listing and downloads of one Google Drive folder, through the Drive client the hub installed
 // in the app delegate. Main thread.
-class GoogleDriveFolderViewModel : public QObject {
+class GoogleDriveFolderViewModel : public CloudFolderModel {
     Q_OBJECT
     QML_ELEMENT
-    // Each entry: id, name (null when absent), isFolder, subtitle (the size), destinationName.
+    // Each entry: id, name (null when absent), isFolder, subtitle (a file's size), destinationName.
     Q_PROPERTY(QVariantList files READ filesValue NOTIFY filesChanged)
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
-    Q_PROPERTY(QVariantMap downloadProgressText READ downloadProgressText NOTIFY downloadProgressTextChanged)
     // Fixed once set: QML makes the model with it.
     Q_PROPERTY(QString folderId READ folderId WRITE setFolderId NOTIFY folderIdChanged REQUIRED)
 public:
@@ -31,8 +29,6 @@ public:
 
     [[nodiscard]] const QList<DriveFile>& files() const { return files_; }
     [[nodiscard]] QVariantList filesValue() const;
-    [[nodiscard]] bool isLoading() const { return isLoading_; }
-    [[nodiscard]] QVariantMap downloadProgressText() const { return downloadProgressText_; }
     [[nodiscard]] QString folderId() const { return folderId_; }
     void setFolderId(const QString& folderId);
 
@@ -40,21 +36,13 @@ public:
     void download(const DriveFile& file);
     // The listed file of this id.
     Q_INVOKABLE void download(const QString& id);
-    Q_INVOKABLE bool isAlreadyDownloaded(const QString& destinationName) const;
 
 signals:
     void filesChanged();
-    void isLoadingChanged();
-    void downloadProgressTextChanged();
     void folderIdChanged();
 
 private:
-    void setIsLoading(bool value);
-    void setProgressText(const QString& name, std::optional<QString> text);
-
     QList<DriveFile> files_;
-    bool isLoading_ = false;
-    QVariantMap downloadProgressText_;
     QString folderId_;
     bool folderIdSet_ = false;
     // Downloads hold it weakly: once the model has gone they put nothing in place.

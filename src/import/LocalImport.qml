@@ -2,43 +2,37 @@ import QtQuick
 import QtQuick.Dialogs
 import Tunevale
 
-// The hub's Files and music-library imports: the audio file picker, the music-library action
-// with its picker sheet, and the "Importing Songs..." overlay that covers the hub while an import
-// runs. The hub sets what follows a finished import through `importManager.setOnFinished`.
+// The hub's Files and music-library imports: the audio file picker, the music-library picker
+// sheet, and the "Importing Songs..." overlay that covers the hub and takes its input while an
+// import runs. What starts them and what follows a finished import is the hub's.
 Item {
     id: localImport
 
-    readonly property alias importManager: manager
-
-    function importFromFiles() { filePicker.open() }
-    function importFromMusicLibrary() { access.open() }
-
-    LocalImportManager {
-        id: manager
-    }
-
-    MusicLibraryAccess {
-        id: access
-    }
+    required property CloudHubViewModel viewModel
 
     FileDialog {
-        id: filePicker
         objectName: "audioFilePicker"
         fileMode: FileDialog.OpenFiles
+        currentFolder: localImport.viewModel.fileImporterFolder
         nameFilters: ["Audio files (*.mp3 *.m4a *.aac *.wav *.flac *.aiff *.aif *.caf *.ac3 *.au *.w64 *.ogg *.opus *.wma)", "All files (*)"]
-        onAccepted: manager.importFiles(selectedFiles)
+        visible: localImport.viewModel.showFileImporter
+        onAccepted: {
+            localImport.viewModel.showFileImporter = false
+            localImport.viewModel.importManager.importFiles(selectedFiles)
+        }
+        onRejected: localImport.viewModel.showFileImporter = false
     }
 
     MusicLibraryPicker {
         objectName: "musicLibraryPicker"
-        isPresented: access.showMusicPicker
-        onDismissed: access.showMusicPicker = false
-        onPick: items => manager.importPickedItems(items)
+        isPresented: localImport.viewModel.musicLibrary.showMusicPicker
+        onDismissed: localImport.viewModel.musicLibrary.showMusicPicker = false
+        onPick: items => localImport.viewModel.importManager.importPickedItems(items)
     }
 
     LoadingOverlay {
         objectName: "importingOverlay"
-        visible: manager.isImporting
+        visible: localImport.viewModel.importManager.isImporting
         text: "Importing Songs..."
     }
 }

@@ -16,11 +16,6 @@ LocalImportManager::LocalImportManager(BackgroundRunner runner, QObject* parent)
     , runner_(std::move(runner))
 { }
 
-void LocalImportManager::setOnFinished(const QJSValue& callback)
-{
-    onFinished = [callback]() mutable { callback.call(); };
-}
-
 bool LocalImportManager::start(qsizetype count)
 {
     if (count == 0)

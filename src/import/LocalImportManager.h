@@ -3,7 +3,6 @@
 #include "platform/audio/MediaLibrary.h"
 #include "platform/core/BackgroundTasks.h"
 
-#include <QJSValue>
 #include <QList>
 #include <QObject>
 #include <QUrl>
@@ -34,8 +33,6 @@ public:
 
     // Called each time an import has counted all its items.
     std::function<void()> onFinished;
-    // The same from QML: `callback` replaces the one set before.
-    Q_INVOKABLE void setOnFinished(const QJSValue& callback);
 
     // Copies the picked files into the Transfer folder; a file whose name is already there is
     // skipped, never overwritten.

@@ -20,11 +20,11 @@ QString folderSubtitle(std::optional<int> childCount)
 }
 
 OneDriveFolderViewModel::OneDriveFolderViewModel(QObject* parent)
-    : QObject(parent)
+    : CloudFolderModel(parent)
 { }
 
 OneDriveFolderViewModel::OneDriveFolderViewModel(const QString& itemId, QObject* parent)
-    : QObject(parent)
+    : CloudFolderModel(parent)
 {
     setItemId(itemId);
 }
@@ -37,11 +37,6 @@ QVariantList OneDriveFolderViewModel::entriesValue() const
             { QStringLiteral("isFolder"), entry.isFolder },
             { QStringLiteral("subtitle"), entry.isFolder ? folderSubtitle(entry.childCount) : QString() } });
     return list;
-}
-
-QVariant OneDriveFolderViewModel::errorMessageValue() const
-{
-    return errorMessage_ ? QVariant(*errorMessage_) : QVariant();
 }
 
 void OneDriveFolderViewModel::setItemId(const QString& itemId)
@@ -135,42 +130,10 @@ void OneDriveFolderViewModel::download(const QString& id)
     }
 }
 
-bool OneDriveFolderViewModel::isAlreadyDownloaded(const QString& name) const
-{
-    return ::isAlreadyDownloaded(name);
-}
-
 void OneDriveFolderViewModel::setEntries(QList<OneDriveEntry> entries)
 {
     if (entries.isEmpty() && entries_.isEmpty())
         return;
     entries_ = std::move(entries);
     emit entriesChanged();
-}
-
-void OneDriveFolderViewModel::setIsLoading(bool value)
-{
-    if (isLoading_ == value)
-        return;
-    isLoading_ = value;
-    emit isLoadingChanged();
-}
-
-void OneDriveFolderViewModel::setErrorMessage(std::optional<QString> message)
-{
-    if (errorMessage_ == message)
-        return;
-    errorMessage_ = std::move(message);
-    emit errorMessageChanged();
-}
-
-void OneDriveFolderViewModel::setProgressText(const QString& name, std::optional<QString> text)
-{
-    if (text ? downloadProgressText_.value(name) == *text : !downloadProgressText_.contains(name))
-        return;
-    if (text)
-        downloadProgressText_.insert(name, *text);
-    else
-        downloadProgressText_.remove(name);
-    emit downloadProgressTextChanged();
 }

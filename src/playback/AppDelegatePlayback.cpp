@@ -1,5 +1,6 @@
 #include "app/AppDelegate.h"
 
+#include "platform/audio/AudioOutputDevices.h"
 #include "platform/core/Console.h"
 #include "platform/mediacontrols/NowPlayingInfoCenter.h"
 #include "playback/PlayQueue.h"
@@ -70,7 +71,11 @@ void AppDelegate::startGettingDownloadSongInformation(const Notification& notifi
         if (!replacePlayer(*this, song->url))
             return;
     }
-    avPlayer->play();
+    if (!resumePlayer()) {
+        setIsPlaying(false);
+        post(updateDownloadPlaybackTime);
+        return;
+    }
     setIsPlaying(true);
     post(updateDownloadPlaybackTime);
     startSliderTimer();
@@ -97,11 +102,32 @@ void AppDelegate::pauseAndPublish()
 
 void AppDelegate::playAndPublish()
 {
-    avPlayer->play();
+    if (!resumePlayer())
+        return;
     setIsPlaying(true);
     startSliderTimer();
     updateNowPlayingInfo();
     post(updateDownloadPlaybackTime);
+}
+
+bool AppDelegate::resumePlayer()
+{
+    if (!avPlayer)
+        return false;
+    const QByteArray device = avPlayer->outputDevice();
+    if (outputDevices && !device.isEmpty()) {
+        const QList<QByteArray> outputs = outputDevices->outputs();
+        if (outputs.isEmpty())
+            return false;
+        // The system may have ended the stream of the device that went, so a new one is opened.
+        if (!outputs.contains(device)) {
+            const double time = avPlayer->currentTime();
+            if (!replacePlayer(*this, avPlayer->url()))
+                return false;
+            avPlayer->setCurrentTime(time);
+        }
+    }
+    return avPlayer->play();
 }
 
 void AppDelegate::GettingInformation(const Notification& notification)

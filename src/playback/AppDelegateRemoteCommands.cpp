@@ -20,9 +20,8 @@ bool playsAtNormalRate(const AppDelegate& delegate)
 
 Status play(AppDelegate& delegate, const Event&)
 {
-    if (!playsAtNormalRate(delegate))
+    if (!playsAtNormalRate(delegate) || !delegate.resumePlayer())
         return Status::CommandFailed;
-    delegate.avPlayer->play();
     delegate.setIsPlaying(true);
     delegate.startSliderTimer();
     return Status::Success;

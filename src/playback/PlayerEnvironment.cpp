@@ -213,13 +213,13 @@ void PlayerEnvironment::togglePlayPause()
     AppDelegate* engine = sharedAppDelegate;
     if (!engine || !engine->avPlayer)
         return;
-    const bool playing = !engine->avPlayer->isPlaying();
-    if (playing) {
-        engine->avPlayer->play();
-        engine->startSliderTimer();
-    } else {
+    bool playing = false;
+    if (engine->avPlayer->isPlaying())
         engine->avPlayer->pause();
-    }
+    else
+        playing = engine->resumePlayer();
+    if (playing)
+        engine->startSliderTimer();
     engine->setIsPlaying(playing);
     engine->updateNowPlayingInfo();
 }

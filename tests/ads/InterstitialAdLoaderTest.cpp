@@ -3,6 +3,10 @@
 #include "platform/core/BuildSettings.h"
 #include "support/AdStageTest.h"
 
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QPointer>
+
 using namespace std::chrono_literals;
 using Outcome = TestAdNetwork::Outcome;
 
@@ -45,6 +49,27 @@ TEST_F(InterstitialAdLoaderTest, PresentedAdPausesAndItsDismissalResumesAndLoads
     EXPECT_EQ(loader.interstitial(), first);
     scheduler.advance(latency);
     EXPECT_NE(loader.interstitial(), first);
+}
+
+// The banners look up the top-most screen from QML whenever what is presented changes; the ad on
+// top must stay the loader's, not become the script engine's to collect.
+TEST_F(InterstitialAdLoaderTest, APresentedAdOutlivesAScriptThatLooksItUp)
+{
+    loader.loadInterstitial();
+    scheduler.advance(latency);
+    loader.showInterstitialIfReady();
+    const QPointer<FullScreenAd> shown = presented();
+    ASSERT_NE(shown, nullptr);
+
+    QJSEngine engine;
+    QJSEngine::setObjectOwnership(&PresentationStack::shared(), QJSEngine::CppOwnership);
+    engine.globalObject().setProperty("stack", engine.newQObject(&PresentationStack::shared()));
+    ASSERT_TRUE(engine.evaluate("stack.topMostViewController() !== null").toBool());
+    engine.collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(shown, nullptr);
+    FullScreenAdPresenter::shared().dismiss();
+    EXPECT_EQ(playback, (QStringList { "pause", "resume" }));
 }
 
 TEST_F(InterstitialAdLoaderTest, FailedLoadIsRetriedEveryFiveSeconds)

@@ -53,3 +53,28 @@ TEST(CloudRouteTest, KindNamesTheCase)
     EXPECT_EQ(CloudRoute::oneDriveFolder("root", "OneDrive").kind(), "oneDriveFolder");
     EXPECT_EQ(CloudRoute().kind(), "transfer");
 }
+
+TEST(CloudRouteTest, ScreensAreMadeWithTheFolderAndATitleThatNamesTheServiceWhenEmpty)
+{
+    struct Case {
+        CloudRoute route;
+        QString folder;
+        QString screenTitle;
+    };
+    const Case cases[] = {
+        { CloudRoute::transfer(), "", "" },
+        { CloudRoute::dropboxFolder("", "Dropbox"), "", "Dropbox" },
+        { CloudRoute::dropboxFolder("/live/2019", ""), "/live/2019", "Dropbox" },
+        { CloudRoute::dropboxFolder("/live", "Live"), "/live", "Live" },
+        { CloudRoute::driveFolder("root", "Google Drive"), "root", "Google Drive" },
+        { CloudRoute::driveFolder("f1", ""), "f1", "" },
+        { CloudRoute::oneDriveFolder("root", "OneDrive"), "root", "OneDrive" },
+        { CloudRoute::oneDriveFolder("A1!2", ""), "A1!2", "OneDrive" },
+        { CloudRoute::oneDriveFolder("A1!3", "Albums"), "A1!3", "Albums" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.route.kind() + ' ' + c.folder));
+        EXPECT_EQ(c.route.folder(), c.folder);
+        EXPECT_EQ(c.route.screenTitle(), c.screenTitle);
+    }
+}

@@ -7,6 +7,7 @@
 #include "platform/net/TokenStore.h"
 #include "store/TransferFolder.h"
 #include "support/FakeDropboxServer.h"
+#include "support/StreamedAnswer.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -225,26 +226,23 @@ TEST_F(DropboxFolder, AFailedOrCutOffDownloadLeavesTheFolderAsItWas)
         std::function<HttpResponse()> answer;
         bool written;
     };
-    const auto stream = [](std::optional<qint64> size, int chunks, bool breaksOff) {
+    // The file is 8 KiB; the content endpoint tells its size in a header, also for a body in chunks.
+    const auto stream = [](int pieces, bool breaksOff, std::optional<qint64> contentLength) {
         return [=] {
-            HttpResponse response;
-            auto sent = std::make_shared<int>(0);
-            response.stream = HttpStreamBody { [=]() -> std::optional<QByteArray> {
-                                                  if (*sent == chunks)
-                                                      return breaksOff ? std::nullopt : std::optional(QByteArray());
-                                                  ++*sent;
-                                                  return QByteArray(1024, 'n');
-                                              },
-                size };
+            HttpResponse response = streamedAnswer(pieces, breaksOff, contentLength);
+            response.headers.append(HttpHeader { "Dropbox-API-Result", R"({"name":"Old.mp3","size":8192})" });
             return response;
         };
     };
     const Case cases[] = {
         { "refused", [] { return jsonResponse(409, R"({"error_summary":"path/not_found/"})"); }, false },
         { "server error", [] { return HttpResponse::text(503, "try later"); }, false },
-        { "cut off", stream(8 * 1024, 3, true), false },
-        { "chunked, cut off", stream(std::nullopt, 3, true), false },
-        { "chunked, whole", stream(std::nullopt, 3, false), true },
+        { "cut off", stream(3, true, 8 * 1024), false },
+        { "chunked, cut off", stream(3, true, std::nullopt), false },
+        // Whole as far as HTTP goes, yet shorter than the file.
+        { "chunked, short", stream(3, false, std::nullopt), false },
+        { "chunked, whole", stream(8, false, std::nullopt), true },
+        { "whole", stream(8, false, 8 * 1024), true },
     };
     fake.listFolder = [](const HttpRequest&) { return jsonResponse(200, listing(file("Old.mp3"))); };
     for (const Case& c : cases) {
@@ -263,7 +261,7 @@ TEST_F(DropboxFolder, AFailedOrCutOffDownloadLeavesTheFolderAsItWas)
 
         EXPECT_EQ(transferContents(), QStringList({ "Old.mp3" }));
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-        EXPECT_EQ(old.readAll(), c.written ? QByteArray(3 * 1024, 'n') : QByteArray("old"));
+        EXPECT_EQ(old.readAll(), c.written ? QByteArray(8 * 1024, 'n') : QByteArray("old"));
         old.close();
     }
 }

@@ -11,10 +11,13 @@
 #include "store/TransferFolder.h"
 #include "support/FakeGoogleServer.h"
 #include "support/RecordingUrlOpener.h"
+#include "support/StreamedAnswer.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -195,12 +198,13 @@ TEST_F(GoogleDrive, DownloadsUnderTheNamesLastPartWithProgressAgainstTheListedSi
     signedIn();
     listing(entry("1", "a/b.mp3", "audio/mpeg", "4") + "," + entry("2", ".", "audio/mpeg") + ","
         + entry("3", "..", "audio/mpeg") + "," + entry("4", "x/", "audio/mpeg") + ","
-        + entry("5", "gone.mp3", "audio/mpeg") + "," + entry("6", "nosize.mp3", "audio/mpeg", "0"));
+        + entry("5", "gone.mp3", "audio/mpeg") + "," + entry("6", "nosize.mp3", "audio/mpeg", "0") + ","
+        + entry("7", "cut.mp3", "audio/mpeg"));
     // Longer than the listed 4 bytes.
     fake.files["1"] = [](const HttpRequest&) { return HttpResponse::text(200, QByteArray(12, 'x')); };
     GoogleDriveFolderViewModel model("root");
     loadAndWait(model);
-    ASSERT_EQ(model.files().size(), 6);
+    ASSERT_EQ(model.files().size(), 7);
     EXPECT_EQ(model.filesValue().first().toMap().value("destinationName"), "b.mp3");
 
     QStringList texts;
@@ -225,6 +229,18 @@ TEST_F(GoogleDrive, DownloadsUnderTheNamesLastPartWithProgressAgainstTheListedSi
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
     EXPECT_EQ(fake.calls().last(), "get:5?alt=media");
     EXPECT_EQ(transferContents(), QStringList({ "b.mp3" }));
+
+    // An answer that breaks off leaves the earlier copy as it was.
+    QFile earlier(transfer() + "/cut.mp3");
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("old");
+    earlier.close();
+    fake.files["7"] = [](const HttpRequest&) { return streamedAnswer(3, true, 8 * 1024); };
+    model.download(QString("7"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
+    EXPECT_EQ(transferContents(), QStringList({ "b.mp3", "cut.mp3" }));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "old");
 }
 
 TEST_F(GoogleDrive, AModelGoneAtCompletionWritesNothing)
@@ -235,10 +251,18 @@ TEST_F(GoogleDrive, AModelGoneAtCompletionWritesNothing)
     fake.files["1"] = [&](const HttpRequest&) { return HttpResponse::text(200, body); };
     auto model = std::make_unique<GoogleDriveFolderViewModel>("root");
     loadAndWait(*model);
+    bool answered = false;
+    QObject::connect(&google.session().network(), &QNetworkAccessManager::finished, [&] { answered = true; });
     model->download(QString("1"));
     model.reset();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.calls().last() == "get:1?alt=media"; }));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }));
+    EXPECT_EQ(fake.calls().last(), "get:1?alt=media");
+
+    // Downloads are written one after the other: once a later one is over, so is the first.
+    bool later = false;
+    delegate.googleAPIs->service->downloadMedia(
+        "1", home.path() + "/later.mp3", std::make_shared<int>(), [](qint64) {}, [&](bool) { later = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return later; }));
     EXPECT_EQ(transferContents(), QStringList());
 }
 
@@ -263,7 +287,8 @@ TEST_F(GoogleDrive, HubRowAndButtonFollowTheDriveClient)
     hub.openDrive();
     answerPage(QByteArray("openid email"));
     answerPage(std::nullopt);
-    QTest::qWait(100);
+    // The refusal is answered through the event queue.
+    QCoreApplication::processEvents();
     EXPECT_EQ(delegate.googleAPIs, nullptr);
     EXPECT_FALSE(hub.isGoogleDriveLoggedIn());
     EXPECT_NE(google.currentUser(), nullptr);
@@ -306,7 +331,8 @@ TEST_F(GoogleDrive, ARestoreInstallsAClientWithoutTestingScopesAndPushesNothing)
         GoogleSignInClient nobody;
         GoogleSignInClient::setShared(&nobody);
         hub.restorePreviousSignIn();
-        QTest::qWait(50);
+        // Nothing to restore is answered through the event queue.
+        QCoreApplication::processEvents();
         GoogleSignInClient::setShared(&google);
     }
     EXPECT_EQ(delegate.googleAPIs, nullptr);

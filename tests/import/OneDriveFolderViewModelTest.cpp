@@ -4,6 +4,7 @@
 #include "store/TransferFolder.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeMicrosoftServer.h"
+#include "support/StreamedAnswer.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -110,7 +111,6 @@ TEST_F(OneDriveFolder, ARefusedDownloadLeavesNothingAndKeepsTheButton)
 {
     serveRoot({ file("gone", "gone.mp3"), file("ok", "ok.mp3") });
     fake.setRoute("/dl/gone", [](const HttpRequest&) { return HttpResponse::text(403, "<Error>expired</Error>"); });
-    fake.setRoute("/dl/ok", [](const HttpRequest&) { return HttpResponse::text(200, "tune"); });
     OneDriveFolderViewModel model("root");
     loadAndWait(model);
 
@@ -122,11 +122,19 @@ TEST_F(OneDriveFolder, ARefusedDownloadLeavesNothingAndKeepsTheButton)
     EXPECT_TRUE(console.lines.contains("OneDrive download failed for gone.mp3: HTTP 403"))
         << console.lines.join('\n').toStdString();
 
-    // An earlier copy stays as it was; a good answer replaces it and hides the button.
+    // An earlier copy stays as it was through an answer that breaks off; a good answer replaces it
+    // and hides the button.
     QFile earlier(transfer + "/ok.mp3");
     ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
     earlier.write("old");
     earlier.close();
+    fake.setRoute("/dl/ok", [](const HttpRequest&) { return streamedAnswer(3, true, 8 * 1024); });
+    model.download("ok");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), "old");
+    earlier.close();
+    fake.setRoute("/dl/ok", [](const HttpRequest&) { return HttpResponse::text(200, "tune"); });
     model.download("ok");
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
     QFile stored(transfer + "/ok.mp3");

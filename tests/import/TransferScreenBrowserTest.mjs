@@ -1,11 +1,19 @@
-// Songs reach the running app: the app's own transfer screen switches its server on, headless
-// Chromium uploads two songs through the transfer page, the screen lists them by itself, and a tap
-// on one plays it through the silent output with the server stopped first.
+// The road of a song through the running app, as a user takes it: Import, WiFi Transfer, the
+// switch; headless Chromium uploads two songs through the transfer page and the screen lists them
+// by itself; a tap on one there plays it through the silent output with the server stopped first;
+// the other shows on the Songs tab, a tap there plays it, and the desktop's media controls (MPRIS
+// on the test's own session bus) name it.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { chooseFiles, expectLine, fileRow, startProcess, uploadNow, withBrowser } from './transferBrowser.mjs';
+
+// A property of the app's MPRIS player as the desktop reads it over the session bus.
+const mprisPlayer = (name) =>
+  execFileSync('dbus-send', ['--session', '--print-reply', '--dest=org.mpris.MediaPlayer2.tunevale', '/org/mpris/MediaPlayer2',
+    'org.freedesktop.DBus.Properties.Get', 'string:org.mpris.MediaPlayer2.Player', `string:${name}`], { encoding: 'utf8' });
 
 const home = mkdtempSync(path.join(tmpdir(), 'tunevale-screen-'));
 const app = startProcess(process.argv[2], [], home);
@@ -26,7 +34,11 @@ try {
   assert.equal((await expectLine(app, /^listed (.+)$/))[1], names.join('|'));
   app.send('tap');
   assert.equal((await expectLine(app, /^playing (.+)$/))[1], `${names[1]}|Transfer|off`);
-  console.log('transfer screen: two uploads listed, one played');
+  assert.equal((await expectLine(app, /^songs (.+)$/))[1], `${names[0]}|Songs`);
+  assert.equal(mprisPlayer('Metadata').match(/"xesam:title"\s+variant\s+string "([^"]*)"/)?.[1], names[0]);
+  assert.match(mprisPlayer('PlaybackStatus'), /variant\s+string "Playing"/);
+  app.send('quit');
+  console.log('two uploads listed, one played from the transfer screen, the other from the Songs tab and named over MPRIS');
 } finally {
   app.stop();
   rmSync(home, { recursive: true, force: true });

@@ -1,4 +1,4 @@
-// Drives the app's own Wi-Fi transfer screen for the browser test. It starts the whole app
+// Drives the whole app along the road of an uploaded song, for the browser test. It starts the app
 // offscreen in $TUNEVALE_HOME, with the silent audio output, taps the Import tab and its "WiFi
 // Transfer" card, points the screen's own model at a free port on loopback and taps the screen's
 // switch. It prints one line per step:
@@ -8,7 +8,11 @@
 // then, told "tap" on standard input (once the browser is done with the server), taps the second
 // upload's row and, once the song plays on through the null output, prints
 //   playing <title>|<queue title>|<server on or off>
-// and exits 0; a step that does not come within 30 s prints why on stderr and exits 1.
+// then closes the player, taps the Songs tab and there the first upload's row, and once that
+// plays on prints
+//   songs <title>|<queue title>
+// and, told "quit" (once the desktop has read what plays), exits 0. A step that does not come
+// within 30 s prints why on stderr and exits 1.
 #include "app/TunevaleApp.h"
 #include "generator/AudioFixture.h"
 #include "import/TransferViewModel.h"
@@ -16,6 +20,7 @@
 #include "platform/ads/TrackingManager.h"
 #include "platform/core/UserDefaults.h"
 #include "playback/PlayerEnvironment.h"
+#include "support/VisualChild.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -27,7 +32,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <future>
 #include <iostream>
+#include <optional>
 #include <string>
 
 Q_IMPORT_QML_PLUGIN(TunevalePlugin)
@@ -53,23 +60,11 @@ void waitFor(const QString& what, const std::function<bool()>& done)
         fail(QStringLiteral("timed out waiting for ") + what);
 }
 
-// Searches the items as they are drawn, where list rows are too.
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-QQuickItem* find(QQuickWindow& window, const QString& name)
+QQuickItem* find(QQuickWindow& window, const QString& name, QQuickItem* within = nullptr)
 {
     QQuickItem* found = nullptr;
     waitFor(name, [&] {
-        found = findItem(window.contentItem(), name);
+        found = visualChild(within ? within : window.contentItem(), name);
         return found && found->isVisible() && found->width() > 0;
     });
     return found;
@@ -81,6 +76,24 @@ void tap(QQuickWindow& window, QQuickItem* item)
     QTest::qWait(300);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// Waits for `line` on standard input with the events running, so that the app answers meanwhile.
+void expect(const std::string& line)
+{
+    std::future<std::optional<std::string>> told = std::async(std::launch::async, [] {
+        std::string read;
+        return std::getline(std::cin, read) ? std::optional(read) : std::nullopt;
+    });
+    waitFor(QString::fromStdString('"' + line + "\" on standard input"),
+        [&] { return told.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    if (told.get() != line)
+        fail(QStringLiteral("expected \"%1\" on standard input").arg(QString::fromStdString(line)));
+}
+
+QString title(const std::optional<songInfoModel>& song)
+{
+    return song ? song->songTitle.value_or(QString()) : QString();
 }
 
 QStringList listed(const TransferViewModel& model)
@@ -152,16 +165,27 @@ int main(int argc, char* argv[])
         return names.contains(uploads[0]) && names.contains(uploads[1]);
     });
     say(QStringLiteral("listed ") + uploads.join(u'|'));
-    std::string told;
-    if (!std::getline(std::cin, told) || told != "tap")
-        fail(QStringLiteral("expected \"tap\" on standard input"));
+    expect("tap");
 
     tap(*window, find(*window, QStringLiteral("songRow_") + uploads[1]));
     PlayerEnvironment& player = PlayerEnvironment::shared();
     waitFor(QStringLiteral("playback"), [&] { return player.isPlaying() && player.currentTime() >= 0.5; });
     const auto song = player.currentSong();
     say(QStringLiteral("playing %1|%2|%3")
-            .arg(song ? song->songTitle.value_or(QString()) : QString(), player.playlistTitle(),
+            .arg(title(song), player.playlistTitle(),
                 model->isServerRunning() ? QStringLiteral("on") : QStringLiteral("off")));
+
+    // The player that the tap opened is closed, and the store's songs rescanned as the Songs
+    // screen comes into view.
+    tap(*window, find(*window, QStringLiteral("closeButton")));
+    QQuickItem* cover = find(*window, QStringLiteral("playerCover"));
+    waitFor(QStringLiteral("the player to close"), [&] { return !cover->isVisible(); });
+    tap(*window, find(*window, QStringLiteral("songsTabItem")));
+    QQuickItem* songsTab = find(*window, QStringLiteral("songsTab"));
+    tap(*window, find(*window, QStringLiteral("songRow_") + uploads[0], songsTab));
+    waitFor(QStringLiteral("the song from the Songs screen"),
+        [&] { return title(player.currentSong()) == uploads[0] && player.isPlaying() && player.currentTime() >= 0.5; });
+    say(QStringLiteral("songs %1|%2").arg(title(player.currentSong()), player.playlistTitle()));
+    expect("quit");
     return 0;
 }

@@ -46,12 +46,15 @@ export function startProcess(binary, args, home, timeout = 60000) {
   return { nextLine, send, stop };
 }
 
-// The next line, which must match `pattern`; gives the match.
+// The next line, which must match `pattern`; gives the match. Lines the app prints on its console
+// under a tag ("[Keychain] ...") are passed over.
 export async function expectLine(process, pattern) {
-  const line = await process.nextLine();
-  const match = pattern.exec(line);
-  if (!match) throw new Error(`unexpected output: ${line}`);
-  return match;
+  for (;;) {
+    const line = await process.nextLine();
+    const match = pattern.exec(line);
+    if (match) return match;
+    if (!/^\[\w+\] /.test(line)) throw new Error(`unexpected output: ${line}`);
+  }
 }
 
 // Runs `steps(page)` in Debian's headless Chromium with a profile of its own.

@@ -31,6 +31,7 @@ Item {
             const overlay = findChild(screen, "loadingOverlay")
             compare(overlay.visible, true)
             compare(overlay.text, "Connecting to Dropbox...")
+            compare(findChild(screen, "errorGroup").visible, false, "no error while waiting")
 
             screen.viewModel.loginFailed(null)
             compare(overlay.visible, false)

@@ -31,7 +31,7 @@ Item {
             compare(screen.viewModel.isLoading, false)
             compare(findChild(screen, "loadingOverlay").visible, false)
             compare(findChild(screen, "loadingOverlay").text, "Loading")
-            compare(findChild(screen, "fileList").visible, false)
+            compare(findChild(screen, "entryList").visible, false)
             compare(findChild(screen, "emptyText").visible, true)
         }
     }

@@ -14,15 +14,15 @@ TestCase {
         id: hubComponent
         Item {
             property int taps: 0
-            property alias localImport: localImport
+            readonly property CloudHubViewModel viewModel: CloudHubViewModel {}
             anchors.fill: parent
             MouseArea {
                 anchors.fill: parent
                 onClicked: parent.taps += 1
             }
             LocalImport {
-                id: localImport
                 anchors.fill: parent
+                viewModel: parent.viewModel
             }
         }
     }
@@ -45,16 +45,13 @@ TestCase {
         mouseClick(hub)
         compare(hub.taps, 1)
 
-        let finished = 0
-        hub.localImport.importManager.setOnFinished(() => finished += 1)
-        hub.localImport.importManager.importFiles(["file:///nonexistent-folder/Song.mp3"])
+        hub.viewModel.importManager.importFiles(["file:///nonexistent-folder/Song.mp3"])
         verify(overlay.visible)
         compare(findChild(overlay, "text").text, "Importing Songs...")
         mouseClick(hub)
         compare(hub.taps, 1)
 
         tryVerify(() => !overlay.visible)
-        compare(finished, 1)
         mouseClick(hub)
         compare(hub.taps, 2)
     }

@@ -109,8 +109,10 @@ Item {
             const top = drawnCentre(item("sheetCancel", sheet))
             const window = root.Window.contentItem
             mouseDrag(window, window.width / 2, top.y, 0, 60)
-            wait(300)
-            verify(sheet.visible, "a short drag springs back")
+            // A sheet that began to close would no longer count as opened.
+            const container = findChild(window, "createSheet")
+            verify(container.opened, "a short drag springs back")
+            compare(container.dragOffset, 0)
             mouseDrag(window, window.width / 2, drawnCentre(item("sheetCancel", sheet)).y, 0, 400)
             tryVerify(() => findChild(window, "AddToPlaylistSheet") === null, 3000, "a long drag closes the sheet")
         }

@@ -28,6 +28,7 @@ protected:
         ApplicationState::setOverride(Qt::ApplicationActive);
         ASSERT_TRUE(logind.holdsName());
         players.device = "headphones";
+        delegate.outputDevices = &devices;
         delegate.installDatabase();
         environment.startQueue(songs(5), QStringLiteral("Songs"), 0);
         screen.appear();
@@ -148,10 +149,26 @@ TEST_F(PlayStateAgreementTest, EveryCommandFromEverySourceShowsWhatSounds)
                 EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.isPlaying(); }));
             },
             true },
-        { "the headphones are pulled out", Source::System, [this] { devices.setOutputs({ "speakers" }); }, false },
+        { "the headphones are pulled out", Source::System,
+            [this] {
+                players.device = "speakers";
+                devices.setOutputs({ "speakers" });
+            },
+            false },
         { "play", Source::Desktop, desktopCall("Play"), true },
         { "a full-screen ad", Source::Engine, [this, &ad] { delegate.pauseForFullScreenAd(&ad); }, false },
         { "the end of the ad", Source::Engine, [this, &ad] { delegate.resumeAfterFullScreenAd(&ad); }, true },
+        { "the last device goes", Source::System, [this] { devices.setOutputs({}); }, false },
+        { "the end of that interruption", Source::Engine, [this] { session.postInterruptionEnded(true); }, false },
+        { "play without a device", Source::Desktop, desktopCall("Play"), false },
+        { "play/pause without a device", Source::Screen, [this] { environment.togglePlayPause(); }, false },
+        { "the headphones come back", Source::System,
+            [this] {
+                players.device = "headphones";
+                devices.setOutputs({ "headphones" });
+            },
+            false },
+        { "play with the headphones", Source::Desktop, desktopCall("Play"), true },
     };
     expectAgreement(true);
     for (const Step& step : steps) {

@@ -1,8 +1,10 @@
 #include "PlaybackFixture.h"
 #include "support/ConsoleCapture.h"
+#include "support/FakeAudioOutputDevices.h"
 
 #include "platform/core/ApplicationState.h"
 #include "platform/core/Console.h"
+#include "playback/PlayerEnvironment.h"
 #include "store/ArtworkSource.h"
 
 #include <QSignalSpy>
@@ -334,6 +336,59 @@ TEST_F(PlayerEngineTest, RemotePlayPauseAndPositionNeedAPlayer)
     EXPECT_EQ(command(Command::ChangePlaybackPosition, -4), Status::Success);
     EXPECT_EQ(player()->currentTime(), 0);
     EXPECT_EQ(command(Command::ChangePlaybackPosition), Status::CommandFailed);
+}
+
+// A song plays only where it can sound: with the last output device gone, every way to play leaves
+// it paused; once a device is there again, a player made for the one that went is made anew for
+// it, where the song stood.
+TEST_F(PlayerEngineTest, PlayNeedsAnOutputDevice)
+{
+    struct Way {
+        const char* name;
+        std::function<void()> play;
+    };
+    PlayerEnvironment environment { nullptr };
+    const Way ways[] = {
+        { "remote play", [this] { command(Command::Play); } },
+        { "the screen's play button", [&environment] { environment.togglePlayPause(); } },
+        { "the song's row", [] { NotificationCenter::defaultCenter().post(start, position(0)); } },
+    };
+    FakeAudioOutputDevices devices { { "speakers" } };
+    delegate.outputDevices = &devices;
+    delegate.fileList = songs(1);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        devices.setOutputs({ "speakers" });
+        players.device = "speakers";
+        NotificationCenter::defaultCenter().post(start, position(0));
+        FakeAudioPlayer* first = player();
+        ASSERT_TRUE(first);
+        first->setCurrentTime(42);
+        command(Command::Pause);
+        way.play();
+        EXPECT_EQ(player(), first) << "the device is still there";
+        EXPECT_TRUE(delegate.isPlaying());
+        command(Command::Pause);
+
+        devices.setOutputs({});
+        way.play();
+        EXPECT_EQ(player(), first);
+        EXPECT_FALSE(first->isPlaying());
+        EXPECT_FALSE(delegate.isPlaying());
+        EXPECT_EQ(first->currentTime(), 42);
+
+        devices.setOutputs({ "headphones" });
+        players.device = "headphones";
+        way.play();
+        ASSERT_TRUE(player());
+        EXPECT_NE(player(), first);
+        EXPECT_EQ(player()->outputDevice(), "headphones");
+        EXPECT_EQ(playerFile(), "/music/song-0.mp3");
+        EXPECT_EQ(player()->currentTime(), 42);
+        EXPECT_TRUE(player()->isPlaying());
+        EXPECT_TRUE(delegate.isPlaying());
+        delegate.avPlayer.reset();
+    }
 }
 
 // The desktop reads the engine's flag, as the screens do, and hears of each change at once.

@@ -25,4 +25,11 @@ void FakeLogind::prepareForSleep(bool sleeping)
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
     signal << sleeping;
     connection_.send(signal);
+    busRoundTrip(connection_);
+}
+
+void busRoundTrip(const QDBusConnection& connection)
+{
+    connection.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId")));
 }

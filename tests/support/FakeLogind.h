@@ -13,6 +13,7 @@ public:
     ~FakeLogind();
 
     [[nodiscard]] bool holdsName() const { return holdsName_; }
+    // Returns once the bus has passed the signal on.
     void prepareForSleep(bool sleeping);
 
 private:
@@ -20,3 +21,7 @@ private:
     QDBusConnection connection_;
     bool holdsName_ = false;
 };
+
+// A call to the bus itself, answered after every message the connection sent before has been
+// passed on and every message queued for it before has been read.
+void busRoundTrip(const QDBusConnection& connection);

@@ -3,10 +3,16 @@
 #include "platform/ads/FullScreenAdPresenter.h"
 #include "platform/core/Scheduler.h"
 
+#include <QJSEngine>
+
 FullScreenAd::FullScreenAd(QString adUnitID, QString formatName)
     : adUnitID_(std::move(adUnitID))
     , formatName_(std::move(formatName))
-{ }
+{
+    // Shared pointers own it: a script that is handed it (the top-most screen, to a banner) must
+    // never collect it.
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
+}
 
 void FullScreenAd::present(QObject* rootViewController)
 {

@@ -11,6 +11,16 @@ const QString authorized = QStringLiteral("authorized");
 const QString denied = QStringLiteral("denied");
 } // namespace
 
+TrackingManager::TrackingManager()
+    : prompt_(AuthorizationStatus::NotDetermined, PermissionPrompt<AuthorizationStatus>::Delivery::AtOnce,
+        { [this] { return trackingAuthorizationStatus(); },
+            [](bool allowed) { UserDefaults::standard().setValue(statusKey, allowed ? authorized : denied); },
+            [this] { emit promptVisibleChanged(); },
+            [](std::function<void()> work) {
+                Scheduler::shared().schedule(std::chrono::milliseconds(0), std::move(work));
+            } })
+{ }
+
 TrackingManager& TrackingManager::shared()
 {
     static TrackingManager* manager = new TrackingManager;
@@ -35,26 +45,10 @@ TrackingManager::AuthorizationStatus TrackingManager::trackingAuthorizationStatu
 
 void TrackingManager::requestTrackingAuthorization(Completion completion)
 {
-    const AuthorizationStatus status = trackingAuthorizationStatus();
-    if (status != AuthorizationStatus::NotDetermined) {
-        Scheduler::shared().schedule(
-            std::chrono::milliseconds(0), [completion = std::move(completion), status] { completion(status); });
-        return;
-    }
-    // A request while the prompt shows waits for the same answer: the prompt is asked once.
-    waiting_.append(std::move(completion));
-    if (waiting_.size() == 1)
-        emit promptVisibleChanged();
+    prompt_.request(std::move(completion));
 }
 
 void TrackingManager::answerPrompt(bool allowed)
 {
-    if (waiting_.isEmpty())
-        return;
-    UserDefaults::standard().setValue(statusKey, allowed ? authorized : denied);
-    const QList<Completion> waiting = std::exchange(waiting_, {});
-    emit promptVisibleChanged();
-    const AuthorizationStatus status = trackingAuthorizationStatus();
-    for (const Completion& completion : waiting)
-        completion(status);
+    prompt_.answer(allowed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QList>
+#include "platform/core/PermissionPrompt.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,14 +31,14 @@ public:
     // at once, on the main thread, when the status is already decided.
     void requestTrackingAuthorization(Completion completion);
 
-    [[nodiscard]] bool promptVisible() const { return !waiting_.isEmpty(); }
+    [[nodiscard]] bool promptVisible() const { return prompt_.isVisible(); }
     Q_INVOKABLE void answerPrompt(bool allowed);
 
 signals:
     void promptVisibleChanged();
 
 private:
-    TrackingManager() = default;
+    TrackingManager();
 
-    QList<Completion> waiting_;
+    PermissionPrompt<AuthorizationStatus> prompt_;
 };

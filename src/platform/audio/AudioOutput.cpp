@@ -16,7 +16,7 @@ std::unique_ptr<AudioOutput> AudioOutput::make(const QAudioDevice& device)
 {
     if (device.isNull())
         return std::make_unique<NullAudioOutput>();
-    return std::make_unique<QtAudioOutput>(device);
+    return makeQtAudioOutput(device);
 }
 
 QAudioFormat AudioOutput::formatFor(const QAudioDevice& device, int sampleRate, int channelCount)

@@ -94,10 +94,12 @@ TUNEVALE_FFMPEG(libavutil, AVDictionaryEntry*, av_dict_get,
 TUNEVALE_FFMPEG(libavutil, int, av_dict_set,
     (AVDictionary * *dictionary, const char* key, const char* value, int flags), (dictionary, key, value, flags))
 TUNEVALE_FFMPEG(libavutil, AVFrame*, av_frame_alloc, (), ())
+TUNEVALE_FFMPEG(libavutil, void, av_log_set_level, (int level), (level))
 TUNEVALE_FFMPEG(libavutil, void, av_frame_free, (AVFrame * *frame), (frame))
 TUNEVALE_FFMPEG(libavutil, int, av_frame_get_buffer, (AVFrame * frame, int align), (frame, align))
 TUNEVALE_FFMPEG(libavutil, int, av_strerror, (int error, char* text, size_t size), (error, text, size))
 
+TUNEVALE_FFMPEG(libavcodec, int, av_new_packet, (AVPacket * packet, int size), (packet, size))
 TUNEVALE_FFMPEG(libavcodec, AVPacket*, av_packet_alloc, (), ())
 TUNEVALE_FFMPEG(libavcodec, void, av_packet_free, (AVPacket * *packet), (packet))
 TUNEVALE_FFMPEG(libavcodec, int, av_packet_ref, (AVPacket * to, const AVPacket* from), (to, from))
@@ -105,7 +107,9 @@ TUNEVALE_FFMPEG(
     libavcodec, void, av_packet_rescale_ts, (AVPacket * packet, AVRational from, AVRational to), (packet, from, to))
 TUNEVALE_FFMPEG(libavcodec, void, av_packet_unref, (AVPacket * packet), (packet))
 TUNEVALE_FFMPEG(libavcodec, AVCodecContext*, avcodec_alloc_context3, (const AVCodec* codec), (codec))
+TUNEVALE_FFMPEG(libavcodec, const AVCodecDescriptor*, avcodec_descriptor_get, (enum AVCodecID id), (id))
 TUNEVALE_FFMPEG(libavcodec, const AVCodec*, avcodec_find_decoder, (enum AVCodecID id), (id))
+TUNEVALE_FFMPEG(libavcodec, const AVCodec*, avcodec_find_encoder, (enum AVCodecID id), (id))
 TUNEVALE_FFMPEG(libavcodec, const AVCodec*, avcodec_find_encoder_by_name, (const char* name), (name))
 TUNEVALE_FFMPEG(libavcodec, void, avcodec_flush_buffers, (AVCodecContext * context), (context))
 TUNEVALE_FFMPEG(libavcodec, void, avcodec_free_context, (AVCodecContext * *context), (context))

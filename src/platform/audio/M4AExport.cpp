@@ -1,16 +1,14 @@
 #include "platform/audio/M4AExport.h"
 
 #include "platform/audio/MediaInput.h"
+#include "platform/audio/MediaOutput.h"
 #include "platform/core/StagedFile.h"
 
 #include <QFile>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
 }
 
 #include <memory>
@@ -18,33 +16,9 @@ extern "C" {
 namespace {
 constexpr int64_t exportBitRate = 256000;
 
-struct OutputCloser {
-    void operator()(AVFormatContext* context) const
-    {
-        if (context->pb)
-            avio_closep(&context->pb);
-        avformat_free_context(context);
-    }
-};
-struct CodecCloser {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct FrameCloser {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketCloser {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct ResamplerCloser {
-    void operator()(SwrContext* context) const { swr_free(&context); }
-};
 struct FifoCloser {
     void operator()(AVAudioFifo* fifo) const { av_audio_fifo_free(fifo); }
 };
-using Output = std::unique_ptr<AVFormatContext, OutputCloser>;
-using Codec = std::unique_ptr<AVCodecContext, CodecCloser>;
-using Frame = std::unique_ptr<AVFrame, FrameCloser>;
-using Packet = std::unique_ptr<AVPacket, PacketCloser>;
 
 bool isCopied(AVCodecID codec)
 {
@@ -75,30 +49,10 @@ const AVStream* coverStream(const AVFormatContext* input)
     return nullptr;
 }
 
-bool writePacket(AVFormatContext* output, AVPacket* packet, AVRational from, const AVStream* to)
-{
-    av_packet_rescale_ts(packet, from, to->time_base);
-    packet->stream_index = to->index;
-    packet->pos = -1;
-    return av_interleaved_write_frame(output, packet) >= 0;
-}
-
-// Everything the encoder has ready, written to the file.
-bool drainEncoder(AVCodecContext* encoder, AVFormatContext* output, const AVStream* stream, AVPacket* packet)
-{
-    for (;;) {
-        const int received = avcodec_receive_packet(encoder, packet);
-        if (received == AVERROR(EAGAIN) || received == AVERROR_EOF)
-            return true;
-        if (received < 0 || !writePacket(output, packet, encoder->time_base, stream))
-            return false;
-    }
-}
-
 // Decodes the source's audio and encodes it as AAC, a full encoder frame at a time.
 class Transcoder {
 public:
-    Transcoder(AVFormatContext* output, const AVStream* source)
+    Transcoder(MediaOutput& output, const AVStream* source)
         : output_(output)
         , source_(source)
     { }
@@ -117,18 +71,15 @@ public:
         if (decoder_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
             av_channel_layout_default(&decoder_->ch_layout, decoder_->ch_layout.nb_channels);
 
-        encoder_.reset(avcodec_alloc_context3(encoderCodec));
-        encoder_->sample_fmt = AV_SAMPLE_FMT_FLTP;
-        encoder_->sample_rate = supportedRate(encoderCodec, decoder_->sample_rate);
-        encoder_->bit_rate = exportBitRate;
-        encoder_->time_base = AVRational { 1, encoder_->sample_rate };
-        if (av_channel_layout_copy(&encoder_->ch_layout, &decoder_->ch_layout) < 0
-            || !supportsLayout(encoderCodec, encoder_->ch_layout))
-            encoder_->ch_layout = AV_CHANNEL_LAYOUT_STEREO;
-        if (output_->oformat->flags & AVFMT_GLOBALHEADER)
-            encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if (avcodec_open2(encoder_.get(), encoderCodec, nullptr) < 0)
+        const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        const AudioEncoding encoding { .codec = encoderCodec,
+            .sampleFormat = AV_SAMPLE_FMT_FLTP,
+            .sampleRate = supportedRate(encoderCodec, decoder_->sample_rate),
+            .layout = supportsLayout(encoderCodec, decoder_->ch_layout) ? &decoder_->ch_layout : &stereo,
+            .bitRate = exportBitRate };
+        if (output_.addEncodedAudio(encoding) < 0)
             return false;
+        encoder_ = output_.encoder();
 
         SwrContext* resampler = nullptr;
         if (swr_alloc_set_opts2(&resampler, &encoder_->ch_layout, encoder_->sample_fmt, encoder_->sample_rate,
@@ -137,14 +88,7 @@ public:
             return false;
         resampler_.reset(resampler);
         fifo_.reset(av_audio_fifo_alloc(encoder_->sample_fmt, encoder_->ch_layout.nb_channels, encoder_->frame_size));
-        if (swr_init(resampler_.get()) < 0 || !fifo_)
-            return false;
-
-        stream_ = avformat_new_stream(output_, nullptr);
-        if (!stream_ || avcodec_parameters_from_context(stream_->codecpar, encoder_.get()) < 0)
-            return false;
-        stream_->time_base = encoder_->time_base;
-        return true;
+        return swr_init(resampler_.get()) >= 0 && fifo_;
     }
 
     // A packet of the source's audio stream; none at its end.
@@ -199,11 +143,8 @@ private:
             return false;
         if (room == 0)
             return true;
-        Frame converted(av_frame_alloc());
-        converted->format = encoder_->sample_fmt;
-        converted->nb_samples = room;
-        if (av_channel_layout_copy(&converted->ch_layout, &encoder_->ch_layout) < 0
-            || av_frame_get_buffer(converted.get(), 0) < 0)
+        const Frame converted = output_.encoderFrame(room);
+        if (!converted)
             return false;
         const int got = swr_convert(resampler_.get(), converted->data, room,
             frame ? const_cast<const uint8_t**>(frame->extended_data) : nullptr, inSamples);
@@ -215,38 +156,26 @@ private:
     {
         while (av_audio_fifo_size(fifo_.get()) >= minimum && av_audio_fifo_size(fifo_.get()) > 0) {
             const int count = std::min(av_audio_fifo_size(fifo_.get()), encoder_->frame_size);
-            Frame frame(av_frame_alloc());
-            frame->format = encoder_->sample_fmt;
-            frame->sample_rate = encoder_->sample_rate;
-            frame->nb_samples = count;
-            if (av_channel_layout_copy(&frame->ch_layout, &encoder_->ch_layout) < 0
-                || av_frame_get_buffer(frame.get(), 0) < 0
-                || av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame->data), count) != count)
+            const Frame frame = output_.encoderFrame(count);
+            if (!frame || av_audio_fifo_read(fifo_.get(), reinterpret_cast<void**>(frame->data), count) != count)
                 return false;
             frame->pts = samplesSent_;
             samplesSent_ += count;
-            if (avcodec_send_frame(encoder_.get(), frame.get()) < 0
-                || !drainEncoder(encoder_.get(), output_, stream_, packet_.get()))
+            if (output_.encode(frame.get()) < 0)
                 return false;
         }
         return true;
     }
 
-    bool finish()
-    {
-        return avcodec_send_frame(encoder_.get(), nullptr) >= 0
-            && drainEncoder(encoder_.get(), output_, stream_, packet_.get());
-    }
+    bool finish() { return output_.encode(nullptr) >= 0; }
 
-    AVFormatContext* output_;
+    MediaOutput& output_;
     const AVStream* source_;
-    AVStream* stream_ = nullptr;
-    Codec decoder_;
-    Codec encoder_;
-    std::unique_ptr<SwrContext, ResamplerCloser> resampler_;
+    CodecContext decoder_;
+    AVCodecContext* encoder_ = nullptr;
+    Resampler resampler_;
     std::unique_ptr<AVAudioFifo, FifoCloser> fifo_;
     Frame decoded_ { av_frame_alloc() };
-    Packet packet_ { av_packet_alloc() };
     int64_t samplesSent_ = 0;
 };
 
@@ -258,23 +187,20 @@ bool writeM4A(AVFormatContext* input, const QString& path)
     if (audioIndex < 0)
         return false;
     const AVStream* audio = input->streams[audioIndex];
-    const QByteArray fileName = QFile::encodeName(path);
-
-    AVFormatContext* rawOutput = nullptr;
-    if (avformat_alloc_output_context2(&rawOutput, nullptr, "ipod", fileName.constData()) < 0)
+    MediaOutput output;
+    if (output.create(path, "ipod") < 0)
         return false;
-    Output output(rawOutput);
 
     std::unique_ptr<Transcoder> transcoder;
     AVStream* copied = nullptr;
     if (isCopied(audio->codecpar->codec_id)) {
-        copied = avformat_new_stream(output.get(), nullptr);
+        copied = avformat_new_stream(output.context(), nullptr);
         if (!copied || avcodec_parameters_copy(copied->codecpar, audio->codecpar) < 0)
             return false;
         copied->codecpar->codec_tag = 0;
         copied->time_base = audio->time_base;
     } else {
-        transcoder = std::make_unique<Transcoder>(output.get(), audio);
+        transcoder = std::make_unique<Transcoder>(output, audio);
         if (!transcoder->open())
             return false;
     }
@@ -282,20 +208,18 @@ bool writeM4A(AVFormatContext* input, const QString& path)
     const AVStream* cover = coverStream(input);
     AVStream* coverOut = nullptr;
     if (cover) {
-        coverOut = avformat_new_stream(output.get(), nullptr);
+        coverOut = avformat_new_stream(output.context(), nullptr);
         if (!coverOut || avcodec_parameters_copy(coverOut->codecpar, cover->codecpar) < 0)
             return false;
         coverOut->codecpar->codec_tag = 0;
         coverOut->disposition = AV_DISPOSITION_ATTACHED_PIC;
     }
-    copyTags(input, audio, output.get());
+    copyTags(input, audio, output.context());
 
-    if (avio_open(&output->pb, fileName.constData(), AVIO_FLAG_WRITE) < 0)
-        return false;
     AVDictionary* options = nullptr;
     // The index goes before the audio, so that a reader can start before it has the whole file.
     av_dict_set(&options, "movflags", "+faststart", 0);
-    const int header = avformat_write_header(output.get(), &options);
+    const int header = output.begin(&options);
     av_dict_free(&options);
     if (header < 0)
         return false;
@@ -303,7 +227,7 @@ bool writeM4A(AVFormatContext* input, const QString& path)
     Packet packet(av_packet_alloc());
     if (cover) {
         if (av_packet_ref(packet.get(), &cover->attached_pic) < 0
-            || !writePacket(output.get(), packet.get(), cover->time_base, coverOut))
+            || output.write(packet.get(), cover->time_base, coverOut) < 0)
             return false;
     }
     for (;;) {
@@ -314,15 +238,15 @@ bool writeM4A(AVFormatContext* input, const QString& path)
             return false;
         bool written = true;
         if (packet->stream_index == audioIndex)
-            written = copied ? writePacket(output.get(), packet.get(), audio->time_base, copied)
-                             : transcoder->decode(packet.get());
+            written
+                = copied ? output.write(packet.get(), audio->time_base, copied) >= 0 : transcoder->decode(packet.get());
         av_packet_unref(packet.get());
         if (!written)
             return false;
     }
     if (transcoder && !transcoder->decode(nullptr))
         return false;
-    return av_write_trailer(output.get()) >= 0 && avio_closep(&output->pb) >= 0;
+    return output.finish() >= 0;
 }
 } // namespace
 

@@ -10,6 +10,13 @@ const QString statusKey = QStringLiteral("MediaLibraryAuthorizationStatus");
 }
 
 MediaLibraryAuthorization::MediaLibraryAuthorization()
+    : prompt_(AuthorizationStatus::notDetermined, PermissionPrompt<AuthorizationStatus>::Delivery::Later,
+        { [this] { return authorizationStatus(); },
+            [this](bool allowed) {
+                setAuthorizationStatus(allowed ? AuthorizationStatus::authorized : AuthorizationStatus::denied);
+            },
+            [this] { emit promptVisibleChanged(); },
+            [this](std::function<void()> work) { QTimer::singleShot(0, this, std::move(work)); } })
 {
     connect(&UserDefaults::standard(), &UserDefaults::valueChanged, this, [this](const QString& key) {
         if (key == statusKey)
@@ -42,26 +49,10 @@ void MediaLibraryAuthorization::setAuthorizationStatus(AuthorizationStatus statu
 
 void MediaLibraryAuthorization::requestAuthorization(Handler handler)
 {
-    const AuthorizationStatus status = authorizationStatus();
-    if (status != AuthorizationStatus::notDetermined) {
-        QTimer::singleShot(0, this, [handler = std::move(handler), status] { handler(status); });
-        return;
-    }
-    waiting_.push_back(std::move(handler));
-    if (waiting_.size() == 1)
-        emit promptVisibleChanged();
+    prompt_.request(std::move(handler));
 }
 
 void MediaLibraryAuthorization::answerPrompt(bool allowed)
 {
-    if (waiting_.empty())
-        return;
-    setAuthorizationStatus(allowed ? AuthorizationStatus::authorized : AuthorizationStatus::denied);
-    const AuthorizationStatus status = authorizationStatus();
-    const auto handlers = std::exchange(waiting_, {});
-    emit promptVisibleChanged();
-    QTimer::singleShot(0, this, [handlers, status] {
-        for (const Handler& handler : handlers)
-            handler(status);
-    });
+    prompt_.answer(allowed);
 }

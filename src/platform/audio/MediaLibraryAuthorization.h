@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/PermissionPrompt.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
-#include <functional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -30,7 +30,7 @@ public:
     // Shows the prompt while the status is not determined, and hands the answer, or the status
     // already decided, to `handler` on the main thread, later.
     void requestAuthorization(Handler handler);
-    [[nodiscard]] bool promptVisible() const { return !waiting_.empty(); }
+    [[nodiscard]] bool promptVisible() const { return prompt_.isVisible(); }
     Q_INVOKABLE void answerPrompt(bool allowed);
     // Opens the app's own settings, where the access can be changed.
     Q_INVOKABLE void openSettings() { emit settingsRequested(); }
@@ -45,5 +45,5 @@ private:
     [[nodiscard]] int statusValue() const { return int(authorizationStatus()); }
     void setStatusValue(int status) { setAuthorizationStatus(AuthorizationStatus(status)); }
 
-    std::vector<Handler> waiting_;
+    PermissionPrompt<AuthorizationStatus> prompt_;
 };

@@ -2,55 +2,62 @@
 
 #include <QAudioSink>
 
-QtAudioOutput::QtAudioOutput(QAudioDevice device)
-    : device_(std::move(device))
-{ }
+namespace {
+class QtAudioOutput final : public AudioOutput {
+public:
+    explicit QtAudioOutput(QAudioDevice device)
+        : device_(std::move(device))
+    { }
 
-QtAudioOutput::~QtAudioOutput()
-{
-    if (sink_)
-        sink_->stop();
-}
+    ~QtAudioOutput() override
+    {
+        if (sink_)
+            sink_->stop();
+    }
 
-bool QtAudioOutput::restart(const QAudioFormat& format, qsizetype bufferBytes)
-{
-    if (!sink_ || sink_->format() != format)
-        sink_ = std::make_unique<QAudioSink>(device_, format);
-    sink_->setBufferSize(bufferBytes);
-    stream_ = sink_->start();
-    return stream_ && sink_->error() == QAudio::NoError;
-}
+    bool restart(const QAudioFormat& format, qsizetype bufferBytes) override
+    {
+        if (!sink_ || sink_->format() != format)
+            sink_ = std::make_unique<QAudioSink>(device_, format);
+        sink_->setBufferSize(bufferBytes);
+        stream_ = sink_->start();
+        return stream_ && sink_->error() == QAudio::NoError;
+    }
 
-void QtAudioOutput::suspend()
-{
-    if (!streamLost())
-        sink_->suspend();
-}
+    void suspend() override
+    {
+        if (!streamLost())
+            sink_->suspend();
+    }
 
-void QtAudioOutput::resume()
-{
-    if (!streamLost())
-        sink_->resume();
-}
+    void resume() override
+    {
+        if (!streamLost())
+            sink_->resume();
+    }
 
-// PulseAudio ends the stream of a device that goes away when no other can take it; the sink then
-// reports no room at all, and Qt 6.4 aborts the process when such a stream is paused or resumed.
-bool QtAudioOutput::streamLost() const
-{
-    return sink_->bytesFree() < 0;
-}
+    [[nodiscard]] qsizetype bytesFree() const override { return sink_->bytesFree(); }
 
-qsizetype QtAudioOutput::bytesFree() const
-{
-    return sink_->bytesFree();
-}
+    qsizetype write(const char* data, qsizetype length) override { return stream_ ? stream_->write(data, length) : 0; }
 
-qsizetype QtAudioOutput::write(const char* data, qsizetype length)
-{
-    return stream_ ? stream_->write(data, length) : 0;
-}
+    [[nodiscard]] std::chrono::microseconds played() const override
+    {
+        return std::chrono::microseconds(sink_->processedUSecs());
+    }
 
-std::chrono::microseconds QtAudioOutput::played() const
+private:
+    // PulseAudio ends the stream of a device that goes away when no other can take it; the sink
+    // then reports no room at all, and Qt 6.4 aborts the process when such a stream is paused or
+    // resumed.
+    [[nodiscard]] bool streamLost() const { return sink_->bytesFree() < 0; }
+
+    QAudioDevice device_;
+    std::unique_ptr<QAudioSink> sink_;
+    QIODevice* stream_ = nullptr;
+};
+} // namespace
+
+std::unique_ptr<AudioOutput> makeQtAudioOutput(QAudioDevice device)
 {
-    return std::chrono::microseconds(sink_->processedUSecs());
+    return std::make_unique<QtAudioOutput>(std::move(device));
 }

@@ -125,5 +125,13 @@ void DropboxClient::download(
             if (total > 0)
                 progress(double(received) / double(total));
         },
-        std::move(completion));
+        std::move(completion), {},
+        [](const QNetworkReply& reply) -> std::optional<qint64> {
+            // The content endpoints tell the file's metadata, its size among it, in a header.
+            const QJsonValue size
+                = QJsonDocument::fromJson(reply.rawHeader("Dropbox-API-Result")).object().value(QStringLiteral("size"));
+            if (!size.isDouble())
+                return std::nullopt;
+            return size.toInteger();
+        });
 }

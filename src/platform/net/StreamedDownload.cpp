@@ -31,7 +31,7 @@ bool isSuccess(const QNetworkReply* reply)
     return status >= 200 && status < 300;
 }
 
-// The file of one download. Its members are made, used and dropped on the writer thread.
+// The file of one download. The file and its state are made, used and dropped on the writer thread.
 class FileSink {
 public:
     static std::shared_ptr<FileSink> open(const QString& destination)
@@ -58,13 +58,20 @@ public:
     }
 
     static void finish(const std::shared_ptr<FileSink>& sink, QNetworkReply* reply,
-        std::function<void(const FileDownloadResult&)> completion, std::function<bool()> keep)
+        std::function<void(const FileDownloadResult&)> completion, std::function<bool()> keep,
+        const AnnouncedLength& announcedLength)
     {
         FileDownloadResult refused;
-        const bool whole = reply && reply->error() == QNetworkReply::NoError && isSuccess(reply);
-        if (whole)
+        const bool answered = reply && reply->error() == QNetworkReply::NoError && isSuccess(reply);
+        if (answered)
             append(sink, reply->readAll());
-        else if (reply)
+        // Qt may report a body that broke off with the connection as complete, so its length
+        // must also be the one the answer announced.
+        const std::optional<qint64> length = answered ? lengthOf(*reply, announcedLength) : std::nullopt;
+        const bool whole = answered && (!length || *length == sink->received_);
+        if (answered && !whole)
+            refused.description = QStringLiteral("Cut off after %1 of %2 bytes").arg(sink->received_).arg(*length);
+        else if (!answered && reply)
             // The status rather than the reply's text, which names the address and so whatever
             // credentials it carries.
             refused.description
@@ -95,13 +102,27 @@ private:
     {
         if (bytes.isEmpty())
             return;
+        sink->received_ += bytes.size();
         fileWriter().start([sink, bytes = std::move(bytes)] {
             sink->good_ = sink->good_ && sink->file_->write(bytes) == bytes.size();
         });
     }
 
+    // The length a whole body has: Content-Length, which Qt drops when it inflates the body, else
+    // what the service announced.
+    static std::optional<qint64> lengthOf(const QNetworkReply& reply, const AnnouncedLength& announcedLength)
+    {
+        bool known = false;
+        const qint64 contentLength = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known)
+            return contentLength;
+        return announcedLength ? announcedLength(reply) : std::nullopt;
+    }
+
     std::unique_ptr<QSaveFile> file_;
     bool good_ = false;
+    // Bytes handed to the writer; counted on the main thread.
+    qint64 received_ = 0;
 };
 } // namespace
 
@@ -113,12 +134,13 @@ void streamToFile(QNetworkReply* reply, const QString& destination, DownloadProg
     QObject::connect(reply, &QNetworkReply::finished, reply,
         [sink, reply, completion = std::move(completion), keep = std::move(keep)] {
             reply->deleteLater();
-            FileSink::finish(sink, reply, completion, keep);
+            FileSink::finish(sink, reply, completion, keep, {});
         });
 }
 
 void streamToFile(OAuthSession& session, OAuthSession::MakeReply make, const QString& destination,
-    DownloadProgress progress, std::function<void(bool)> completion, std::function<bool()> keep)
+    DownloadProgress progress, std::function<void(bool)> completion, std::function<bool()> keep,
+    AnnouncedLength announcedLength)
 {
     const std::shared_ptr<FileSink> sink = FileSink::open(destination);
     session.send(
@@ -127,11 +149,11 @@ void streamToFile(OAuthSession& session, OAuthSession::MakeReply make, const QSt
             FileSink::attach(sink, reply, progress);
             return reply;
         },
-        [sink, completion, keep](QNetworkReply* reply, const std::optional<QString>&) {
+        [sink, completion, keep, announcedLength](QNetworkReply* reply, const std::optional<QString>&) {
             FileSink::finish(
                 sink, reply,
                 [completion](
                     const FileDownloadResult& result) { completion(result.kind == FileDownloadResult::Kind::Saved); },
-                keep);
+                keep, announcedLength);
         });
 }

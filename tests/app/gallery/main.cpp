@@ -3,8 +3,9 @@
 // prompt, the "Player is not running." alert, every tab, the player with its artwork and queue, the
 // interstitial of its fifth appearance, the selection bar, the player over a long title and over a
 // song that cannot be opened, and the Wi-Fi transfer screen (off, on with its link, a folder open,
-// the help card, empty) to PNG files. The transfer's server listens on loopback, under a made-up
-// Wi-Fi address.
+// the help card, empty) and the Import hub (signed out, signed in to all three services, importing,
+// the Google Drive row offline) to PNG files. The transfer's server listens on loopback, under a
+// made-up Wi-Fi address; the sign-ins are stand-ins and never reach the network.
 //   build/tests/app/gallery/app_gallery [--scale N] <output folder>
 #include "app/RootTabViewModel.h"
 #include "app/TunevaleApp.h"
@@ -16,13 +17,19 @@
 #include "platform/ads/TrackingManager.h"
 #include "platform/core/AppContainer.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/net/GoogleSignInClient.h"
 #include "platform/net/InterfaceAddresses.h"
+#include "platform/net/Reachability.h"
+#include "platform/net/TokenStore.h"
 #include "playback/PlayerEnvironment.h"
 #include "playback/PlayerViewModel.h"
 #include "store/songInfoModel.h"
+#include "support/FakeDropboxClients.h"
 #include "support/ManualAnimationDriver.h"
 #include "support/ScreenshotApp.h"
+#include "support/VisualChild.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -30,7 +37,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+
 #include <QtQml/qqmlextensionplugin.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
@@ -133,18 +142,6 @@ QQuickItem* child(QObject* root, const char* name)
 {
     return root->findChild<QQuickItem*>(QString::fromLatin1(name));
 }
-
-// The items a view makes from its delegate are only its visual children.
-QQuickItem* visualChild(QQuickItem* item, const QString& name)
-{
-    for (QQuickItem* childItem : item->childItems()) {
-        if (childItem->objectName() == name)
-            return childItem;
-        if (QQuickItem* found = visualChild(childItem, name))
-            return found;
-    }
-    return nullptr;
-}
 } // namespace
 
 int main(int argc, char* argv[])
@@ -155,6 +152,13 @@ int main(int argc, char* argv[])
     ScreenshotApp screenshots(argc, argv, QStringLiteral("app-gallery"));
     if (screenshots.folder().isEmpty())
         return 1;
+    // Sign-ins the Import hub shows, set further on.
+    MemoryTokenStore tokens;
+    TokenStore::setShared(&tokens);
+    FakeDropboxClients dropbox;
+    DropboxClientsManager::setShared(&dropbox);
+    FixedReachability reachability { true };
+    Reachability::setShared(&reachability);
 
     const QList<songInfoModel> songs = writeLibrary();
     // The onboarding's entrances are caught at set moments of animation time that only we move on.
@@ -319,5 +323,48 @@ int main(int argc, char* argv[])
     transfer->closeFolder();
     render(
         QStringLiteral("transfer-empty"), [&] { return transfer->songs().isEmpty() && transfer->folders().isEmpty(); });
+
+    // Back on the Import hub, signed out of everything.
+    QQuickItem* importTab = child(frameView, "cloudTab");
+    auto* hub = importTab->property("viewModel").value<CloudHubViewModel*>();
+    QMetaObject::invokeMethod(importTab, "pop");
+    render(QStringLiteral("import-signed-out"), [&] { return importTab->property("depth").toInt() == 1; });
+
+    // Signed in to all three, as an earlier launch left them: the hub reads them when it comes
+    // into view again.
+    dropbox.authorized = true;
+    tokens.write(QStringLiteral("microsoft.accounts"),
+        QStringLiteral(R"([{"id":"a1","username":"me@example.com","refresh_token":"r1"}])"));
+    tokens.write(QStringLiteral("google"),
+        QStringLiteral(R"({"access_token":"a","refresh_token":"r","expires_at":%1})")
+            .arg(QDateTime::currentDateTimeUtc().addSecs(3600).toSecsSinceEpoch()));
+    GoogleSignInClient google;
+    GoogleSignInClient::setShared(&google);
+    frame->setSelectedTab(RootTabViewModel::Tab::Songs);
+    waitFor([] { return true; });
+    frame->setSelectedTab(RootTabViewModel::Tab::Cloud);
+    render(QStringLiteral("import-signed-in"),
+        [&] { return hub->isDropboxLoggedIn() && hub->isGoogleDriveLoggedIn() && hub->isOneDriveLoggedIn(); });
+
+    // An import whose file is a pipe holds the overlay until the pipe is written and closed.
+    const QString pipe = QDir(home.path()).filePath(QStringLiteral("Slow Song.mp3"));
+    if (mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0)
+        return 1;
+    hub->importManager()->importFiles({ QUrl::fromLocalFile(pipe) });
+    render(QStringLiteral("import-importing"), [&] { return hub->importManager()->isImporting(); });
+    QFile(pipe).open(QIODevice::WriteOnly);
+    waitFor([&] { return !hub->importManager()->isImporting(); });
+    FullScreenAdPresenter::shared().dismiss();
+
+    // The Google Drive row without a network.
+    reachability.set(false);
+    hub->openGoogleDrive();
+    render(QStringLiteral("import-drive-offline"), [&] {
+        QObject* alert = importTab->findChild<QObject*>(QStringLiteral("hubAlert"));
+        return alert && alert->property("opened").toBool();
+    });
+    hub->clearAlert();
+    GoogleSignInClient::setShared(nullptr);
+    app.appDelegate.googleAPIs.reset();
     return failed ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/PresentationStack.h"
 #include "support/TempHome.h"
+#include "support/VisualChild.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -50,26 +51,6 @@ protected:
     QList<bool> prompts;
     QList<Status> answers;
 };
-
-QQuickItem* findItem(QObject* in, const QString& name)
-{
-    for (QObject* child : in->children()) {
-        auto* item = qobject_cast<QQuickItem*>(child);
-        if (item && item->objectName() == name)
-            return item;
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    if (auto* item = qobject_cast<QQuickItem*>(in)) {
-        for (QQuickItem* child : item->childItems()) {
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem* found = findItem(child, name))
-                return found;
-        }
-    }
-    return nullptr;
-}
 } // namespace
 
 TEST_F(TrackingManagerTest, AsksOnceAndKeepsTheAnswer)
@@ -117,11 +98,13 @@ TEST_F(TrackingManagerTest, PromptAnswersFromItsButtons)
     request();
     ASSERT_TRUE(QTest::qWaitFor([&] { return prompt->property("opened").toBool(); }));
     EXPECT_EQ(PresentationStack::shared().topMostViewController(), window->contentItem());
+    // A prompt that began to close would no longer count as opened.
     QTest::keyClick(window, Qt::Key_Escape);
-    QTest::qWait(50);
-    EXPECT_TRUE(prompt->property("visible").toBool());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(prompt->property("opened").toBool());
+    EXPECT_TRUE(answers.isEmpty());
 
-    QQuickItem* allow = findItem(prompt->property("contentItem").value<QQuickItem*>(), "alertButton_Allow");
+    QQuickItem* allow = visualChild(prompt->property("contentItem").value<QQuickItem*>(), "alertButton_Allow");
     ASSERT_NE(allow, nullptr);
     QTest::mouseClick(
         window, Qt::LeftButton, {}, allow->mapToScene(QPointF(allow->width() / 2, allow->height() / 2)).toPoint());

@@ -45,11 +45,13 @@ protected:
 
     void TearDown() override { NotificationCenter::defaultCenter().removeObserver(observer); }
 
-    // Waits until `count` interruptions have arrived, and a little longer for any that should not.
+    // Waits until `count` interruptions have arrived, then for every signal sent before, so that
+    // one that should not count would be there too.
     [[nodiscard]] bool receivedOnly(qsizetype count)
     {
         const bool arrived = QTest::qWaitFor([&] { return interruptions.size() >= count; });
-        QTest::qWait(50);
+        busRoundTrip(QDBusConnection::sessionBus());
+        QCoreApplication::processEvents();
         return arrived && interruptions.size() == count;
     }
 

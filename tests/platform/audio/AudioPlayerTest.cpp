@@ -70,7 +70,11 @@ TEST_P(AudioPlayerTest, OpensSeeksAndFinishesBackAtTheStart)
     EXPECT_EQ(delegate.finished.first(), player.get());
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(player->currentTime(), 0);
-    QTest::qWait(100);
+    // Playing again from the start shows the audio thread past everything it did for the end;
+    // whatever it sent before is then delivered by one more pass of the event loop.
+    ASSERT_TRUE(player->play());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->currentTime() > 0.05; }, 3000));
+    QCoreApplication::processEvents();
     EXPECT_EQ(delegate.finished.size(), 1);
     EXPECT_TRUE(delegate.failed.isEmpty());
 }

@@ -23,6 +23,12 @@ const QList<QPair<QString, QString>> songTags = {
     { "album", "Coastline" },
 };
 
+const QMap<Key, QString> songTexts = {
+    { Key::Title, "Night Drive" },
+    { Key::Artist, "Ana Ruiz" },
+    { Key::AlbumName, "Coastline" },
+};
+
 QMap<Key, QString> texts(const MediaAsset& asset)
 {
     QMap<Key, QString> found;
@@ -68,6 +74,13 @@ AudioPackets audioPackets(const QString& path)
     return read;
 }
 
+// The name and major brand of the box a file opens with: "ftypM4A " for an M4A file.
+QByteArray fileType(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(12).mid(4) : QByteArray();
+}
+
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -97,27 +110,36 @@ TEST_F(M4AExportTest, ExportsKeepDurationTagsAndCover)
 
         const MediaAsset before(source);
         const MediaAsset after(exported);
+        ASSERT_NEAR(before.duration(), 2.0, 0.05);
         EXPECT_NEAR(after.duration(), before.duration(), 0.05);
-        EXPECT_EQ(texts(after), texts(before));
-        EXPECT_EQ(cover(after), cover(before));
+        EXPECT_EQ(texts(after), tagged ? songTexts : decltype(songTexts)());
+        EXPECT_EQ(cover(after), tagged ? picture.data : QByteArray());
+        EXPECT_EQ(fileType(exported), "ftypM4A ");
         EXPECT_EQ(audioPackets(exported).codec, AV_CODEC_ID_AAC);
         EXPECT_EQ(entries(dir.filePath("out")), QStringList({ "Night Drive.m4a" }));
         QFile::remove(exported);
     }
 }
 
-TEST_F(M4AExportTest, AacIsCopiedNotEncodedAgain)
+TEST_F(M4AExportTest, AacAndAlacAreCopiedNotEncodedAgain)
 {
-    const QString source = dir.filePath("source.m4a");
-    ASSERT_EQ(writeAudioFixture(source, { .durationSeconds = 1.0, .tags = songTags }), QString());
-    const QString exported = dir.filePath("copy.m4a");
+    for (const auto& [encoder, codec] : { std::pair { "aac", AV_CODEC_ID_AAC }, { "alac", AV_CODEC_ID_ALAC } }) {
+        SCOPED_TRACE(encoder);
+        const QString source = dir.filePath(u"source-"_qs + QLatin1String(encoder) + u".m4a"_qs);
+        ASSERT_EQ(
+            writeAudioFixture(source, { .durationSeconds = 1.0, .encoder = encoder, .tags = songTags }), QString());
+        const QString exported = dir.filePath(u"copy-"_qs + QLatin1String(encoder) + u".m4a"_qs);
 
-    ASSERT_TRUE(exportM4A(source, exported));
+        ASSERT_TRUE(exportM4A(source, exported));
 
-    const AudioPackets original = audioPackets(source);
-    ASSERT_EQ(original.codec, AV_CODEC_ID_AAC);
-    ASSERT_FALSE(original.packets.isEmpty());
-    EXPECT_EQ(audioPackets(exported).packets, original.packets);
+        const AudioPackets original = audioPackets(source);
+        ASSERT_EQ(original.codec, codec);
+        ASSERT_FALSE(original.packets.isEmpty());
+        const AudioPackets copied = audioPackets(exported);
+        EXPECT_EQ(copied.codec, codec);
+        EXPECT_EQ(copied.packets, original.packets);
+        EXPECT_NEAR(MediaAsset(exported).duration(), 1.0, 0.05);
+    }
 }
 
 TEST_F(M4AExportTest, FailedExportKeepsTheEarlierFileAndLeavesNothing)

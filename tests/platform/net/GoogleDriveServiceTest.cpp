@@ -5,6 +5,7 @@
 #include "support/FakeGoogleServer.h"
 #include "support/TempHome.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -102,7 +103,8 @@ TEST_F(DriveService, FollowsEveryPageAndAnswersOnce)
         QStringList({ "list:'root' in parents|files(id,name),nextPageToken|<none>",
             "list:'root' in parents|files(id,name),nextPageToken|p2+x/y==",
             "list:'root' in parents|files(id,name),nextPageToken|p3 +/" }));
-    QTest::qWait(50);
+    // Every request is answered: a second answer could only be waiting in the event queue.
+    QCoreApplication::processEvents();
     EXPECT_EQ(listing.answers, 1);
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// What the folder screens of every cloud share: the listing's loading and error state and the
+// progress of each running download, keyed by the name it is saved under. Main thread.
+class CloudFolderModel : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    // The text, or null.
+    Q_PROPERTY(QVariant errorMessage READ errorMessageValue NOTIFY errorMessageChanged)
+    Q_PROPERTY(QVariantMap downloadProgressText READ downloadProgressText NOTIFY downloadProgressTextChanged)
+public:
+    using QObject::QObject;
+
+    [[nodiscard]] bool isLoading() const { return isLoading_; }
+    [[nodiscard]] const std::optional<QString>& errorMessage() const { return errorMessage_; }
+    [[nodiscard]] QVariant errorMessageValue() const;
+    [[nodiscard]] QVariantMap downloadProgressText() const { return downloadProgressText_; }
+    // Whether a file of this name already lies in the Transfer folder.
+    Q_INVOKABLE bool isAlreadyDownloaded(const QString& name) const;
+
+signals:
+    void isLoadingChanged();
+    void errorMessageChanged();
+    void downloadProgressTextChanged();
+
+protected:
+    void setIsLoading(bool value);
+    void setErrorMessage(std::optional<QString> message);
+    // None removes the name's entry.
+    void setProgressText(const QString& name, std::optional<QString> text);
+
+private:
+    bool isLoading_ = false;
+    std::optional<QString> errorMessage_;
+    QVariantMap downloadProgressText_;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/net/DropboxClientsManager.h"
+
+#include <QString>
+
+#include <functional>
+
+// A Dropbox account that is signed in while `authorized` says so. What the app asks of it (whether
+// it is authorized, a sign-in, an unlink) is told to `record`; a sign-in only starts.
+class FakeDropboxClients : public DropboxClientsManager {
+public:
+    explicit FakeDropboxClients(std::function<void(const QString&)> record = [](const QString&) {})
+        : record_(std::move(record))
+    { }
+
+    [[nodiscard]] bool isAuthorized() const override
+    {
+        record_(QStringLiteral("Dropbox authorized?"));
+        return authorized;
+    }
+    void authorize(const QStringList&, Completion) override { record_(QStringLiteral("Dropbox sign-in")); }
+    void unlinkClients() override
+    {
+        record_(QStringLiteral("Dropbox unlink"));
+        authorized = false;
+    }
+
+    bool authorized = false;
+
+private:
+    std::function<void(const QString&)> record_;
+};
