@@ -18,12 +18,17 @@ Window {
         anchors.fill: parent
     }
 
-    ConsentFormLayer {
+    // The consent form and the full-screen ads are made when first shown.
+    OnDemandLoader {
         anchors.fill: parent
+        needed: ConsentInformation.formVisible
+        sourceComponent: ConsentFormLayer {}
     }
 
-    FullScreenAdLayer {
+    OnDemandLoader {
         anchors.fill: parent
+        needed: FullScreenAdPresenter.presentedAd !== null
+        sourceComponent: FullScreenAdLayer {}
     }
 
     TrackingPromptLayer {}

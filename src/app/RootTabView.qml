@@ -68,22 +68,6 @@ Item {
         }
     }
 
-    // A tab whose screen is not on view at launch: the screen is made when the tab is first
-    // selected and kept from then on, with its state.
-    component LaterTab: Loader {
-        id: later
-
-        active: false
-
-        Binding {
-            target: later
-            property: "active"
-            value: true
-            when: later.StackLayout.isCurrentItem
-            restoreMode: Binding.RestoreNone
-        }
-    }
-
     StackLayout {
         id: tabs
         objectName: "tabContent"
@@ -103,27 +87,28 @@ Item {
             }
         }
 
-        LaterTab {
+        // The other tabs' screens are made when first selected, and loaded by name so that
+        // their types are read only then; each keeps its state from then on.
+        OnDemandLoader {
             objectName: "cloudTab"
-            sourceComponent: CloudHubView {}
+            needed: StackLayout.isCurrentItem
+            source: "CloudHubView.qml"
         }
 
         Item {
             objectName: "spacerTab"
         }
 
-        LaterTab {
+        OnDemandLoader {
             objectName: "favoritesTab"
-            sourceComponent: NavigationStack {
-                FavoritesView {}
-            }
+            needed: StackLayout.isCurrentItem
+            source: "FavoritesTab.qml"
         }
 
-        LaterTab {
+        OnDemandLoader {
             objectName: "playlistsTab"
-            sourceComponent: NavigationStack {
-                PlaylistsView {}
-            }
+            needed: StackLayout.isCurrentItem
+            source: "PlaylistsTab.qml"
         }
     }
 
@@ -198,8 +183,12 @@ Item {
         onPresentedChanged: if (!presented && item) PresentationStack.dismiss(item)
         onLoaded: PresentationStack.present(item)
 
-        sourceComponent: PlayerView {
-            onDismiss: PlayerEnvironment.isPlayerPresented = false
+        // By name: the player's types are read when it is first presented.
+        source: "PlayerView.qml"
+
+        Connections {
+            target: cover.item
+            function onDismiss() { PlayerEnvironment.isPlayerPresented = false }
         }
     }
 

@@ -20,16 +20,15 @@ Item {
         sourceComponent: RootTabView {}
     }
 
-    // Kept while it fades out; built afresh, on its first page, whenever it is shown again.
+    // Kept while it fades out; built afresh, on its first page, whenever it is shown again. By
+    // name, so that a start after the onboarding has been seen never reads its types.
     Loader {
         id: onboardingLoader
         objectName: "onboardingLoader"
         anchors.fill: parent
         active: !hasSeenOnboarding.value || opacity > 0
         opacity: hasSeenOnboarding.value ? 0 : 1
-        sourceComponent: OnboardingView {
-            currentPage: 0
-        }
+        source: "OnboardingView.qml"
 
         Behavior on opacity {
             TimedChange { timing: AnimationTiming.easeInOut(0.5) }

@@ -16,17 +16,22 @@ Item {
 
     anchors.fill: parent
 
-    SelectionActionBar {
+    // Made when songs are first selected.
+    OnDemandLoader {
         id: bar
         objectName: "selectionActionBar"
         anchors.bottom: parent.bottom
         width: parent.width
         visible: presenter.actions.barVisible
-        count: presenter.actions.selectionCount
-        bottomOverlap: presenter.bottomOverlap
-        onPlaylistClicked: presenter.actions.addSelectedToPlaylist()
-        onFavoriteClicked: presenter.actions.favoriteSelected()
-        onDeleteClicked: presenter.actions.askBulkDelete()
+        needed: visible
+
+        sourceComponent: SelectionActionBar {
+            count: presenter.actions.selectionCount
+            bottomOverlap: presenter.bottomOverlap
+            onPlaylistClicked: presenter.actions.addSelectedToPlaylist()
+            onFavoriteClicked: presenter.actions.favoriteSelected()
+            onDeleteClicked: presenter.actions.askBulkDelete()
+        }
     }
 
     AddToPlaylistSheet {

@@ -21,7 +21,8 @@ Popup {
 
     readonly property AlertAction okAction: AlertAction { text: "OK" }
     readonly property var shownActions: actions.length > 0 ? Array.from(actions) : [okAction]
-    readonly property bool sideBySide: shownActions.length === 2
+    // Measured only while shown: the button font is then loaded only for an alert that appears.
+    readonly property bool sideBySide: visible && shownActions.length === 2
         && shownActions.every(a => buttonFont.advanceWidth(a.text) <= width / 2 - 16)
     readonly property var orderedActions: sideBySide
         ? shownActions.filter(a => a.role === "cancel").concat(shownActions.filter(a => a.role !== "cancel"))
@@ -69,7 +70,16 @@ Popup {
         color: Qt.rgba(0.95, 0.95, 0.95, 1)
     }
 
-    contentItem: ColumnLayout {
+    // Built while shown: the app holds many alerts, and most never appear.
+    contentItem: Loader {
+        active: alert.visible
+        sourceComponent: alertContent
+    }
+
+    Component {
+        id: alertContent
+
+    ColumnLayout {
         spacing: 0
 
         ColumnLayout {
@@ -161,4 +171,5 @@ Popup {
             }
         }
     }
+}
 }

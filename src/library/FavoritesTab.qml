@@ -1,0 +1,6 @@
+import Tunevale
+
+// The Favorite tab: the favourites at the root of the tab's own navigation stack.
+NavigationStack {
+    FavoritesView {}
+}

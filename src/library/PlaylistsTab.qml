@@ -1,0 +1,6 @@
+import Tunevale
+
+// The Playlists tab: the playlists at the root of the tab's own navigation stack.
+NavigationStack {
+    PlaylistsView {}
+}
