@@ -9,6 +9,8 @@
 // are off unless TUNEVALE_FFMPEG_LOG is set when FFmpeg is loaded; the app reports in its own words
 // what fails.
 
+#include "platform/core/LoadedLibrary.h"
+
 #include <QtGlobal>
 
 extern "C" {
@@ -19,42 +21,24 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-#include <dlfcn.h>
-
 namespace {
 // The order of Libraries::handles.
 enum Library { libavutil, libavcodec, libavformat, libswresample };
-
-void* open(const char* name)
-{
-    void* handle = dlopen(name, RTLD_LAZY | RTLD_LOCAL);
-    if (!handle)
-        qFatal("Cannot load %s: %s", name, dlerror());
-    return handle;
-}
-
-void* find(void* handle, const char* name)
-{
-    void* function = dlsym(handle, name);
-    if (!function)
-        qFatal("FFmpeg has no %s: %s", name, dlerror());
-    return function;
-}
 
 // The libraries of the major versions the app was built against, loaded together once, with
 // their log set before anything can write to it.
 struct Libraries {
     void* const handles[4] = {
-        open("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR)),
-        open("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR)),
-        open("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR)),
-        open("libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR)),
+        LoadedLibrary::open("libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR)),
+        LoadedLibrary::open("libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR)),
+        LoadedLibrary::open("libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR)),
+        LoadedLibrary::open("libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR)),
     };
 
     Libraries()
     {
         const bool logged = !qEnvironmentVariableIsEmpty("TUNEVALE_FFMPEG_LOG");
-        reinterpret_cast<decltype(&av_log_set_level)>(find(handles[libavutil], "av_log_set_level"))(
+        reinterpret_cast<decltype(&av_log_set_level)>(LoadedLibrary::function(handles[libavutil], "av_log_set_level"))(
             logged ? AV_LOG_INFO : AV_LOG_QUIET);
     }
 };
@@ -62,7 +46,7 @@ struct Libraries {
 void* function(Library library, const char* name)
 {
     static const Libraries libraries;
-    return find(libraries.handles[library], name);
+    return LoadedLibrary::function(libraries.handles[library], name);
 }
 } // namespace
 

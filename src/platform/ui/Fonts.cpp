@@ -1,6 +1,7 @@
 #include "platform/ui/Fonts.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -35,16 +36,33 @@ Fonts::Fonts()
     QDirIterator files(fontsFolder, { QStringLiteral("*.ttf"), QStringLiteral("*.otf") }, QDir::Files);
     while (files.hasNext()) {
         const QString path = files.next();
-        const int id = QFontDatabase::addApplicationFont(path);
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        faces_.insert(QFileInfo(path).completeBaseName(), { path, std::nullopt });
+    }
+}
+
+const Fonts::Face* Fonts::face(const QString& name) const
+{
+    const auto found = faces_.find(name);
+    if (found == faces_.end())
+        return nullptr;
+    Entry& entry = *found;
+    if (!entry.face) {
+        // Registering a face reads all its glyphs' coverage: a few milliseconds each, so a face
+        // is registered when text first asks for it, not all of them at the start.
+        QFile file(entry.path);
+        const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const QStringList families
+            = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(data));
         if (families.isEmpty()) {
-            qWarning("Could not load the font %s", qPrintable(path));
-            continue;
+            qWarning("Could not load the font %s", qPrintable(entry.path));
+            faces_.erase(found);
+            return nullptr;
         }
         // Several faces share one family; their weight and style tell them apart.
-        const auto [weight, style] = weightAndStyle(QRawFont(path, 12));
-        faces_.insert(QFileInfo(path).completeBaseName(), { families.first(), weight, style });
+        const auto [weight, style] = weightAndStyle(QRawFont(data, 12));
+        entry.face = Face { families.first(), weight, style };
     }
+    return &*entry.face;
 }
 
 Fonts& Fonts::shared()
@@ -61,8 +79,8 @@ Fonts* Fonts::create(QQmlEngine*, QJSEngine*)
 
 QFont Fonts::custom(const QString& name, qreal size) const
 {
-    const auto face = faces_.constFind(name);
-    if (face == faces_.constEnd())
+    const Face* face = this->face(name);
+    if (!face)
         return system(size);
     QFont font(face->family);
     font.setWeight(face->weight);

@@ -6,13 +6,16 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 class QQmlEngine;
 class QJSEngine;
 
 // The fonts text is drawn with: the custom faces among the app's resources, found by their face
 // names ("Montserrat-SemiBold"), and the system font with the text styles the screens use. Sizes
-// are in points, which are device-independent pixels here. The faces are registered with the font
-// database when this is first used, before any text can ask for them.
+// are in points, which are device-independent pixels here. A face is registered with the font
+// database when it is first asked for, before the font that names it is handed out. Main thread
+// only.
 class Fonts : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -45,5 +48,13 @@ private:
         QFont::Weight weight;
         QFont::Style style;
     };
-    QHash<QString, Face> faces_;
+    // A face file of the resources, and its face once registered.
+    struct Entry {
+        QString path;
+        std::optional<Face> face;
+    };
+    // The face `name`, registered on first use; none when there is no such face or it is unreadable.
+    const Face* face(const QString& name) const;
+
+    mutable QHash<QString, Entry> faces_;
 };

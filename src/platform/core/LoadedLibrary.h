@@ -1,0 +1,11 @@
+#pragma once
+
+// A shared library opened when the app first needs it rather than linked, so that a start which
+// does not use it does not pay for it and the libraries under it. A library or function that is
+// missing ends the app with its name, as a missing linked library would.
+namespace LoadedLibrary {
+// Opens the library by its file name (with the major version the app was built for).
+void* open(const char* name);
+// The function `name` of an opened library.
+void* function(void* library, const char* name);
+} // namespace LoadedLibrary
