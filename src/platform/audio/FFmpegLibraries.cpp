@@ -52,11 +52,7 @@ void* function(Library library, const char* name)
 
 // One of FFmpeg's functions: its library, result, name, parameters and the arguments passed on.
 #define TUNEVALE_FFMPEG(library, result, name, parameters, arguments)                                                  \
-    extern "C" result name parameters                                                                                  \
-    {                                                                                                                  \
-        static const auto forwarded = reinterpret_cast<decltype(&name)>(function(library, #name));                     \
-        return forwarded arguments;                                                                                    \
-    }
+    TUNEVALE_FORWARDED(function(library, #name), result, name, parameters, arguments)
 
 TUNEVALE_FFMPEG(libavutil, AVAudioFifo*, av_audio_fifo_alloc, (enum AVSampleFormat format, int channels, int samples),
     (format, channels, samples))

@@ -20,12 +20,9 @@ void* function(const char* name)
 }
 } // namespace
 
+// One of the library's functions: its result, name, parameters and the arguments passed on.
 #define TUNEVALE_MHD(result, name, parameters, arguments)                                                              \
-    extern "C" result name parameters                                                                                  \
-    {                                                                                                                  \
-        static const auto forwarded = reinterpret_cast<decltype(&name)>(function(#name));                              \
-        return forwarded arguments;                                                                                    \
-    }
+    TUNEVALE_FORWARDED(function(#name), result, name, parameters, arguments)
 
 TUNEVALE_MHD(MHD_Result, MHD_add_response_header, (MHD_Response * response, const char* header, const char* content),
     (response, header, content))
