@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Window
 import Tunevale
 
 // The app's main screen after the onboarding: five tabs, the player button over the middle of the

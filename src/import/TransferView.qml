@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Window
 import Tunevale
 
 // The Wi-Fi transfer screen: the switch of the transfer server with the address to open in a

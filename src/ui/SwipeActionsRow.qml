@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Tunevale
 
 // A list row that is a button and has swipe actions on either edge. A drag to the leading side

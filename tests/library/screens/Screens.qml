@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Tunevale
 
 // One scene at a time on a phone-sized window: a tab's navigation stack over a library the scene

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Window
 import Tunevale
 
 // One scene at a time, sized to its content; main.cpp renders each to a PNG file.
