@@ -78,97 +78,97 @@ Popup {
     Component {
         id: alertContent
 
-    ColumnLayout {
-        spacing: 0
-
         ColumnLayout {
-            Layout.fillWidth: true
-            Layout.margins: 16
-            Layout.topMargin: 19
-            Layout.bottomMargin: 19
-            spacing: 4
+            spacing: 0
 
-            Text {
-                objectName: "alertTitle"
+            ColumnLayout {
                 Layout.fillWidth: true
-                visible: text !== ""
-                text: alert.title
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                font: Fonts.system(17, Font.DemiBold)
-                color: SystemColors.label
-            }
+                Layout.margins: 16
+                Layout.topMargin: 19
+                Layout.bottomMargin: 19
+                spacing: 4
 
-            Text {
-                objectName: "alertMessage"
-                Layout.fillWidth: true
-                visible: text !== ""
-                text: alert.message
-                textFormat: Text.PlainText
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                font: Fonts.system(13)
-                color: SystemColors.label
-            }
-        }
-
-        GridLayout {
-            Layout.fillWidth: true
-            columns: alert.sideBySide ? 2 : 1
-            rowSpacing: 0
-            columnSpacing: 0
-
-            Repeater {
-                model: alert.orderedActions
-
-                Item {
-                    id: button
-                    required property var modelData
-                    required property int index
-
-                    objectName: "alertButton_" + modelData.text
+                Text {
+                    objectName: "alertTitle"
                     Layout.fillWidth: true
-                    Layout.preferredWidth: 1
-                    implicitHeight: 44
+                    visible: text !== ""
+                    text: alert.title
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font: Fonts.system(17, Font.DemiBold)
+                    color: SystemColors.label
+                }
 
-                    Rectangle {
-                        anchors.fill: parent
-                        color: tap.pressed ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
-                    }
+                Text {
+                    objectName: "alertMessage"
+                    Layout.fillWidth: true
+                    visible: text !== ""
+                    text: alert.message
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    font: Fonts.system(13)
+                    color: SystemColors.label
+                }
+            }
 
-                    Rectangle {
-                        width: parent.width
-                        height: 1 / Screen.devicePixelRatio
-                        color: SystemColors.separator
-                    }
+            GridLayout {
+                Layout.fillWidth: true
+                columns: alert.sideBySide ? 2 : 1
+                rowSpacing: 0
+                columnSpacing: 0
 
-                    Rectangle {
-                        visible: alert.sideBySide && button.index === 1
-                        width: 1 / Screen.devicePixelRatio
-                        height: parent.height
-                        color: SystemColors.separator
-                    }
+                Repeater {
+                    model: alert.orderedActions
 
-                    Text {
-                        anchors.centerIn: parent
-                        width: parent.width - 16
-                        horizontalAlignment: Text.AlignHCenter
-                        elide: Text.ElideRight
-                        text: button.modelData.text
-                        textFormat: Text.PlainText
-                        font: Fonts.system(17, button.modelData.role === "cancel" ? Font.DemiBold : Font.Normal)
-                        color: button.modelData.role === "destructive" ? SystemColors.red : SystemColors.blue
-                    }
+                    Item {
+                        id: button
+                        required property var modelData
+                        required property int index
 
-                    MouseArea {
-                        id: tap
-                        anchors.fill: parent
-                        onClicked: alert.run(button.modelData)
+                        objectName: "alertButton_" + modelData.text
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        implicitHeight: 44
+
+                        Rectangle {
+                            anchors.fill: parent
+                            color: tap.pressed ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+                        }
+
+                        Rectangle {
+                            width: parent.width
+                            height: 1 / Screen.devicePixelRatio
+                            color: SystemColors.separator
+                        }
+
+                        Rectangle {
+                            visible: alert.sideBySide && button.index === 1
+                            width: 1 / Screen.devicePixelRatio
+                            height: parent.height
+                            color: SystemColors.separator
+                        }
+
+                        Text {
+                            anchors.centerIn: parent
+                            width: parent.width - 16
+                            horizontalAlignment: Text.AlignHCenter
+                            elide: Text.ElideRight
+                            text: button.modelData.text
+                            textFormat: Text.PlainText
+                            font: Fonts.system(17, button.modelData.role === "cancel" ? Font.DemiBold : Font.Normal)
+                            color: button.modelData.role === "destructive" ? SystemColors.red : SystemColors.blue
+                        }
+
+                        MouseArea {
+                            id: tap
+                            anchors.fill: parent
+                            onClicked: alert.run(button.modelData)
+                        }
                     }
                 }
             }
         }
     }
-}
 }
