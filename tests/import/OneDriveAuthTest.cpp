@@ -203,11 +203,11 @@ TEST_F(OneDriveSignIn, TheSilentRequestRefreshesOrAsksForASignInOnlyWhenTheServi
         SCOPED_TRACE(c.name);
         opener.opened.clear();
         cacheAccounts({ { c.account, "ada@example.com", c.refreshToken } });
-        fake.refresh = [c](const HttpRequest& request) {
+        fake.setRefresh([c](const HttpRequest& request) {
             const QUrlQuery form(QString::fromUtf8(request.body));
             EXPECT_EQ(form.queryItemValue("refresh_token"), c.refreshToken);
             return jsonResponse(c.status, c.body);
-        };
+        });
         const auto outcome = requestToken(&presenter);
         if (c.pageOpened) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened.isEmpty(); }));
@@ -224,7 +224,7 @@ TEST_F(OneDriveSignIn, TheSilentRequestRefreshesOrAsksForASignInOnlyWhenTheServi
 
     // A token keeps serving until a minute before it expires.
     cacheAccounts({ { "r1", "ada@example.com", "rotated" } });
-    fake.refresh = [](const HttpRequest&) { return jsonResponse(200, R"({"access_token":"token-later"})"); };
+    fake.setRefresh([](const HttpRequest&) { return jsonResponse(200, R"({"access_token":"token-later"})"); });
     clock.advance(std::chrono::seconds(3600 - 61));
     const auto cached = requestToken(nullptr);
     ASSERT_TRUE(finished(cached));

@@ -20,7 +20,7 @@ bool answerSignInPage(const QUrl& page, const QString& query)
 FakeOAuthServer::FakeOAuthServer(const QByteArray& tokenPath, QList<std::pair<QByteArray, QString>> settings)
     : settings_(std::move(settings))
 {
-    server_.addHandler(tokenPath, [this](const HttpRequest& r) { return token(r); });
+    server_.addHandler(tokenPath, [this](const HttpRequest& r) { return answerToken(r); });
 }
 
 FakeOAuthServer::~FakeOAuthServer()
@@ -67,21 +67,36 @@ void FakeOAuthServer::record(const QString& call)
     calls_ << call;
 }
 
-HttpResponse FakeOAuthServer::token(const HttpRequest& request)
+QByteArray FakeOAuthServer::formField(const HttpRequest& request, const char* name)
+{
+    return QUrlQuery(QString::fromUtf8(request.body))
+        .queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded)
+        .toUtf8();
+}
+
+bool FakeOAuthServer::codeMatches(const HttpRequest& request) const
+{
+    const QByteArray challenge
+        = QCryptographicHash::hash(formField(request, "code_verifier"), QCryptographicHash::Sha256)
+              .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return formField(request, "code") == expectedCode && challenge == codeChallenge;
+}
+
+HttpResponse FakeOAuthServer::answerToken(const HttpRequest& request)
+{
+    const QByteArray grant = formField(request, "grant_type");
+    record("token:" + grant);
+    return token(request, grant);
+}
+
+HttpResponse FakeOAuthServer::token(const HttpRequest& request, const QByteArray& grant)
 {
     QMutexLocker lock(&mutex_);
-    const QUrlQuery form(QString::fromUtf8(request.body));
-    const auto value = [&form](const char* name) {
-        return form.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded).toUtf8();
-    };
-    const QByteArray grant = value("grant_type");
-    calls_ << "token:" + grant;
     const QByteArray scope = grantedScope.isEmpty() ? QByteArray() : R"(,"scope":")" + grantedScope + '"';
+    const bool hasClient = !formField(request, "client_id").isEmpty();
     if (grant == "authorization_code") {
-        const QByteArray challenge = QCryptographicHash::hash(value("code_verifier"), QCryptographicHash::Sha256)
-                                         .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-        if (value("code") != expectedCode || challenge != codeChallenge || value("client_id").isEmpty()) {
-            refusals_ << "code " + value("code") + " verifier " + value("code_verifier");
+        if (!codeMatches(request) || !hasClient) {
+            refusals_ << "code " + formField(request, "code") + " verifier " + formField(request, "code_verifier");
             return jsonResponse(
                 400, R"({"error":"invalid_grant","error_description":"code doesn't exist or has expired"})");
         }
@@ -89,7 +104,7 @@ HttpResponse FakeOAuthServer::token(const HttpRequest& request)
             R"({"access_token":")" + currentToken + R"(","refresh_token":")" + refreshToken
                 + R"(","token_type":"bearer","expires_in":)" + QByteArray::number(expiresIn) + scope + "}");
     }
-    if (grant == "refresh_token" && value("refresh_token") == refreshToken && !value("client_id").isEmpty()) {
+    if (grant == "refresh_token" && formField(request, "refresh_token") == refreshToken && hasClient) {
         currentToken = nextToken_;
         return jsonResponse(200,
             R"({"access_token":")" + currentToken + R"(","token_type":"bearer","expires_in":)"

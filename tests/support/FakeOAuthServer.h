@@ -22,6 +22,8 @@ public:
     virtual ~FakeOAuthServer();
 
     [[nodiscard]] QString base() const;
+    [[nodiscard]] quint16 port() const { return server_.port(); }
+    void stop() { server_.stop(); }
 
     // What the token endpoint grants and expects. Guarded: set before the calls start.
     QByteArray expectedCode = "the-code";
@@ -50,10 +52,19 @@ protected:
     // Records the call, then answers 401 to a wrong token or else gives the route's answer.
     HttpResponse authorized(const HttpRequest& request, const Route& route, const QString& call);
 
+    // The token endpoint's answer to `grant`, recorded before: the code exchange and the refresh
+    // as scripted above.
+    virtual HttpResponse token(const HttpRequest& request, const QByteArray& grant);
+    // A value of a token request's form.
+    [[nodiscard]] static QByteArray formField(const HttpRequest& request, const char* name);
+    // Whether a code exchange brings the expected code and the verifier of the expected (S256)
+    // challenge.
+    [[nodiscard]] bool codeMatches(const HttpRequest& request) const;
+
     HttpServer server_;
 
 private:
-    HttpResponse token(const HttpRequest& request);
+    HttpResponse answerToken(const HttpRequest& request);
 
     QList<std::pair<QByteArray, QString>> settings_;
     mutable QMutex mutex_;
