@@ -38,3 +38,14 @@ void CloudFolderModel::setProgressText(const QString& name, std::optional<QStrin
         downloadProgressText_.remove(name);
     emit downloadProgressTextChanged();
 }
+
+bool CloudFolderModel::assignOnce(QString& location, bool& assigned, const QString& value)
+{
+    if (assigned)
+        return false;
+    assigned = true;
+    if (location == value)
+        return false;
+    location = value;
+    return true;
+}

@@ -37,6 +37,9 @@ protected:
     void setErrorMessage(std::optional<QString> message);
     // None removes the name's entry.
     void setProgressText(const QString& name, std::optional<QString> text);
+    // The folder a screen shows is fixed by its route: `location` takes `value` on the first
+    // assignment only. True when that changed it.
+    static bool assignOnce(QString& location, bool& assigned, const QString& value);
 
 private:
     bool isLoading_ = false;

@@ -64,13 +64,8 @@ QVariantList DropboxFolderViewModel::entriesValue() const
 
 void DropboxFolderViewModel::setPath(const QString& path)
 {
-    if (pathSet_)
-        return;
-    pathSet_ = true;
-    if (path_ == path)
-        return;
-    path_ = path;
-    emit pathChanged();
+    if (assignOnce(path_, pathSet_, path))
+        emit pathChanged();
 }
 
 void DropboxFolderViewModel::load()

@@ -57,13 +57,8 @@ QVariantList GoogleDriveFolderViewModel::filesValue() const
 
 void GoogleDriveFolderViewModel::setFolderId(const QString& folderId)
 {
-    if (folderIdSet_)
-        return;
-    folderIdSet_ = true;
-    if (folderId_ == folderId)
-        return;
-    folderId_ = folderId;
-    emit folderIdChanged();
+    if (assignOnce(folderId_, folderIdSet_, folderId))
+        emit folderIdChanged();
 }
 
 void GoogleDriveFolderViewModel::load()

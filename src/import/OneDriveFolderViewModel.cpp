@@ -41,13 +41,8 @@ QVariantList OneDriveFolderViewModel::entriesValue() const
 
 void OneDriveFolderViewModel::setItemId(const QString& itemId)
 {
-    if (itemIdSet_)
-        return;
-    itemIdSet_ = true;
-    if (itemId_ == itemId)
-        return;
-    itemId_ = itemId;
-    emit itemIdChanged();
+    if (assignOnce(itemId_, itemIdSet_, itemId))
+        emit itemIdChanged();
 }
 
 void OneDriveFolderViewModel::startLoad()
