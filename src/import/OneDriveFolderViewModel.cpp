@@ -112,7 +112,8 @@ void OneDriveFolderViewModel::download(const OneDriveEntry& entry)
             if (result.kind == FileDownloadResult::Kind::Refused)
                 Console::print(
                     QStringLiteral("OneDrive download failed for ") + name + QStringLiteral(": ") + result.description);
-        });
+        },
+        {}, [size = entry.size](const QNetworkReply&) { return size; });
 }
 
 void OneDriveFolderViewModel::download(const QString& id)

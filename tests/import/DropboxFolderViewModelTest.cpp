@@ -3,10 +3,12 @@
 #include "import/DropboxAuth.h"
 #include "platform/core/ApplicationStateMonitor.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Scheduler.h"
 #include "platform/net/DropboxClientsManager.h"
 #include "platform/net/TokenStore.h"
 #include "store/TransferFolder.h"
 #include "support/FakeDropboxServer.h"
+#include "support/HeldAnswers.h"
 #include "support/StreamedAnswer.h"
 #include "support/TempHome.h"
 
@@ -48,6 +50,7 @@ protected:
     void SetUp() override
     {
         Clock::setShared(&clock);
+        Scheduler::setShared(&scheduler);
         TokenStore::setShared(&store);
         signIn("token-1", clock.now().addSecs(4 * 3600));
     }
@@ -55,6 +58,7 @@ protected:
     {
         DropboxClientsManager::setShared(nullptr);
         TokenStore::setShared(nullptr);
+        Scheduler::setShared(nullptr);
         Clock::setShared(nullptr);
     }
 
@@ -84,7 +88,9 @@ protected:
 
     TempHome home;
     ManualClock clock;
+    ManualScheduler scheduler { &clock };
     FakeDropboxServer fake;
+    HeldAnswers held;
     MemoryTokenStore store;
     std::unique_ptr<DropboxClientsManager> manager;
 };
@@ -125,22 +131,26 @@ TEST_F(DropboxFolder, ListingKeepsFoldersAndCloudAudioFilesInTheirOrder)
 TEST_F(DropboxFolder, AFailedListingShowsTheClientsDescriptionWithRetry)
 {
     struct Case {
-        HttpResponse answer;
+        int status;
+        QByteArray body;
         QString message;
     };
-    Case cases[] = {
-        { jsonResponse(409, R"({"error_summary":"path/not_found/..","error":{".tag":"path"}})"),
+    const QString unreadable = "Failed to load files: Dropbox sent a listing that could not be read.";
+    const Case cases[] = {
+        { 409, R"({"error_summary":"path/not_found/..","error":{".tag":"path"}})",
             "Failed to load files: path/not_found/.." },
-        { HttpResponse::text(500, "boom"), "Failed to load files: HTTP 500: boom" },
+        { 500, "boom", "Failed to load files: HTTP 500: boom" },
+        // A body that is no listing is a failure, not an empty folder.
+        { 200, "{not json", unreadable },
+        { 200, "[]", unreadable },
+        { 200, R"({"cursor":"c1"})", unreadable },
+        { 200, R"({"entries":{}})", unreadable },
+        { 200, R"({"entries":[7]})", unreadable },
+        { 200, R"({"entries":[{"name":"a.mp3"}]})", unreadable },
     };
-    for (Case& c : cases) {
-        fake.listFolder = [&](const HttpRequest&) {
-            HttpResponse copy;
-            copy.status = c.answer.status;
-            copy.headers = c.answer.headers;
-            copy.body = c.answer.body;
-            return copy;
-        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        fake.listFolder = [&](const HttpRequest&) { return jsonResponse(c.status, c.body); };
         DropboxFolderViewModel model("/music");
         loadAndWait(model);
         EXPECT_EQ(model.errorMessage(), c.message);
@@ -181,6 +191,39 @@ TEST_F(DropboxFolder, AnExpiredTokenIsRefreshedOnceAndTheCallGoesOut)
     }
 }
 
+TEST_F(DropboxFolder, AListingHeldForAMinuteFailsAsTimedOut)
+{
+    fake.listFolder = held.route([](const HttpRequest&) { return jsonResponse(200, listing(file("late.mp3"))); });
+    DropboxFolderViewModel model("/music");
+    model.load();
+    ASSERT_TRUE(endsAtTheTimeLimit(held, scheduler, [&] { return !model.isLoading(); }));
+    EXPECT_EQ(model.errorMessage(), "Failed to load files: The request timed out.");
+    EXPECT_EQ(model.errorButtonTitle(), "Retry");
+}
+
+TEST_F(DropboxFolder, ATokenAnswerThatCannotBeReadFailsTheListing)
+{
+    // A token endpoint of its own, since the fake's answers good tokens.
+    HttpServer tokens;
+    QByteArray answer;
+    tokens.addHandler("/token", [&](const HttpRequest&) { return jsonResponse(200, answer); });
+    ASSERT_TRUE(tokens.start(QHostAddress::LocalHost, 0));
+    qputenv(
+        "TUNEVALE_DROPBOX_TOKEN_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(tokens.port()) + "/token");
+    fake.listFolder = [](const HttpRequest&) { return jsonResponse(200, listing(file("a.mp3"))); };
+    for (const QByteArray& body :
+        { QByteArray("{not json"), QByteArray("[]"), QByteArray(R"({"token_type":"bearer"})") }) {
+        SCOPED_TRACE(body.toStdString());
+        answer = body;
+        // Less than a minute left: the token is refreshed first.
+        signIn("token-1", clock.now().addSecs(30));
+        DropboxFolderViewModel model("/music");
+        loadAndWait(model);
+        EXPECT_EQ(model.errorMessage(), "Failed to load files: The token answer could not be read.");
+    }
+    EXPECT_TRUE(fake.calls().filter("list:").isEmpty());
+}
+
 TEST(DropboxDownloadProgress, ShowsTheTruncatedWholePercentage)
 {
     const std::pair<double, QString> cases[] = {
@@ -219,31 +262,28 @@ TEST_F(DropboxFolder, DownloadsIntoTheTransferFolderWithProgressAndAnEscapedPath
     EXPECT_EQ(transferContents(), QStringList({ "Café.mp3" }));
 }
 
-TEST_F(DropboxFolder, AFailedOrCutOffDownloadLeavesTheFolderAsItWas)
+TEST_F(DropboxFolder, ADownloadThatIsNotTheWholeFileLeavesTheFolderAsItWas)
 {
     struct Case {
-        const char* name;
+        std::string name;
         std::function<HttpResponse()> answer;
         bool written;
     };
-    // The file is 8 KiB; the content endpoint tells its size in a header, also for a body in chunks.
-    const auto stream = [](int pieces, bool breaksOff, std::optional<qint64> contentLength) {
-        return [=] {
-            HttpResponse response = streamedAnswer(pieces, breaksOff, contentLength);
-            response.headers.append(HttpHeader { "Dropbox-API-Result", R"({"name":"Old.mp3","size":8192})" });
-            return response;
-        };
-    };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         { "refused", [] { return jsonResponse(409, R"({"error_summary":"path/not_found/"})"); }, false },
         { "server error", [] { return HttpResponse::text(503, "try later"); }, false },
-        { "cut off", stream(3, true, 8 * 1024), false },
-        { "chunked, cut off", stream(3, true, std::nullopt), false },
-        // Whole as far as HTTP goes, yet shorter than the file.
-        { "chunked, short", stream(3, false, std::nullopt), false },
-        { "chunked, whole", stream(8, false, std::nullopt), true },
-        { "whole", stream(8, false, 8 * 1024), true },
     };
+    // The content endpoint tells the file's size in a header, also for a body in chunks.
+    for (const BodyLengthCase& c : bodyLengthCases) {
+        cases.push_back({ c.name,
+            [c] {
+                HttpResponse response = streamedAnswer(c);
+                response.headers.append(HttpHeader {
+                    "Dropbox-API-Result", R"({"name":"Old.mp3","size":)" + QByteArray::number(statedFileSize) + "}" });
+                return response;
+            },
+            !c.failure });
+    }
     fake.listFolder = [](const HttpRequest&) { return jsonResponse(200, listing(file("Old.mp3"))); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,7 +301,7 @@ TEST_F(DropboxFolder, AFailedOrCutOffDownloadLeavesTheFolderAsItWas)
 
         EXPECT_EQ(transferContents(), QStringList({ "Old.mp3" }));
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-        EXPECT_EQ(old.readAll(), c.written ? QByteArray(8 * 1024, 'n') : QByteArray("old"));
+        EXPECT_EQ(old.readAll(), c.written ? QByteArray(statedFileSize, 'n') : QByteArray("old"));
         old.close();
     }
 }

@@ -1,9 +1,11 @@
 #include "import/OneDriveFolderViewModel.h"
 #include "import/CloudDownloads.h"
+#include "platform/core/Scheduler.h"
 #include "platform/net/TokenStore.h"
 #include "store/TransferFolder.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeMicrosoftServer.h"
+#include "support/HeldAnswers.h"
 #include "support/StreamedAnswer.h"
 #include "support/TempHome.h"
 
@@ -26,12 +28,17 @@ protected:
 
     void SetUp() override
     {
+        Scheduler::setShared(&scheduler);
         TokenStore::setShared(&store);
         store.write("microsoft.accounts", R"([{"id":"me","username":"ada@example.com","refresh_token":"r"}])");
         transfer = FileManager::transferFolderPath().value_or("");
         ASSERT_FALSE(transfer.isEmpty());
     }
-    void TearDown() override { TokenStore::setShared(nullptr); }
+    void TearDown() override
+    {
+        TokenStore::setShared(nullptr);
+        Scheduler::setShared(nullptr);
+    }
 
     // Lists the root with the given items; each file downloads from /dl/<id>.
     void serveRoot(const QList<QByteArray>& items, int status = 200)
@@ -40,10 +47,11 @@ protected:
             return jsonResponse(status, R"({"value":[)" + items.join(',') + "]}");
         });
     }
-    QByteArray file(const QByteArray& id, const QByteArray& name) const
+    QByteArray file(const QByteArray& id, const QByteArray& name, std::optional<qint64> size = std::nullopt) const
     {
         return R"({"id":")" + id + R"(","name":")" + name + R"(","@microsoft.graph.downloadUrl":")"
-            + fake.base().toUtf8() + "/dl/" + id + R"("})";
+            + fake.base().toUtf8() + "/dl/" + id + '"'
+            + (size ? R"(,"size":)" + QByteArray::number(*size) : QByteArray()) + "}";
     }
     void loadAndWait(OneDriveFolderViewModel& model)
     {
@@ -55,6 +63,8 @@ protected:
 
     static inline FakeMicrosoftServer* fakeServer = nullptr;
     FakeMicrosoftServer& fake = *fakeServer;
+    ManualScheduler scheduler;
+    HeldAnswers held;
     TempHome home;
     MemoryTokenStore store;
     ConsoleCapture console;
@@ -142,6 +152,53 @@ TEST_F(OneDriveFolder, ARefusedDownloadLeavesNothingAndKeepsTheButton)
     EXPECT_EQ(stored.readAll(), "tune");
     EXPECT_TRUE(model.isAlreadyDownloaded("ok.mp3"));
     EXPECT_TRUE(fake.calls().contains("GET /dl/ok -")) << "no Authorization header";
+}
+
+TEST_F(OneDriveFolder, ADownloadThatIsNotTheWholeFileLeavesTheEarlierOneAndSaysWhy)
+{
+    serveRoot({ file("ok", "ok.mp3", statedFileSize) });
+    OneDriveFolderViewModel model("root");
+    loadAndWait(model);
+    for (const BodyLengthCase& c : bodyLengthCases) {
+        SCOPED_TRACE(c.name);
+        QFile earlier(transfer + "/ok.mp3");
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        earlier.write("old");
+        earlier.close();
+        console.lines.clear();
+        fake.setRoute("/dl/ok", [c](const HttpRequest&) { return streamedAnswer(c); });
+        model.download("ok");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
+        EXPECT_EQ(transferFiles(), QStringList({ "ok.mp3" }));
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), c.failure ? QByteArray("old") : QByteArray(statedFileSize, 'n'));
+        earlier.close();
+        // What happened, not the status of an answer that was not the file.
+        EXPECT_EQ(console.lines,
+            c.failure ? QStringList({ "OneDrive download failed for ok.mp3: " + *c.failure }) : QStringList());
+    }
+}
+
+TEST_F(OneDriveFolder, AListingOrDownloadHeldForAMinuteFailsAsTimedOut)
+{
+    fake.setRoute(rootPath, held.route([](const HttpRequest&) { return jsonResponse(200, R"({"value":[]})"); }));
+    OneDriveFolderViewModel model("root");
+    model.load(nullptr);
+    ASSERT_TRUE(endsAtTheTimeLimit(held, scheduler, [&] { return !model.isLoading(); }));
+    EXPECT_EQ(model.errorMessage(), "The request timed out.");
+
+    serveRoot({ file("late", "late.mp3") });
+    loadAndWait(model);
+    fake.setRoute("/dl/late", held.route([](const HttpRequest&) { return HttpResponse::text(200, "tune"); }));
+    model.download("late");
+    ASSERT_TRUE(held.waitForRequest());
+    scheduler.advance(requestTimeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
+    EXPECT_EQ(transferFiles(), QStringList());
+    EXPECT_TRUE(console.lines.contains("OneDrive download failed for late.mp3: The request timed out."))
+        << console.lines.join('\n').toStdString();
+    // The server outlives this test.
+    fake.setRoute("/dl/late", [](const HttpRequest&) { return HttpResponse::empty(404); });
 }
 
 TEST_F(OneDriveFolder, DownloadsRunSideBySideAndOutliveTheirScreen)

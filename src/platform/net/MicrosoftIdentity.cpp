@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/net/OAuthSession.h"
+#include "platform/net/RequestDeadline.h"
 #include "platform/net/SharedNetwork.h"
 #include "platform/net/TokenStore.h"
 
@@ -123,7 +124,7 @@ MsalError refreshFailure(QNetworkReply* reply, const QByteArray& body)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0)
-        return { msalErrorDomain, msalErrorInternal, reply->errorString() };
+        return { msalErrorDomain, msalErrorInternal, transportFailureText(*reply) };
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     const QString error = answer.value(QStringLiteral("error")).toString();
     const QString description

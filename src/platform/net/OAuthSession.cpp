@@ -1,6 +1,8 @@
 #include "platform/net/OAuthSession.h"
 
 #include "platform/core/Clock.h"
+#include "platform/net/JsonBody.h"
+#include "platform/net/RequestDeadline.h"
 #include "platform/net/TokenStore.h"
 #include "platform/net/UrlOpener.h"
 
@@ -23,7 +25,7 @@ public:
 };
 
 // The loopback listener, which also reads the token answers. The library drops a failed token
-// answer with a warning; this one reports it.
+// answer, or one it cannot read, with a warning and waits on; this one reports it.
 class LoopbackReplyHandler : public QOAuthHttpServerReplyHandler {
 public:
     explicit LoopbackReplyHandler(QObject* parent)
@@ -37,16 +39,21 @@ public:
 protected:
     void networkReplyFinished(QNetworkReply* reply) override
     {
-        if (reply->error() == QNetworkReply::NoError) {
-            QOAuthHttpServerReplyHandler::networkReplyFinished(reply);
+        const std::optional<QJsonObject> answer = jsonObject(reply->readAll());
+        if (reply->error() == QNetworkReply::NoError && answer
+            && answer->value(QStringLiteral("access_token")).isString()) {
+            emit tokensReceived(answer->toVariantMap());
             return;
         }
-        const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
+        const QJsonObject body = answer.value_or(QJsonObject());
         const QString error = body.value(QStringLiteral("error")).toString(QStringLiteral("server_error"));
         const QJsonValue description = body.value(QStringLiteral("error_description"));
-        onTokenFailure(error,
-            description.isString() ? std::optional<QString>(description.toString())
-                                   : std::optional<QString>(reply->errorString()));
+        if (description.isString())
+            onTokenFailure(error, description.toString());
+        else if (reply->error() != QNetworkReply::NoError)
+            onTokenFailure(error, transportFailureText(*reply));
+        else
+            onTokenFailure(error, QStringLiteral("The token answer could not be read."));
     }
 };
 
@@ -81,7 +88,7 @@ const QString scopeKey = QStringLiteral("scope");
 OAuthSession::OAuthSession(OAuthSettings settings, QObject* parent)
     : QObject(parent)
     , settings_(std::move(settings))
-    , network_(new QNetworkAccessManager(this))
+    , network_(new DeadlineNetworkAccessManager(this))
     , flow_(new PkceAuthorizationCodeFlow(network_, this))
     , listener_(new LoopbackReplyHandler(this))
 {
