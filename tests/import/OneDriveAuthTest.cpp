@@ -161,6 +161,26 @@ TEST_F(OneDriveSignIn, ARedirectThatIsNotOursIsNotTakenAndAnErrorEndsTheSignIn)
     EXPECT_FALSE(OneDriveAuth::isSignedIn());
 }
 
+TEST_F(OneDriveSignIn, ASignInNeverAnsweredEndsWithItsApplication)
+{
+    const MsalOutcome<MsalAuthority> authority = MsalAuthority::fromUrl(QUrl(fake.base() + "/consumers"));
+    auto application = std::get<std::shared_ptr<MsalPublicClientApplication>>(MsalPublicClientApplication::create(
+        { "3f6c1d2e-8a4b-4c7d-9e0f-5a1b2c3d4e5f", std::get<MsalAuthority>(authority) }));
+    // Held by the sign-in's completion alone.
+    auto heldByTheSignIn = std::make_shared<int>();
+    const std::weak_ptr<int> signIn = heldByTheSignIn;
+    application->acquireToken(OneDriveAuth::scopes, { &presenter }, "select_account",
+        [heldByTheSignIn](std::optional<MsalResult>, std::optional<MsalError>) { ADD_FAILURE() << "answered"; });
+    heldByTheSignIn.reset();
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_FALSE(signIn.expired());
+
+    application.reset();
+    EXPECT_TRUE(signIn.expired());
+    // Its listener went with it.
+    EXPECT_FALSE(visitSignInPage(opener.opened[0]).answered);
+}
+
 TEST_F(OneDriveSignIn, TheSilentRequestRefreshesOrAsksForASignInOnlyWhenTheServiceSaysSo)
 {
     struct Case {
