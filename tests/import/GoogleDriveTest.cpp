@@ -22,7 +22,6 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUrlQuery>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -107,13 +106,9 @@ protected:
     void answerPage(const std::optional<QByteArray>& scope)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened.isEmpty(); }));
-        const QUrl page = opener.opened.takeFirst();
-        const QUrlQuery query(page);
-        fake.codeChallenge = query.queryItemValue("code_challenge").toUtf8();
         fake.grantedScope = scope.value_or("");
-        const QString state = query.queryItemValue("state");
-        ASSERT_TRUE(
-            answerSignInPage(page, scope ? "code=the-code&state=" + state : "error=access_denied&state=" + state));
+        fake.setPageAnswer(scope ? std::nullopt : std::optional<QByteArray>("error=access_denied"));
+        ASSERT_TRUE(visitSignInPage(opener.opened.takeFirst()).answered);
     }
 
     TempHome home;
