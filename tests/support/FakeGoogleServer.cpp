@@ -8,17 +8,8 @@ namespace {
 const QByteArray filesPath = "/drive/v3/files";
 }
 
-QString formValue(const QList<HttpQueryItem>& query, QByteArrayView name)
-{
-    const std::optional<QByteArray> raw = firstQueryValue(query, name);
-    if (!raw)
-        return QStringLiteral("<none>");
-    QByteArray value = *raw;
-    return QUrl::fromPercentEncoding(value.replace('+', ' '));
-}
-
 FakeGoogleServer::FakeGoogleServer()
-    : FakeOAuthServer("/token",
+    : FakeOAuthServer("/auth", "/token",
         { { "TUNEVALE_GOOGLE_AUTHORIZATION_URL", "/auth" }, { "TUNEVALE_GOOGLE_TOKEN_URL", "/token" },
             { "TUNEVALE_GOOGLE_REVOCATION_URL", "/revoke" }, { "TUNEVALE_GOOGLE_DRIVE_URL", "" } })
 {

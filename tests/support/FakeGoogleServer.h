@@ -15,6 +15,3 @@ public:
     // The media of each file id.
     QHash<QString, Route> files;
 };
-
-// A query value as a server reads it: "+" is a space, then percent-escapes are decoded.
-[[nodiscard]] QString formValue(const QList<HttpQueryItem>& query, QByteArrayView name);

@@ -1,6 +1,7 @@
 #include "support/FakeMicrosoftServer.h"
 
 namespace {
+const QByteArray authorizePath = "/consumers/oauth2/v2.0/authorize";
 const QByteArray tokenPath = "/consumers/oauth2/v2.0/token";
 
 QByteArray base64Url(const QByteArray& bytes)
@@ -10,12 +11,12 @@ QByteArray base64Url(const QByteArray& bytes)
 } // namespace
 
 FakeMicrosoftServer::FakeMicrosoftServer()
-    : FakeOAuthServer(tokenPath,
+    : FakeOAuthServer(authorizePath, tokenPath,
         { { "TUNEVALE_MICROSOFT_AUTHORITY_URL", QStringLiteral("/consumers") }, { "TUNEVALE_GRAPH_URL", QString() } })
 {
     // Every other path is looked up when its request arrives, so tests may script it late.
     start([this](const HttpRequest& head) -> std::optional<HttpResponse> {
-        if (head.path == tokenPath)
+        if (head.path == authorizePath || head.path == tokenPath)
             return std::nullopt;
         record(head.method + ' ' + head.target + ' ' + head.header("Authorization").value_or("-"));
         Route route;

@@ -1,5 +1,7 @@
 #include "support/FakeOAuthServer.h"
 
+#include "platform/net/HttpQuery.h"
+
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -17,9 +19,26 @@ bool answerSignInPage(const QUrl& page, const QString& query)
     return answered;
 }
 
-FakeOAuthServer::FakeOAuthServer(const QByteArray& tokenPath, QList<std::pair<QByteArray, QString>> settings)
+namespace {
+std::optional<QString> queryValue(const QList<HttpQueryItem>& query, QByteArrayView name)
+{
+    std::optional<QByteArray> raw = firstQueryValue(query, name);
+    if (!raw)
+        return std::nullopt;
+    return QUrl::fromPercentEncoding(raw->replace('+', ' '));
+}
+} // namespace
+
+QString formValue(const QList<HttpQueryItem>& query, QByteArrayView name)
+{
+    return queryValue(query, name).value_or(QStringLiteral("<none>"));
+}
+
+FakeOAuthServer::FakeOAuthServer(
+    const QByteArray& authorizePath, const QByteArray& tokenPath, QList<std::pair<QByteArray, QString>> settings)
     : settings_(std::move(settings))
 {
+    server_.addHandler(authorizePath, [this](const HttpRequest& r) { return answerAuthorize(r); });
     server_.addHandler(tokenPath, [this](const HttpRequest& r) { return answerToken(r); });
 }
 
@@ -79,7 +98,28 @@ bool FakeOAuthServer::codeMatches(const HttpRequest& request) const
     const QByteArray challenge
         = QCryptographicHash::hash(formField(request, "code_verifier"), QCryptographicHash::Sha256)
               .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    QMutexLocker lock(&mutex_);
     return formField(request, "code") == expectedCode && challenge == codeChallenge;
+}
+
+HttpResponse FakeOAuthServer::answerAuthorize(const HttpRequest& request)
+{
+    const QString scope = queryValue(request.query, "scope").value_or(QString());
+    record("authorize:" + scope);
+    QUrl redirect(queryValue(request.query, "redirect_uri").value_or(QString()), QUrl::StrictMode);
+    if (!redirect.isValid() || redirect.scheme() != QStringLiteral("http"))
+        return HttpResponse::text(400, "invalid redirect_uri");
+    QUrlQuery answer(redirect);
+    QMutexLocker lock(&mutex_);
+    codeChallenge = queryValue(request.query, "code_challenge").value_or(QString()).toUtf8();
+    pageScope_ = scope.toUtf8();
+    answer.addQueryItem(QStringLiteral("code"), QString::fromUtf8(expectedCode));
+    if (const std::optional<QString> state = queryValue(request.query, "state"))
+        answer.addQueryItem(QStringLiteral("state"), *state);
+    redirect.setQuery(answer);
+    HttpResponse found = HttpResponse::empty(302);
+    found.headers.append(HttpHeader { "Location", redirect.toEncoded() });
+    return found;
 }
 
 HttpResponse FakeOAuthServer::answerToken(const HttpRequest& request)
@@ -91,11 +131,13 @@ HttpResponse FakeOAuthServer::answerToken(const HttpRequest& request)
 
 HttpResponse FakeOAuthServer::token(const HttpRequest& request, const QByteArray& grant)
 {
+    const bool matches = codeMatches(request);
     QMutexLocker lock(&mutex_);
-    const QByteArray scope = grantedScope.isEmpty() ? QByteArray() : R"(,"scope":")" + grantedScope + '"';
+    const QByteArray granted = grantedScope.isEmpty() ? pageScope_ : grantedScope;
+    const QByteArray scope = granted.isEmpty() ? QByteArray() : R"(,"scope":")" + granted + '"';
     const bool hasClient = !formField(request, "client_id").isEmpty();
     if (grant == "authorization_code") {
-        if (!codeMatches(request) || !hasClient) {
+        if (!matches || !hasClient) {
             refusals_ << "code " + formField(request, "code") + " verifier " + formField(request, "code_verifier");
             return jsonResponse(
                 400, R"({"error":"invalid_grant","error_description":"code doesn't exist or has expired"})");
