@@ -189,7 +189,9 @@ HttpResponse FakeOAuthServer::answerPage(const HttpRequest& request)
         answer = *pageAnswer_;
     } else {
         const QByteArray code = "code-" + QByteArray::number(codes_.size() + 1);
-        codes_.insert(code, { form.values.value("client_id"), redirectUri, form.values.value("code_challenge") });
+        codes_.insert(code,
+            { form.values.value("client_id"), redirectUri, form.values.value("code_challenge"),
+                form.values.value("scope") });
         answer = "code=" + code;
     }
     if (form.values.contains("state"))
@@ -233,6 +235,7 @@ HttpResponse FakeOAuthServer::exchangeCode(const QHash<QByteArray, QByteArray>& 
             return { Refusal::OtherRedirect, "token: redirect_uri differs" };
         if (s256(form.value("code_verifier")) != issued->challenge)
             return { Refusal::WrongVerifier, "token: code_verifier does not match" };
+        exchangedScope_ = issued->scope;
         return { std::nullopt, {} };
     }();
     if (why)
@@ -275,7 +278,8 @@ HttpResponse FakeOAuthServer::refused(Refusal why, const QByteArray& parameter) 
 
 QByteArray FakeOAuthServer::scopeMember() const
 {
-    return grantedScope.isEmpty() ? QByteArray() : R"(,"scope":")" + grantedScope + '"';
+    const QByteArray scope = grantedScope.isEmpty() ? exchangedScope_ : grantedScope;
+    return scope.isEmpty() ? QByteArray() : R"(,"scope":")" + scope + '"';
 }
 
 HttpResponse FakeOAuthServer::codeGranted() const

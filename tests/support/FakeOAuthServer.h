@@ -36,7 +36,8 @@ public:
     QByteArray currentToken = "token-1";
     QByteArray refreshToken = "refresh-1";
     int expiresIn = 14400;
-    // The "scope" of token answers; none when empty.
+    // The "scope" of token answers; when empty, the scope the page was asked for (none when it
+    // named none).
     QByteArray grantedScope;
 
     // How the page answers from now on: none when the user consents (a fresh code), else the
@@ -89,6 +90,7 @@ private:
         QByteArray clientId;
         QByteArray redirectUri;
         QByteArray challenge;
+        QByteArray scope;
         bool used = false;
     };
 
@@ -107,6 +109,8 @@ private:
     QByteArray nextToken_ = "token-2";
     std::optional<QByteArray> pageAnswer_;
     QHash<QByteArray, IssuedCode> codes_;
+    // The scope of the code last exchanged.
+    QByteArray exchangedScope_;
 };
 
 // A token endpoint's error as RFC 6749 §5.2 words it: status 400, "error" and "error_description".
