@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -353,8 +354,9 @@ TEST_F(DropboxFolder, WaitsForASignInAndEndsByItsOutcome)
     center.post(dropboxLoginFailedNotification, QString("Try later"));
     EXPECT_EQ(model.errorMessage(), "Try later");
 
-    // The app becoming active ends a wait only once an account is signed in.
-    model.load();
+    // "Connect Dropbox" waits again; the app becoming active ends a wait only once an account is
+    // signed in.
+    model.retryOrConnect();
     center.post(ApplicationNotification::didBecomeActive);
     EXPECT_TRUE(model.isWaitingForAuth());
     signIn("token-1", clock.now().addSecs(3600));
@@ -367,4 +369,51 @@ TEST_F(DropboxFolder, WaitsForASignInAndEndsByItsOutcome)
     EXPECT_TRUE(model.isLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }));
     EXPECT_EQ(fake.calls().filter("list:").size(), 2);
+}
+
+TEST_F(DropboxFolder, AFailedSignInStaysWhateverTheOrderUntilTheScreenSignsInAgain)
+{
+    auto& center = NotificationCenter::defaultCenter();
+    for (const bool failsBeforeTheScreenAppears : { true, false }) {
+        SCOPED_TRACE(failsBeforeTheScreenAppears ? "failed before the screen appeared" : "failed while it waited");
+        store.remove("dropbox");
+        installManager();
+        DropboxFolderViewModel model("");
+        if (!failsBeforeTheScreenAppears) {
+            model.load();
+            EXPECT_TRUE(model.isWaitingForAuth());
+        }
+        center.post(dropboxLoginFailedNotification);
+
+        // The screen appears, or appears again: nothing is signing in, so nothing to wait for.
+        model.load();
+        EXPECT_FALSE(model.isWaitingForAuth());
+        EXPECT_FALSE(model.isLoading());
+        EXPECT_EQ(model.errorMessage(), "Dropbox login was not completed.");
+        EXPECT_EQ(model.errorButtonTitle(), "Connect Dropbox");
+
+        model.retryOrConnect();
+        EXPECT_TRUE(model.isWaitingForAuth());
+        EXPECT_TRUE(model.isLoading());
+        EXPECT_EQ(model.errorMessage(), std::nullopt);
+    }
+    EXPECT_TRUE(fake.calls().isEmpty());
+}
+
+TEST_F(DropboxFolder, TheErrorButtonFollowsTheAccountWhileTheErrorShows)
+{
+    store.remove("dropbox");
+    installManager();
+    DropboxFolderViewModel model("");
+    model.load();
+    NotificationCenter::defaultCenter().post(dropboxLoginFailedNotification);
+    ASSERT_EQ(model.errorButtonTitle(), "Connect Dropbox");
+
+    // Signed in while the app was away; the error stays, its button now lists again.
+    QSignalSpy titles(&model, &DropboxFolderViewModel::errorButtonTitleChanged);
+    signIn("token-1", clock.now().addSecs(3600));
+    NotificationCenter::defaultCenter().post(ApplicationNotification::didBecomeActive);
+    EXPECT_EQ(titles.size(), 1);
+    EXPECT_EQ(model.errorButtonTitle(), "Retry");
+    EXPECT_EQ(model.errorMessage(), "Dropbox login was not completed.");
 }

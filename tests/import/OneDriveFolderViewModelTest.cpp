@@ -1,11 +1,14 @@
 #include "import/OneDriveFolderViewModel.h"
 #include "import/CloudDownloads.h"
 #include "platform/core/Scheduler.h"
+#include "platform/net/MicrosoftIdentity.h"
+#include "platform/net/OAuthSession.h"
 #include "platform/net/TokenStore.h"
 #include "store/TransferFolder.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeMicrosoftServer.h"
 #include "support/HeldAnswers.h"
+#include "support/RecordingUrlOpener.h"
 #include "support/StreamedAnswer.h"
 #include "support/TempHome.h"
 
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -229,4 +233,30 @@ TEST_F(OneDriveFolder, DownloadsRunSideBySideAndOutliveTheirScreen)
         ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
         EXPECT_EQ(stored.readAll(), "song " + name.toUtf8());
     }
+}
+
+TEST_F(OneDriveFolder, AFailureWithoutATextOfItsOwnStillSaysWhatHappened)
+{
+    // A refused refresh that describes nothing: its status.
+    store.write("microsoft.accounts", R"([{"id":"undescribed","username":"ada@example.com","refresh_token":"r"}])");
+    fake.setRefresh(
+        [](const HttpRequest&) { return jsonResponse(500, R"({"error":"server_error","error_description":""})"); });
+    OneDriveFolderViewModel model("root");
+    loadAndWait(model);
+    EXPECT_EQ(model.errorMessage(), "HTTP 500");
+
+    // A sign-in page that answers with an error and no text at all.
+    store.remove("microsoft.accounts");
+    RecordingUrlOpener opener;
+    OAuthSession::setRedirectRouter([](const QUrl& url) { return MsalPublicClientApplication::handleResponse(url); });
+    QObject presenter;
+    model.load(&presenter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened.isEmpty(); }));
+    const QUrl page = opener.opened.first();
+    EXPECT_TRUE(
+        visitRedirect(page, "error=&error_description=&state=" + QUrlQuery(page).queryItemValue("state")).answered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }));
+    EXPECT_EQ(model.errorMessage(), "OneDrive did not say what went wrong. Please try again.");
+    EXPECT_TRUE(model.entries().isEmpty());
+    OAuthSession::setRedirectRouter(nullptr);
 }

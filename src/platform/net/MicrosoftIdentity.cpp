@@ -116,8 +116,9 @@ MsalError refreshFailure(QNetworkReply* reply, const QByteArray& body)
         return { msalErrorDomain, msalErrorInternal, transportFailureText(*reply) };
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     const QString error = answer.value(QStringLiteral("error")).toString();
-    const QString description
-        = answer.value(QStringLiteral("error_description")).toString(QStringLiteral("HTTP %1").arg(status));
+    QString description = answer.value(QStringLiteral("error_description")).toString();
+    if (description.trimmed().isEmpty())
+        description = QStringLiteral("HTTP %1").arg(status);
     const bool mustInteract = error == QLatin1String("invalid_grant") || error == QLatin1String("interaction_required");
     return { msalErrorDomain, mustInteract ? msalErrorInteractionRequired : msalErrorInternal, description };
 }
