@@ -43,8 +43,11 @@ ScreenshotApp::ScreenshotApp(int& argc, char** argv, const QString& defaultFolde
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addOption({ QStringLiteral("scale"), QStringLiteral("Device pixels per point (2)."), QStringLiteral("N") });
+    parser.addOption({ QStringLiteral("size"), QStringLiteral("Window size in points."), QStringLiteral("WxH") });
     parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("Folder for the PNG files."));
     parser.process(application_);
+    if (const QStringList size = parser.value(QStringLiteral("size")).split(QLatin1Char('x')); size.size() == 2)
+        windowSize_ = QSize(size[0].toInt(), size[1].toInt());
     const QString output = parser.positionalArguments().value(0, defaultFolder);
     if (QDir().mkpath(output))
         folder_ = output;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGuiApplication>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -10,7 +11,7 @@ class QQuickWindow;
 
 // The application of a command that renders screens to PNG files, offscreen unless
 // QT_QPA_PLATFORM says otherwise, in software at the scale asked for, in the Basic style:
-//   <command> [--scale N] <output folder>
+//   <command> [--scale N] [--size WxH] <output folder>
 class ScreenshotApp {
 public:
     // `defaultFolder` is used when the command line names none.
@@ -18,6 +19,8 @@ public:
 
     // The output folder, made; empty when it could not be made.
     [[nodiscard]] const QString& folder() const { return folder_; }
+    // The window size asked for in points, or `fallback` when none was.
+    [[nodiscard]] QSize windowSize(QSize fallback) const { return windowSize_.isValid() ? windowSize_ : fallback; }
 
     // Writes the window to <folder>/<name>.png and prints the file's path; false when it cannot.
     bool save(QQuickWindow* window, const QString& name) const;
@@ -31,6 +34,7 @@ public:
 private:
     QGuiApplication application_;
     QString folder_;
+    QSize windowSize_;
 };
 
 // Runs the events until `ready` holds, or for `milliseconds` at most; false when time ran out.

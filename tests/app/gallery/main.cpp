@@ -6,7 +6,8 @@
 // the help card, empty) and the Import hub (signed out, signed in to all three services, importing,
 // the Google Drive row offline) to PNG files. The transfer's server listens on loopback, under a
 // made-up Wi-Fi address; the sign-ins are stand-ins and never reach the network.
-//   build/tests/app/gallery/app_gallery [--scale N] <output folder>
+//   build/tests/app/gallery/app_gallery [--scale N] [--size WxH] <output folder>
+// The window is a phone's 390 x 844 points unless --size says otherwise.
 #include "app/RootTabViewModel.h"
 #include "app/TunevaleApp.h"
 #include "generator/AudioFixture.h"
@@ -170,6 +171,7 @@ int main(int argc, char* argv[])
     QQuickItem* onboarding = window ? child(window, "OnboardingView") : nullptr;
     if (!onboarding)
         return 1;
+    window->resize(screenshots.windowSize(QSize(390, 844)));
 
     bool failed = false;
     const auto render = [&](const QString& name, const std::function<bool()>& ready) {
@@ -325,7 +327,7 @@ int main(int argc, char* argv[])
         QStringLiteral("transfer-empty"), [&] { return transfer->songs().isEmpty() && transfer->folders().isEmpty(); });
 
     // Back on the Import hub, signed out of everything.
-    QQuickItem* importTab = child(frameView, "cloudTab");
+    QQuickItem* importTab = child(frameView, "CloudHubView");
     auto* hub = importTab->property("viewModel").value<CloudHubViewModel*>();
     QMetaObject::invokeMethod(importTab, "pop");
     render(QStringLiteral("import-signed-out"), [&] { return importTab->property("depth").toInt() == 1; });
