@@ -20,6 +20,9 @@ packages=(
   qtkeychain-qt6-dev
   libgtest-dev libgmock-dev
   chromium curl
+  # A real X window for the tests that minimize and restore the app: a server, a window manager,
+  # the tool that drives them and the one that reads the screen back.
+  xvfb openbox xdotool x11-utils imagemagick
   # The command-line tools give the benchmarks their reference figures; the app never calls them.
   ffmpeg
 )

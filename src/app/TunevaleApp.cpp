@@ -48,6 +48,7 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
         appDelegate.setWindow(window);
         PresentationStack::shared().addWindow(window, window->contentItem());
         PresentationStack::shared().setWindowKey(window, true);
+        stateMonitor_->watchWindow(window);
         connect(window, &QQuickWindow::frameSwapped, this, &TunevaleApp::completeLaunch,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     }

@@ -8,12 +8,12 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { createInterface } from 'node:readline';
 
-// Starts `binary` with `args` in `home` (TUNEVALE_HOME) offscreen; `nextLine()` gives each line it
-// prints, failing when it exits first or prints nothing for `timeout` ms; `send(line)` writes one
-// line to it.
-export function startProcess(binary, args, home, timeout = 60000) {
+// Starts `binary` with `args` in `home` (TUNEVALE_HOME) offscreen, unless `env` says otherwise;
+// `nextLine()` gives each line it prints, failing when it exits first or prints nothing for
+// `timeout` ms; `send(line)` writes one line to it.
+export function startProcess(binary, args, home, timeout = 60000, env = {}) {
   const child = spawn(binary, args, {
-    env: { ...process.env, TUNEVALE_HOME: home, QT_QPA_PLATFORM: 'offscreen' },
+    env: { ...process.env, TUNEVALE_HOME: home, QT_QPA_PLATFORM: 'offscreen', ...env },
     stdio: ['pipe', 'pipe', 'inherit'],
   });
   const lines = [];
@@ -47,13 +47,15 @@ export function startProcess(binary, args, home, timeout = 60000) {
 }
 
 // The next line, which must match `pattern`; gives the match. Lines the app prints on its console
-// under a tag ("[Keychain] ...") are passed over.
+// under a tag ("[Keychain] ...") are passed over, and so are those of an app-open ad that fails to
+// load, which the app may try as it comes to the front.
 export async function expectLine(process, pattern) {
+  const passedOver = /^\[\w+\] |^The app open ad is not ready yet\.$|^Start loading ad\.$|^App open ad failed to load with error: /;
   for (;;) {
     const line = await process.nextLine();
     const match = pattern.exec(line);
     if (match) return match;
-    if (!/^\[\w+\] /.test(line)) throw new Error(`unexpected output: ${line}`);
+    if (!passedOver.test(line)) throw new Error(`unexpected output: ${line}`);
   }
 }
 

@@ -6,32 +6,59 @@
 
 ApplicationStateMonitor::ApplicationStateMonitor(QObject* parent)
     : QObject(parent)
-    , reported_(QGuiApplication::applicationState())
+    , inputs_ { QGuiApplication::applicationState() }
 {
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &ApplicationStateMonitor::setApplicationState);
+    // Queued: Qt reports a new state before it tells who has the focus, and the observers of the
+    // notifications look up the key window.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &ApplicationStateMonitor::setApplicationState,
+        Qt::QueuedConnection);
+}
+
+void ApplicationStateMonitor::watchWindow(QWindow* window)
+{
+    if (window_)
+        disconnect(window_, nullptr, this, nullptr);
+    window_ = window;
+    connect(
+        window, &QWindow::visibilityChanged, this, &ApplicationStateMonitor::setWindowVisibility, Qt::QueuedConnection);
+    setWindowVisibility(window->visibility());
 }
 
 void ApplicationStateMonitor::setApplicationState(Qt::ApplicationState state)
 {
-    update(state, alertShown_);
+    Inputs next = inputs_;
+    next.reported = state;
+    update(next);
+}
+
+void ApplicationStateMonitor::setWindowVisibility(QWindow::Visibility visibility)
+{
+    Inputs next = inputs_;
+    next.windowShown = visibility != QWindow::Hidden && visibility != QWindow::Minimized;
+    update(next);
 }
 
 void ApplicationStateMonitor::setSystemAlertShown(bool shown)
 {
-    update(reported_, shown);
+    Inputs next = inputs_;
+    next.alertShown = shown;
+    update(next);
 }
 
-Qt::ApplicationState ApplicationStateMonitor::effectiveState() const
+Qt::ApplicationState ApplicationStateMonitor::effectiveState(const Inputs& inputs)
 {
-    return alertShown_ && reported_ == Qt::ApplicationActive ? Qt::ApplicationInactive : reported_;
+    if (!inputs.windowShown)
+        return Qt::ApplicationHidden;
+    if (inputs.alertShown && inputs.reported == Qt::ApplicationActive)
+        return Qt::ApplicationInactive;
+    return inputs.reported;
 }
 
-void ApplicationStateMonitor::update(Qt::ApplicationState reported, bool alertShown)
+void ApplicationStateMonitor::update(const Inputs& inputs)
 {
-    const Qt::ApplicationState from = effectiveState();
-    reported_ = reported;
-    alertShown_ = alertShown;
-    for (const QString& name : notificationsFor(from, effectiveState()))
+    const Qt::ApplicationState from = effectiveState(inputs_);
+    inputs_ = inputs;
+    for (const QString& name : notificationsFor(from, effectiveState(inputs_)))
         NotificationCenter::defaultCenter().post(name);
 }
 
