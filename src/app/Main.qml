@@ -1,16 +1,16 @@
 import QtQuick
 import Tunevale
 
+// Placed on the screen and shown by the app.
 Window {
     id: window
-    width: 390
-    height: 844
-    visible: true
     title: "Tunevale"
     color: "white"
 
+    // The consent form and a full-screen ad take the keyboard too while they show.
     SceneContent {
         anchors.fill: parent
+        enabled: !ConsentInformation.formVisible && FullScreenAdPresenter.presentedAd === null
     }
 
     MediaLibraryAuthorizationLayer {

@@ -18,7 +18,7 @@ Item {
     }
 
     // A tab of the bar: its image over its title, in the accent while selected, grey otherwise.
-    component TabBarItem: MouseArea {
+    component TabBarItem: Pressable {
         id: item
         required property int tab
         property string title
@@ -75,6 +75,8 @@ Item {
         anchors.right: parent.right
         anchors.bottom: tabBar.top
         currentIndex: frame.selectedTab
+        // Under the player neither the keyboard nor a shortcut reaches the tabs.
+        enabled: !cover.presented
 
         NavigationStack {
             objectName: "songsTab"
@@ -119,6 +121,7 @@ Item {
         anchors.bottom: parent.bottom
         height: 49
         color: SystemColors.systemBackground
+        enabled: !cover.presented
 
         Rectangle {
             width: parent.width
@@ -138,7 +141,7 @@ Item {
         }
     }
 
-    MouseArea {
+    Pressable {
         id: playerButton
         objectName: "playerButton"
         anchors.horizontalCenter: parent.horizontalCenter
@@ -146,6 +149,8 @@ Item {
         anchors.bottomMargin: -offset
         width: 64
         height: 64
+        ringRadius: height / 2 + 3
+        enabled: !cover.presented
         Accessible.name: "Now Playing"
         onClicked: frame.playerButtonTapped()
 

@@ -8,10 +8,13 @@
 #include "platform/core/ApplicationStateMonitor.h"
 #include "platform/core/BackgroundTasks.h"
 #include "platform/core/Console.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/mediacontrols/MprisService.h"
 #include "platform/net/OpenUrlChannel.h"
 #include "platform/ui/FrameStamps.h"
 #include "platform/ui/PresentationStack.h"
+#include "platform/ui/WindowPlacement.h"
+#include "ui/ControlKeys.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -48,6 +51,10 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
         appDelegate.setWindow(window);
         PresentationStack::shared().addWindow(window, window->contentItem());
         PresentationStack::shared().setWindowKey(window, true);
+        WindowPlacement::restore(
+            *window, UserDefaults::standard(), QStringLiteral("windowGeometry"), minimumWindowSize, phoneWindowSize);
+        new ControlKeys(*window);
+        window->show();
         stateMonitor_->watchWindow(window);
         connect(window, &QQuickWindow::frameSwapped, this, &TunevaleApp::completeLaunch,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 
 #include <QObject>
+#include <QSize>
 #include <QUrl>
 
 #include <memory>
@@ -18,6 +19,11 @@ class AudioInterruptionMonitor;
 class TunevaleApp : public QObject {
     Q_OBJECT
 public:
+    // The window opens at a phone's size where the screen is tall enough; below the minimum size
+    // the screens would have to cut their texts.
+    static constexpr QSize phoneWindowSize { 390, 844 };
+    static constexpr QSize minimumWindowSize { 360, 440 };
+
     TunevaleApp();
     ~TunevaleApp() override;
 

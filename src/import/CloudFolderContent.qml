@@ -65,7 +65,8 @@ Item {
         visible: !content.failed && (content.entries.length > 0 || content.viewModel.isLoading)
         model: content.entries
 
-        delegate: Item {
+        // A folder's row opens it; a song's row only holds its download button.
+        delegate: Pressable {
             id: row
 
             required property var modelData
@@ -75,6 +76,8 @@ Item {
             width: ListView.view.width
             visible: row.modelData.name !== null
             implicitHeight: row.visible ? rowContent.implicitHeight + 12 : 0
+            activeFocusOnTab: row.modelData.isFolder
+            onClicked: if (row.modelData.isFolder) content.folderClicked(row.modelData)
 
             RowLayout {
                 id: rowContent
@@ -83,6 +86,7 @@ Item {
                 anchors.rightMargin: 16
 
                 MusicRow {
+                    objectName: "entryMusicRow"
                     Layout.fillWidth: true
                     artwork: RowArtwork.asset(row.modelData.isFolder ? "Folder" : "songImage-1")
                     title: row.modelData.name ?? ""
@@ -100,12 +104,6 @@ Item {
                     symbol: "arrow.down.circle"
                     onClicked: content.downloadClicked(row.modelData)
                 }
-            }
-
-            MouseArea {
-                anchors.fill: parent
-                enabled: row.modelData.isFolder
-                onClicked: content.folderClicked(row.modelData)
             }
         }
     }

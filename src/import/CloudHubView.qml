@@ -59,7 +59,12 @@ NavigationStack {
         Layout.fillWidth: true
         implicitHeight: implicitContentHeight + 28
         opacity: pressed ? 0.6 : 1
+        focusPolicy: Qt.TabFocus
         background: CardBackground {}
+
+        FocusRing {
+            radius: 16
+        }
 
         contentItem: RowLayout {
             spacing: 12
@@ -114,7 +119,10 @@ NavigationStack {
                 Layout.fillHeight: true
                 implicitHeight: implicitContentHeight
                 opacity: pressed ? 0.6 : 1
+                focusPolicy: Qt.TabFocus
                 onClicked: service.opened()
+
+                FocusRing {}
 
                 contentItem: CardLabel {
                     text: service.name
@@ -133,7 +141,12 @@ NavigationStack {
                 implicitWidth: implicitContentWidth + leftPadding + rightPadding
                 implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 opacity: down ? 0.6 : 1
+                focusPolicy: Qt.TabFocus
                 onClicked: service.signInClicked()
+
+                FocusRing {
+                    radius: height / 2
+                }
 
                 background: Rectangle {
                     radius: height / 2

@@ -77,14 +77,22 @@ SheetContainer {
                     required property string duration
                     required property bool picked
 
+                    signal clicked()
+
                     objectName: "musicItem_" + title
                     width: list.width
                     height: 64
                     color: tap.pressed ? SystemColors.tertiarySystemFill : SystemColors.systemBackground
+                    activeFocusOnTab: true
+                    onClicked: pickerModel.toggle(row.index)
 
                     TapHandler {
                         id: tap
-                        onTapped: pickerModel.toggle(row.index)
+                        onTapped: row.clicked()
+                    }
+
+                    FocusRing {
+                        anchors.margins: 1
                     }
 
                     RowLayout {

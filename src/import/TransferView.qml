@@ -42,7 +42,7 @@ NavigationPage {
         color: SystemColors.separator
     }
 
-    component BarButton: MouseArea {
+    component BarButton: Pressable {
         property alias symbol: image.name
 
         implicitWidth: image.implicitWidth
@@ -179,7 +179,7 @@ NavigationPage {
                 anchors.rightMargin: 16
                 spacing: 12
 
-                MouseArea {
+                Pressable {
                     objectName: "folderBackButton"
                     implicitWidth: back.implicitWidth
                     implicitHeight: back.implicitHeight

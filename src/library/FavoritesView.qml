@@ -14,6 +14,10 @@ NavigationPage {
     title: "Favorite"
     onAppeared: viewModel.load()
 
+    PlayPauseKey {
+        enabled: screen.shown && screen.enabled
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0

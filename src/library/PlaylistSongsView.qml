@@ -18,6 +18,10 @@ NavigationPage {
     title: viewModel.playlistName
     onAppeared: viewModel.load()
 
+    PlayPauseKey {
+        enabled: screen.shown && screen.enabled
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0

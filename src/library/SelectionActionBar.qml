@@ -15,20 +15,18 @@ Rectangle {
     signal favoriteClicked()
     signal deleteClicked()
 
-    component BarButton: Item {
+    component BarButton: Pressable {
         id: button
 
         required property string symbol
         required property string title
         required property color tint
 
-        signal clicked()
-
         objectName: "barButton_" + title
         Layout.fillWidth: true
         Layout.preferredWidth: 1
         implicitHeight: label.implicitHeight
-        opacity: tap.pressed ? 0.35 : 1
+        opacity: pressed ? 0.35 : 1
 
         Column {
             id: label
@@ -49,12 +47,6 @@ Rectangle {
                 font: Fonts.custom("Montserrat-Regular", 11)
                 color: button.tint
             }
-        }
-
-        MouseArea {
-            id: tap
-            anchors.fill: parent
-            onClicked: button.clicked()
         }
     }
 

@@ -46,6 +46,10 @@ NavigationPage {
         }
     ]
 
+    PlayPauseKey {
+        enabled: screen.shown && screen.enabled
+    }
+
     Connections {
         target: screen.actions
         function onBarVisibleChanged() {

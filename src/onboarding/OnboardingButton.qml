@@ -14,6 +14,11 @@ T.Button {
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     opacity: down ? 0.75 : 1
+    focusPolicy: Qt.TabFocus
+
+    FocusRing {
+        radius: height / 2
+    }
 
     background: Item {
         BlurredCapsule {

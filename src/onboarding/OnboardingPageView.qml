@@ -25,6 +25,10 @@ Item {
     readonly property list<real> particleAngles: [0, 45, 90, 135, 180, 225, 270, 315]
     readonly property real particleRadius: 105
 
+    // In a window too short for the whole page the icon stage and the space beneath it shrink
+    // together, so that the text keeps its size, with a little room left around it.
+    readonly property real stageScale: Math.max(0, Math.min(1, (height - textBlock.implicitHeight - 24) / (240 + 44)))
+
     // A page is on screen once it has been built, so that the rings' own animation applies to
     // its first entrance too.
     property bool isOnScreen: false
@@ -64,134 +68,142 @@ Item {
         Item { Layout.fillHeight: true }
 
         Item {
-            id: stage
-            objectName: "stage"
             Layout.fillWidth: true
-            Layout.preferredHeight: 240
+            Layout.preferredHeight: 240 * view.stageScale
 
-            Repeater {
-                model: 3
+            Item {
+                id: stage
+                objectName: "stage"
+                anchors.centerIn: parent
+                width: parent.width
+                height: 240
+                scale: view.stageScale
 
-                // The stroke is centred on the circle's outline, as the diameter counts it.
-                Rectangle {
-                    required property int index
-                    objectName: "ring" + index
-                    anchors.centerIn: parent
-                    width: 160 + 44 * index + border.width
-                    height: width
-                    radius: width / 2
-                    color: "transparent"
-                    border.width: 1.5
-                    border.color: view.page.accentColor
-                    opacity: 0.12 - 0.03 * index
-                    scale: view.ringScale
+                Repeater {
+                    model: 3
 
-                    Behavior on scale {
-                        TimedChange { timing: OnboardingPageTimeline.ring(index) }
-                    }
-                }
-            }
-
-            Repeater {
-                model: view.particleAngles
-
-                // Scaled about the stage's centre, so the scale draws the particle out from it.
-                Item {
-                    id: particle
-
-                    required property int index
-                    required property real modelData
-                    property real particleScale
-                    // The particle's appearing and its fading each animate a share of its
-                    // opacity; the shares add up, so the fade can start before the spring settles.
-                    property real appearOpacity
-                    property real fadeOpacity
-                    readonly property real particleOpacity: appearOpacity + fadeOpacity
-
-                    objectName: "particle" + index
-                    anchors.fill: parent
-                    scale: particleScale
-                    opacity: particleOpacity
-
-                    Binding on particleScale { when: !view.entering; value: 0; restoreMode: Binding.RestoreNone }
-                    Binding on appearOpacity { when: !view.entering; value: 0; restoreMode: Binding.RestoreNone }
-                    Binding on fadeOpacity { when: !view.entering; value: 0; restoreMode: Binding.RestoreNone }
-
-                    ParallelAnimation {
-                        running: view.entering
-
-                        TimedChange {
-                            timing: OnboardingPageTimeline.particleAppear(particle.index)
-                            target: particle
-                            properties: "particleScale,appearOpacity"
-                            to: 1
-                        }
-                        TimedChange {
-                            timing: OnboardingPageTimeline.particleFade(particle.index)
-                            target: particle
-                            properties: "fadeOpacity"
-                            to: -1
-                        }
-                    }
-
+                    // The stroke is centred on the circle's outline, as the diameter counts it.
                     Rectangle {
-                        x: parent.width / 2 + Math.cos(particle.modelData * Math.PI / 180) * view.particleRadius - width / 2
-                        y: parent.height / 2 + Math.sin(particle.modelData * Math.PI / 180) * view.particleRadius - height / 2
-                        width: 7
-                        height: 7
-                        radius: 3.5
-                        color: view.page.accentColor
-                        opacity: 0.7
+                        required property int index
+                        objectName: "ring" + index
+                        anchors.centerIn: parent
+                        width: 160 + 44 * index + border.width
+                        height: width
+                        radius: width / 2
+                        color: "transparent"
+                        border.width: 1.5
+                        border.color: view.page.accentColor
+                        opacity: 0.12 - 0.03 * index
+                        scale: view.ringScale
+
+                        Behavior on scale {
+                            TimedChange { timing: OnboardingPageTimeline.ring(index) }
+                        }
                     }
                 }
-            }
 
-            Shape {
-                id: glowDisc
-                anchors.centerIn: parent
-                width: 148
-                height: 148
+                Repeater {
+                    model: view.particleAngles
 
-                ShapePath {
-                    strokeColor: "transparent"
-                    fillGradient: RadialGradient {
-                        centerX: 74
-                        centerY: 74
-                        centerRadius: 75
-                        focalX: 74
-                        focalY: 74
-                        focalRadius: 10
-                        GradientStop { position: 0; color: Qt.rgba(view.page.accentColor.r, view.page.accentColor.g, view.page.accentColor.b, 0.28) }
-                        GradientStop { position: 1; color: Qt.rgba(view.page.accentColor.r, view.page.accentColor.g, view.page.accentColor.b, 0.04) }
-                    }
+                    // Scaled about the stage's centre, so the scale draws the particle out from it.
+                    Item {
+                        id: particle
 
-                    PathAngleArc {
-                        centerX: 74
-                        centerY: 74
-                        radiusX: 74
-                        radiusY: 74
-                        sweepAngle: 360
+                        required property int index
+                        required property real modelData
+                        property real particleScale
+                        // The particle's appearing and its fading each animate a share of its
+                        // opacity; the shares add up, so the fade can start before the spring settles.
+                        property real appearOpacity
+                        property real fadeOpacity
+                        readonly property real particleOpacity: appearOpacity + fadeOpacity
+
+                        objectName: "particle" + index
+                        anchors.fill: parent
+                        scale: particleScale
+                        opacity: particleOpacity
+
+                        Binding on particleScale { when: !view.entering; value: 0; restoreMode: Binding.RestoreNone }
+                        Binding on appearOpacity { when: !view.entering; value: 0; restoreMode: Binding.RestoreNone }
+                        Binding on fadeOpacity { when: !view.entering; value: 0; restoreMode: Binding.RestoreNone }
+
+                        ParallelAnimation {
+                            running: view.entering
+
+                            TimedChange {
+                                timing: OnboardingPageTimeline.particleAppear(particle.index)
+                                target: particle
+                                properties: "particleScale,appearOpacity"
+                                to: 1
+                            }
+                            TimedChange {
+                                timing: OnboardingPageTimeline.particleFade(particle.index)
+                                target: particle
+                                properties: "fadeOpacity"
+                                to: -1
+                            }
+                        }
+
+                        Rectangle {
+                            x: parent.width / 2 + Math.cos(particle.modelData * Math.PI / 180) * view.particleRadius - width / 2
+                            y: parent.height / 2 + Math.sin(particle.modelData * Math.PI / 180) * view.particleRadius - height / 2
+                            width: 7
+                            height: 7
+                            radius: 3.5
+                            color: view.page.accentColor
+                            opacity: 0.7
+                        }
                     }
                 }
-            }
 
-            ImageView {
-                objectName: "icon"
-                anchors.centerIn: parent
-                width: 68
-                height: 68
-                source: ImageAssets.symbolUrl(view.page.systemIcon)
-                tint: "white"
-                tintEnd: view.page.accentColor
-                rotation: view.iconRotation
-                scale: view.iconScale
-                opacity: view.iconOpacity
+                Shape {
+                    id: glowDisc
+                    anchors.centerIn: parent
+                    width: 148
+                    height: 148
+
+                    ShapePath {
+                        strokeColor: "transparent"
+                        fillGradient: RadialGradient {
+                            centerX: 74
+                            centerY: 74
+                            centerRadius: 75
+                            focalX: 74
+                            focalY: 74
+                            focalRadius: 10
+                            GradientStop { position: 0; color: Qt.rgba(view.page.accentColor.r, view.page.accentColor.g, view.page.accentColor.b, 0.28) }
+                            GradientStop { position: 1; color: Qt.rgba(view.page.accentColor.r, view.page.accentColor.g, view.page.accentColor.b, 0.04) }
+                        }
+
+                        PathAngleArc {
+                            centerX: 74
+                            centerY: 74
+                            radiusX: 74
+                            radiusY: 74
+                            sweepAngle: 360
+                        }
+                    }
+                }
+
+                ImageView {
+                    objectName: "icon"
+                    anchors.centerIn: parent
+                    width: 68
+                    height: 68
+                    source: ImageAssets.symbolUrl(view.page.systemIcon)
+                    tint: "white"
+                    tintEnd: view.page.accentColor
+                    rotation: view.iconRotation
+                    scale: view.iconScale
+                    opacity: view.iconOpacity
+                }
             }
         }
 
-        Item { Layout.preferredHeight: 44 }
+        Item { Layout.preferredHeight: 44 * view.stageScale }
 
         Column {
+            id: textBlock
             Layout.fillWidth: true
             leftPadding: 36
             rightPadding: 36

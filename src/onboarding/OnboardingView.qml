@@ -14,6 +14,8 @@ Item {
     readonly property int pageCount: OnboardingPage.all.length
     readonly property bool isLastPage: currentPage >= pageCount - 1
     readonly property animationTiming pageTransition: AnimationTiming.easeInOut(0.35)
+    // The space around the controls shrinks with a window shorter than a phone's screen.
+    readonly property real spaceScale: Math.min(1, height / 844)
 
     // Next: the pager scrolls to the following page, never past the last one however often it
     // is tapped.
@@ -95,8 +97,13 @@ Item {
 
         onMovementStarted: pageScroll.stop()
         onMovementEnded: onboarding.currentPage = indexAt(contentX + width / 2, height / 2)
-        onWidthChanged: positionViewAtIndex(onboarding.currentPage, ListView.Beginning)
-        Component.onCompleted: positionViewAtIndex(onboarding.currentPage, ListView.Beginning)
+        // Once the pages have taken a new width, the current one is shown whole again.
+        onContentWidthChanged: showCurrentPage()
+        Component.onCompleted: showCurrentPage()
+
+        function showCurrentPage() {
+            positionViewAtIndex(onboarding.currentPage, ListView.Beginning)
+        }
 
         TimedChange {
             id: pageScroll
@@ -113,8 +120,8 @@ Item {
         anchors.bottom: parent.bottom
         anchors.leftMargin: 32
         anchors.rightMargin: 32
-        anchors.bottomMargin: 50
-        spacing: 28
+        anchors.bottomMargin: 50 * onboarding.spaceScale
+        spacing: 28 * onboarding.spaceScale
 
         Row {
             objectName: "pageIndicator"
@@ -168,7 +175,10 @@ Item {
                     implicitWidth: contentItem.implicitWidth
                     implicitHeight: contentItem.implicitHeight
                     opacity: down ? 0.5 : 1
+                    focusPolicy: Qt.TabFocus
                     onClicked: onboarding.completeOnboarding()
+
+                    FocusRing {}
 
                     contentItem: Text {
                         text: "Skip"

@@ -23,6 +23,14 @@ Rectangle {
         id: screen
     }
 
+    // Space plays and pauses, as the play button does.
+    Shortcut {
+        sequence: "Space"
+        autoRepeat: false
+        enabled: PlayerEnvironment.isPlayerPresented
+        onActivated: screen.playPause()
+    }
+
     PlayerUnavailableAlert {
         objectName: "playerUnavailableAlert"
         isPresented: screen.showPlayerUnavailableAlert
@@ -36,7 +44,7 @@ Rectangle {
         onDismissed: screen.clearPlaylistTarget()
     }
 
-    component HeaderButton: MouseArea {
+    component HeaderButton: Pressable {
         property alias symbol: image.name
         implicitWidth: image.implicitWidth
         implicitHeight: image.implicitHeight
@@ -48,7 +56,7 @@ Rectangle {
         }
     }
 
-    component ImageButton: MouseArea {
+    component ImageButton: Pressable {
         property string image
         implicitWidth: picture.implicitWidth
         implicitHeight: picture.implicitHeight
@@ -98,7 +106,10 @@ Rectangle {
             id: pages
             objectName: "artworkPages"
             Layout.fillWidth: true
+            // The artwork gives way first in a short window.
+            Layout.fillHeight: true
             Layout.preferredHeight: 225
+            Layout.maximumHeight: 225
             orientation: ListView.Horizontal
             snapMode: ListView.SnapOneItem
             highlightRangeMode: ListView.StrictlyEnforceRange
@@ -160,6 +171,8 @@ Rectangle {
                 id: slider
                 objectName: "positionSlider"
                 Layout.fillWidth: true
+                // Moved by the pointer only: a seek happens when the thumb is let go.
+                focusPolicy: Qt.NoFocus
                 padding: 0
                 topPadding: 1.5
                 bottomPadding: 1.5
@@ -258,6 +271,7 @@ Rectangle {
                 ImageButton {
                     objectName: "playPauseButton"
                     Layout.alignment: Qt.AlignVCenter
+                    ringRadius: height / 2 + 3
                     image: PlayerEnvironment.isPlaying ? "Pause" : "Play"
                     onClicked: screen.playPause()
                 }
@@ -296,10 +310,12 @@ Rectangle {
             objectName: "queueList"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            // At least one row shows, however short the window.
+            Layout.minimumHeight: 66
             clip: true
             model: PlayerEnvironment.queue
 
-            delegate: MouseArea {
+            delegate: Pressable {
                 id: row
                 required property var modelData
                 required property int index

@@ -9,6 +9,11 @@ import Tunevale
 // closes it (the one-button information alert). It shows while `isPresented` is true and reports
 // every closing, by a button or otherwise, through `dismissed`, after the button's action. A
 // system alert stands above the app's screens rather than being presented from one of them.
+// In a window too short for it the title and message scroll above the buttons.
+//
+// Keys: Return and Enter press the default button (the one button of the default role, else the
+// only button, else the cancel button), or the button Tab has put the focus on; Escape presses the
+// cancel button, or closes an alert that has none where its close policy lets Escape close it.
 Popup {
     id: alert
 
@@ -26,6 +31,11 @@ Popup {
     readonly property var orderedActions: sideBySide
         ? shownActions.filter(a => a.role === "cancel").concat(shownActions.filter(a => a.role !== "cancel"))
         : shownActions.filter(a => a.role !== "cancel").concat(shownActions.filter(a => a.role === "cancel"))
+    readonly property AlertAction cancelAction: shownActions.find(a => a.role === "cancel") ?? null
+    readonly property AlertAction defaultAction: {
+        const defaults = shownActions.filter(a => a.role === "default")
+        return defaults.length === 1 ? defaults[0] : shownActions.length === 1 ? shownActions[0] : cancelAction
+    }
 
     signal dismissed()
 
@@ -39,9 +49,17 @@ Popup {
         close()
     }
 
+    function cancel() {
+        if (cancelAction)
+            run(cancelAction)
+        else if (closePolicy & Popup.CloseOnEscape)
+            close()
+    }
+
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 270
+    height: parent ? Math.min(implicitHeight, parent.height - 32) : implicitHeight
     padding: 0
     modal: true
     focus: true
@@ -69,10 +87,15 @@ Popup {
         color: Qt.rgba(0.95, 0.95, 0.95, 1)
     }
 
-    // Built while shown: the app holds many alerts, and most never appear.
+    // Built while shown: the app holds many alerts, and most never appear. It holds the focus
+    // while no button has it, so that Return and Escape reach it.
     contentItem: Loader {
         active: alert.visible
+        focus: true
         sourceComponent: alertContent
+        Keys.onReturnPressed: if (alert.defaultAction) alert.run(alert.defaultAction)
+        Keys.onEnterPressed: if (alert.defaultAction) alert.run(alert.defaultAction)
+        Keys.onEscapePressed: alert.cancel()
     }
 
     Component {
@@ -81,35 +104,48 @@ Popup {
         ColumnLayout {
             spacing: 0
 
-            ColumnLayout {
+            Flickable {
+                id: texts
+                objectName: "alertTexts"
                 Layout.fillWidth: true
-                Layout.margins: 16
-                Layout.topMargin: 19
-                Layout.bottomMargin: 19
-                spacing: 4
+                Layout.fillHeight: true
+                Layout.preferredHeight: contentHeight
+                contentHeight: textColumn.implicitHeight + 38
+                clip: true
+                interactive: contentHeight > height
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollIndicator.vertical: ScrollIndicator {}
 
-                Text {
-                    objectName: "alertTitle"
-                    Layout.fillWidth: true
-                    visible: text !== ""
-                    text: alert.title
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    font: Fonts.system(17, Font.DemiBold)
-                    color: SystemColors.label
-                }
+                ColumnLayout {
+                    id: textColumn
+                    x: 16
+                    y: 19
+                    width: texts.width - 32
+                    spacing: 4
 
-                Text {
-                    objectName: "alertMessage"
-                    Layout.fillWidth: true
-                    visible: text !== ""
-                    text: alert.message
-                    textFormat: Text.PlainText
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
-                    font: Fonts.system(13)
-                    color: SystemColors.label
+                    Text {
+                        objectName: "alertTitle"
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: alert.title
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        font: Fonts.system(17, Font.DemiBold)
+                        color: SystemColors.label
+                    }
+
+                    Text {
+                        objectName: "alertMessage"
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: alert.message
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        font: Fonts.system(13)
+                        color: SystemColors.label
+                    }
                 }
             }
 
@@ -122,7 +158,7 @@ Popup {
                 Repeater {
                     model: alert.orderedActions
 
-                    Item {
+                    Pressable {
                         id: button
                         required property var modelData
                         required property int index
@@ -131,10 +167,11 @@ Popup {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         implicitHeight: 44
+                        onClicked: alert.run(modelData)
 
                         Rectangle {
                             anchors.fill: parent
-                            color: tap.pressed ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
+                            color: button.pressed ? Qt.rgba(0, 0, 0, 0.08) : "transparent"
                         }
 
                         Rectangle {
@@ -159,12 +196,6 @@ Popup {
                             textFormat: Text.PlainText
                             font: Fonts.system(17, button.modelData.role === "cancel" ? Font.DemiBold : Font.Normal)
                             color: button.modelData.role === "destructive" ? SystemColors.red : SystemColors.blue
-                        }
-
-                        MouseArea {
-                            id: tap
-                            anchors.fill: parent
-                            onClicked: alert.run(button.modelData)
                         }
                     }
                 }

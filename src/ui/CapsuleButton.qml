@@ -18,12 +18,17 @@ T.Button {
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     font: Fonts.custom("Montserrat-SemiBold", 15)
     scale: down ? 0.97 : 1
+    focusPolicy: Qt.TabFocus
 
     Behavior on scale {
         NumberAnimation { duration: 120; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
     }
     Behavior on capsuleOpacity {
         NumberAnimation { duration: 120; easing.type: Easing.BezierSpline; easing.bezierCurve: [0, 0, 0.58, 1, 1, 1] }
+    }
+
+    FocusRing {
+        radius: height / 2
     }
 
     contentItem: Item {

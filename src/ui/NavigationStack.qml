@@ -8,6 +8,8 @@ import Tunevale
 // page below. `navigate(kind, value)` pushes the destination that the nearest page registered for
 // that kind of value, as a navigation link does: a Component, or a builder that gives the
 // Component for the value.
+//
+// Ctrl+F puts the keyboard's focus in the search field of a searchable page.
 Item {
     id: stack
 
@@ -38,6 +40,13 @@ Item {
 
     Component.onCompleted: rootPage.navigationStack = stack
 
+    // Ctrl+F (the platform's Find) goes to the search field of the page in front.
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: stack.visible && stack.enabled && stack.currentPage !== null && stack.currentPage.searchable
+        onActivated: search.focusInput()
+    }
+
     Rectangle {
         id: bar
         objectName: "navigationBar"
@@ -61,13 +70,14 @@ Item {
                     height: parent.height
                     spacing: 12
 
-                    Item {
+                    Pressable {
                         id: backButton
                         objectName: "backButton"
                         visible: stack.depth > 1
                         width: backRow.width
                         height: parent.height
-                        opacity: backTap.pressed ? 0.35 : 1
+                        opacity: pressed ? 0.35 : 1
+                        onClicked: stack.pop()
 
                         Row {
                             id: backRow
@@ -90,12 +100,6 @@ Item {
                                 font: Fonts.system(17)
                                 color: SystemColors.blue
                             }
-                        }
-
-                        MouseArea {
-                            id: backTap
-                            anchors.fill: parent
-                            onClicked: stack.pop()
                         }
                     }
 

@@ -12,6 +12,11 @@ Rectangle {
 
     signal edited(string text)
 
+    // Puts the keyboard's focus in the field, ready for typing.
+    function focusInput() {
+        input.forceActiveFocus(Qt.ShortcutFocusReason)
+    }
+
     implicitWidth: 200
     implicitHeight: 36
     radius: 10
@@ -40,6 +45,7 @@ Rectangle {
         color: SystemColors.label
         selectByMouse: true
         clip: true
+        activeFocusOnTab: true
         onTextEdited: field.edited(text)
 
         Text {

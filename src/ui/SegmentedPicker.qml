@@ -54,7 +54,7 @@ Rectangle {
     Repeater {
         model: picker.model
 
-        Item {
+        Pressable {
             id: segment
 
             required property string modelData
@@ -84,16 +84,12 @@ Rectangle {
                 textFormat: Text.PlainText
                 font: Fonts.system(12, segment.index === picker.currentIndex ? Font.DemiBold : Font.Normal)
                 color: segment.index === picker.currentIndex ? "white" : SystemColors.secondaryLabel
-                opacity: tap.pressed && segment.index !== picker.currentIndex ? 0.4 : 1
+                opacity: segment.pressed && segment.index !== picker.currentIndex ? 0.4 : 1
             }
 
-            MouseArea {
-                id: tap
-                anchors.fill: parent
-                onClicked: {
-                    if (segment.index !== picker.currentIndex)
-                        picker.activated(segment.index)
-                }
+            onClicked: {
+                if (segment.index !== picker.currentIndex)
+                    picker.activated(segment.index)
             }
         }
     }

@@ -36,6 +36,17 @@ Item {
 
     signal clicked()
 
+    activeFocusOnTab: true
+    // The row Tab puts the focus on scrolls into its list's view.
+    onActiveFocusChanged: {
+        if (activeFocus && ListView.view)
+            ListView.view.positionViewAtIndex(ListView.view.indexAt(x + 1, y + 1), ListView.Contain)
+    }
+
+    FocusRing {
+        anchors.margins: 1
+    }
+
     function fullSwipeWidth(revealed) {
         return Math.max(revealed + 60, card.width * 0.6)
     }

@@ -11,10 +11,13 @@ T.AbstractButton {
     property color tint: Theme.accent
 
     checkable: false
+    focusPolicy: Qt.TabFocus
     implicitWidth: label.implicitWidth + 12 + track.width
     implicitHeight: Math.max(label.implicitHeight, track.height)
     Accessible.role: Accessible.CheckBox
     Accessible.checked: checked
+
+    FocusRing {}
 
     contentItem: Item {
         Text {

@@ -2,18 +2,17 @@ import QtQuick
 import Tunevale
 
 // A button of a navigation bar: a text, or a system symbol, in `color`.
-Item {
+Pressable {
     id: button
 
     property string text
     property string symbol
     property color color: SystemColors.blue
 
-    signal clicked()
-
     implicitWidth: (symbol !== "" ? image.implicitWidth : label.implicitWidth) + 8
     implicitHeight: 44
-    opacity: tap.pressed ? 0.35 : 1
+    hitMargin: 4
+    opacity: pressed ? 0.35 : 1
 
     Text {
         id: label
@@ -32,12 +31,5 @@ Item {
         name: button.symbol
         color: button.color
         pointSize: 22
-    }
-
-    MouseArea {
-        id: tap
-        anchors.fill: parent
-        anchors.margins: -4
-        onClicked: button.clicked()
     }
 }

@@ -66,7 +66,7 @@ Item {
         }
 
         function subtitle(content, name) {
-            return row(content, name).children[0].children[0].subtitle
+            return findChild(row(content, name), "entryMusicRow").subtitle
         }
 
         function downloadShown(content, name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -19,4 +20,8 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 inline void PrintTo(const QUrl& u, std::ostream* os)
 {
     *os << u.toString().toStdString();
+}
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << r.width() << 'x' << r.height() << '+' << r.x() << '+' << r.y();
 }

@@ -76,6 +76,8 @@ bool ScreenshotApp::saveScenes(
         return false;
     PresentationStack::shared().addWindow(window, window->contentItem());
     PresentationStack::shared().setWindowKey(window, true);
+    if (windowSize_.isValid())
+        window->resize(windowSize_);
 
     const int count = window->property("sceneCount").toInt();
     for (int index = 0; index < count; ++index) {

@@ -25,9 +25,10 @@ public:
     // Writes the window to <folder>/<name>.png and prints the file's path; false when it cannot.
     bool save(QQuickWindow* window, const QString& name) const;
 
-    // Loads the window at `scenes` as the key window and saves each of its scenes (it offers
-    // sceneCount, showScene(index), sceneName and sceneReady) once ready, or after
-    // `readyMilliseconds` anyway, and `settleMilliseconds` later; false when any cannot be.
+    // Loads the window at `scenes` as the key window, at the size asked for if any, and saves
+    // each of its scenes (it offers sceneCount, showScene(index), sceneName and sceneReady) once
+    // ready, or after `readyMilliseconds` anyway, and `settleMilliseconds` later; false when any
+    // cannot be.
     bool saveScenes(
         QQmlApplicationEngine& engine, const QUrl& scenes, int readyMilliseconds, int settleMilliseconds) const;
 

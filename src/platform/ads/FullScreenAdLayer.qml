@@ -62,13 +62,14 @@ Item {
         }
     }
 
-    MouseArea {
+    Pressable {
         objectName: "closeAdButton"
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 12
         width: 44
         height: 44
+        ringRadius: 18
         onClicked: FullScreenAdPresenter.dismiss()
 
         Rectangle {

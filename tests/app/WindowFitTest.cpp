@@ -1,0 +1,126 @@
+#include "app/AppWindow.h"
+#include "app/RootTabViewModel.h"
+#include "platform/ads/ConsentInformation.h"
+#include "platform/ads/TrackingManager.h"
+#include "platform/audio/MediaLibraryAuthorization.h"
+#include "platform/core/UserDefaults.h"
+
+#include <QSize>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+// The smallest window, a short landscape one and a phone's.
+const QSize sizes[] = { TunevaleApp::minimumWindowSize, { 640, TunevaleApp::minimumWindowSize.height() },
+    TunevaleApp::phoneWindowSize };
+
+std::string text(const QSize& size)
+{
+    return std::to_string(size.width()) + "x" + std::to_string(size.height());
+}
+
+using Items = QList<std::pair<QString, QQuickItem*>>;
+
+// The visible items of those names among the visual descendants of `within`.
+Items named(const AppWindow& app, const QStringList& names, QQuickItem* within = nullptr)
+{
+    Items items;
+    for (const QString& name : names)
+        items.append({ name, app.item(name, within) });
+    return items;
+}
+
+// Each item shows inside the window and overlaps none of the others.
+void expectLaidOut(const AppWindow& app, const Items& items)
+{
+    const QRectF window(QPointF(0, 0), app.window().size());
+    QList<std::pair<QString, QRectF>> drawn;
+    for (const auto& [name, item] : items) {
+        if (!item) {
+            ADD_FAILURE() << name.toStdString() << " is not shown";
+            continue;
+        }
+        // Half a pixel of rounding either way.
+        const QRectF rect = item->mapRectToScene(item->boundingRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        EXPECT_TRUE(window.contains(rect))
+            << name.toStdString() << " leaves the window: " << testing::PrintToString(rect.toRect());
+        for (const auto& [other, otherRect] : drawn)
+            EXPECT_FALSE(rect.intersects(otherRect)) << name.toStdString() << " overlaps " << other.toStdString();
+        drawn.append({ name, rect });
+    }
+}
+
+// The window at each size; `check` looks at the screen shown.
+template <typename Check> void atEachSize(AppWindow& app, Check check)
+{
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(text(size));
+        app.window().resize(size);
+        app.pass(600ms);
+        check();
+    }
+}
+
+const QStringList alert { QStringLiteral("alertTexts") };
+} // namespace
+
+// The first launch's screens hold in the smallest window, a short landscape one and a phone's:
+// every control of the onboarding, the prompts, the consent form, an alert and the player shows
+// inside the window without running into another.
+TEST(WindowFit, EveryControlOfTheFirstLaunchShowsInsideTheWindowApart)
+{
+    AppWindow app;
+    ASSERT_TRUE(app.item(QStringLiteral("OnboardingView")));
+    QQuickItem* onboarding = app.item(QStringLiteral("OnboardingView"));
+
+    app.pass(1s);
+    ASSERT_TRUE(TrackingManager::shared().promptVisible());
+    atEachSize(app, [&] {
+        expectLaidOut(app, named(app, alert + QStringList { "alertButton_Ask App Not to Track", "alertButton_Allow" }));
+    });
+    TrackingManager::shared().answerPrompt(false);
+
+    for (int page = 0; page < 4; ++page) {
+        SCOPED_TRACE("page " + std::to_string(page));
+        onboarding->setProperty("currentPage", page);
+        app.pass(1500ms);
+        const QStringList buttons
+            = page < 3 ? QStringList { "skipButton", "nextButton" } : QStringList { "getStartedButton" };
+        atEachSize(app, [&] {
+            QQuickItem* shown = app.item(QStringLiteral("page%1").arg(page), onboarding);
+            ASSERT_TRUE(shown);
+            expectLaidOut(app, named(app, { "stage", "title", "subtitle" }, shown) + named(app, buttons, onboarding));
+        });
+    }
+
+    UserDefaults::standard().setValue(QStringLiteral("hasSeenOnboarding"), true);
+    app.pass(1s);
+    ASSERT_TRUE(ConsentInformation::shared().formVisible());
+    atEachSize(app, [&] { expectLaidOut(app, named(app, { "consentButton", "doNotConsentButton" })); });
+    ConsentInformation::shared().answerForm(true);
+
+    MediaLibraryAuthorization::shared().requestAuthorization([](auto) {});
+    atEachSize(app, [&] {
+        expectLaidOut(app, named(app, alert + QStringList { "alertButton_OK", "alertButton_Don’t Allow" }));
+    });
+    MediaLibraryAuthorization::shared().answerPrompt(false);
+
+    QQuickItem* frame = app.item(QStringLiteral("RootTabView"));
+    ASSERT_TRUE(frame);
+    auto* tabs = frame->property("frame").value<RootTabViewModel*>();
+    tabs->playerButtonTapped();
+    atEachSize(app, [&] { expectLaidOut(app, named(app, alert + QStringList { "alertButton_OK" })); });
+    tabs->setShowPlayerUnavailableAlert(false);
+
+    app.playSong();
+    atEachSize(app, [&] {
+        expectLaidOut(app,
+            named(app,
+                { "closeButton", "playlistTitle", "addToPlaylistButton", "artworkPages", "songTitle", "positionSlider",
+                    "elapsedText", "durationText", "previousButton", "playPauseButton", "nextButton", "repeatButton",
+                    "favoriteButton", "shuffleButton", "queueList" },
+                app.item(QStringLiteral("PlayerView"))));
+    });
+}
