@@ -2,8 +2,8 @@
 
 #include "import/CloudDownloads.h"
 #include "import/DropboxAuth.h"
+#include "platform/cloud/DropboxClientsManager.h"
 #include "platform/core/ApplicationStateMonitor.h"
-#include "platform/net/DropboxClientsManager.h"
 #include "store/TransferFolder.h"
 
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "import/CloudFolderModel.h"
+#include "platform/cloud/DropboxClient.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/net/DropboxClient.h"
 
 #include <QList>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/GoogleDriveService.h"
+#include "platform/cloud/GoogleDriveService.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "import/CloudFolderModel.h"
-#include "platform/net/GoogleDriveService.h"
+#include "platform/cloud/GoogleDriveService.h"
 
 #include <QList>
 #include <QStringList>

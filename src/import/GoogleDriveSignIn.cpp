@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "import/GoogleDriveAPI.h"
-#include "platform/net/GoogleSignInClient.h"
+#include "platform/cloud/GoogleSignInClient.h"
 #include "platform/ui/PresentationStack.h"
 #include "store/Utilities.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/MicrosoftIdentity.h"
+#include "platform/cloud/MicrosoftIdentity.h"
 
 #include <QObject>
 #include <QString>

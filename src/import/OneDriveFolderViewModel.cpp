@@ -2,9 +2,9 @@
 
 #include "import/CloudDownloads.h"
 #include "import/OneDriveAuth.h"
+#include "platform/cloud/StreamedDownload.h"
 #include "platform/core/Console.h"
 #include "platform/net/SharedNetwork.h"
-#include "platform/net/StreamedDownload.h"
 #include "platform/ui/PresentationStack.h"
 #include "store/TransferFolder.h"
 

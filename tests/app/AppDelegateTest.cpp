@@ -3,10 +3,10 @@
 #include "import/DropboxAuth.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/audio/AudioSession.h"
+#include "platform/cloud/DropboxClientsManager.h"
+#include "platform/cloud/GoogleSignInClient.h"
+#include "platform/cloud/SignInClients.h"
 #include "platform/core/ApplicationStateMonitor.h"
-#include "platform/net/DropboxClientsManager.h"
-#include "platform/net/GoogleSignInClient.h"
-#include "platform/net/SignInClients.h"
 #include "support/ConsoleCapture.h"
 #include "support/TempHome.h"
 

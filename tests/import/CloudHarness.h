@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/net/GoogleSignInClient.h"
+#include "platform/cloud/GoogleSignInClient.h"
+#include "platform/cloud/TokenStore.h"
 #include "platform/net/Reachability.h"
-#include "platform/net/TokenStore.h"
 #include "support/FakeDropboxClients.h"
 #include "support/RecordingUrlOpener.h"
 

@@ -1,6 +1,6 @@
 #include "import/OneDriveFolderViewModel.h"
 #include "import/CloudDownloads.h"
-#include "platform/net/TokenStore.h"
+#include "platform/cloud/TokenStore.h"
 #include "store/TransferFolder.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeMicrosoftServer.h"

@@ -1,7 +1,7 @@
-#include "platform/net/GoogleDriveService.h"
+#include "platform/cloud/GoogleDriveService.h"
+#include "platform/cloud/GoogleSignInClient.h"
+#include "platform/cloud/TokenStore.h"
 #include "platform/core/Clock.h"
-#include "platform/net/GoogleSignInClient.h"
-#include "platform/net/TokenStore.h"
 #include "support/FakeGoogleServer.h"
 #include "support/TempHome.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/OAuthSession.h"
+#include "platform/cloud/OAuthSession.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "platform/net/MicrosoftIdentity.h"
+#include "platform/cloud/MicrosoftIdentity.h"
 
+#include "platform/cloud/OAuthSession.h"
+#include "platform/cloud/TokenStore.h"
 #include "platform/core/Clock.h"
-#include "platform/net/OAuthSession.h"
 #include "platform/net/SharedNetwork.h"
-#include "platform/net/TokenStore.h"
 
 #include <QHash>
 #include <QJsonArray>

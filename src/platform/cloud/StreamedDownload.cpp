@@ -1,4 +1,4 @@
-#include "platform/net/StreamedDownload.h"
+#include "platform/cloud/StreamedDownload.h"
 
 #include <QCoreApplication>
 #include <QNetworkReply>

@@ -1,9 +1,9 @@
-#include "platform/net/GoogleSignInClient.h"
+#include "platform/cloud/GoogleSignInClient.h"
 
+#include "platform/cloud/OAuthSession.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/ReplaceableShared.h"
 #include "platform/net/FormEncoding.h"
-#include "platform/net/OAuthSession.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>

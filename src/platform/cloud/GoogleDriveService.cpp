@@ -1,9 +1,9 @@
-#include "platform/net/GoogleDriveService.h"
+#include "platform/cloud/GoogleDriveService.h"
 
+#include "platform/cloud/OAuthSession.h"
+#include "platform/cloud/StreamedDownload.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/net/FormEncoding.h"
-#include "platform/net/OAuthSession.h"
-#include "platform/net/StreamedDownload.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
-#include "platform/net/OAuthSession.h"
+#include "platform/cloud/OAuthSession.h"
 
+#include "platform/cloud/TokenStore.h"
 #include "platform/core/Clock.h"
-#include "platform/net/TokenStore.h"
 #include "platform/net/UrlOpener.h"
 
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
-#include "platform/net/SignInClients.h"
+#include "platform/cloud/SignInClients.h"
 
+#include "platform/cloud/MicrosoftIdentity.h"
 #include "platform/core/ReplaceableShared.h"
-#include "platform/net/MicrosoftIdentity.h"
 
 namespace {
 bool hasScheme(const QUrl& url, const QString& scheme)

@@ -1,4 +1,4 @@
-#include "platform/net/TokenStore.h"
+#include "platform/cloud/TokenStore.h"
 
 #include "platform/core/Console.h"
 #include "platform/core/ReplaceableShared.h"

@@ -1,9 +1,9 @@
-#include "platform/net/DropboxClientsManager.h"
+#include "platform/cloud/DropboxClientsManager.h"
 
+#include "platform/cloud/DropboxClient.h"
+#include "platform/cloud/OAuthSession.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/ReplaceableShared.h"
-#include "platform/net/DropboxClient.h"
-#include "platform/net/OAuthSession.h"
 
 namespace {
 DropboxOAuthResult resultOf(const OAuthOutcome& outcome, const QString& accessToken)

@@ -1,8 +1,8 @@
-#include "platform/net/DropboxClient.h"
+#include "platform/cloud/DropboxClient.h"
 
+#include "platform/cloud/OAuthSession.h"
+#include "platform/cloud/StreamedDownload.h"
 #include "platform/core/BuildSettings.h"
-#include "platform/net/OAuthSession.h"
-#include "platform/net/StreamedDownload.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
