@@ -1,11 +1,18 @@
-# One static library per source folder: tunevale_<folder>, built from the folder's C++ files; a
-# nested folder such as platform/core gives tunevale_platform_core. The folder's QML files are
-# gathered for the one QML module, Tunevale (see src/CMakeLists.txt).
+# One static library per source folder: tunevale_<folder>, built from the folder's C++ files and
+# those of the SUBFOLDERS it names; a nested folder such as platform/core gives
+# tunevale_platform_core. The QML files are gathered for the one QML module, Tunevale (see
+# src/CMakeLists.txt).
 function(tunevale_folder_library folder)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  file(GLOB qml CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
+  cmake_parse_arguments(ARG "" "" "LINKS;SUBFOLDERS" ${ARGN})
+  set(sources)
+  set(qml)
+  foreach(dir . ${ARG_SUBFOLDERS})
+    file(GLOB dir_sources CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+    file(GLOB dir_qml CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.qml)
+    list(APPEND sources ${dir_sources})
+    list(APPEND qml ${dir_qml})
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY TUNEVALE_QML_FILES ${qml})
   if(NOT sources)
     return()
@@ -16,6 +23,9 @@ function(tunevale_folder_library folder)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
   set_property(GLOBAL APPEND PROPERTY TUNEVALE_FOLDER_LIBRARIES ${target})
+  # Generated QML type registrations name the headers without their folder.
+  list(TRANSFORM ARG_SUBFOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE header_dirs)
+  set_target_properties(${target} PROPERTIES TUNEVALE_HEADER_DIRS "${CMAKE_CURRENT_SOURCE_DIR};${header_dirs}")
   # Libraries whose headers declare QML types have them registered in the Tunevale module.
   foreach(source ${sources})
     if(source MATCHES "\\.h$")

@@ -1,7 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include "ads/FullScreenAdPlayback.h"
-#include "import/DropboxAuth.h"
+#include "import/cloud/DropboxAuth.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/cloud/DropboxClientsManager.h"

@@ -204,7 +204,7 @@ NavigationStack {
         Component {
             id: oneDriveScreen
 
-            OneDriveView {
+            OneDriveFolderView {
                 required property var navigationValue
 
                 itemId: navigationValue.folder

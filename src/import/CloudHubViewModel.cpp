@@ -1,7 +1,7 @@
 #include "import/CloudHubViewModel.h"
 
-#include "import/DropboxAuth.h"
-#include "import/OneDriveAuth.h"
+#include "import/cloud/DropboxAuth.h"
+#include "import/cloud/OneDriveAuth.h"
 #include "platform/core/Scheduler.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/AppDelegate.h"
 
-#include "import/DropboxAuth.h"
+#include "import/cloud/DropboxAuth.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/cloud/DropboxClientsManager.h"

@@ -1,5 +1,5 @@
 #include "app/AppDelegate.h"
-#include "import/DropboxAuth.h"
+#include "import/cloud/DropboxAuth.h"
 #include "platform/cloud/DropboxClientsManager.h"
 #include "platform/cloud/OAuthSession.h"
 #include "platform/cloud/TokenStore.h"

@@ -1,9 +1,9 @@
 #include "import/CloudHubViewModel.h"
 
 #include "app/AppDelegate.h"
-#include "import/DropboxAuth.h"
-#include "import/GoogleDriveAPI.h"
-#include "import/OneDriveAuth.h"
+#include "import/cloud/DropboxAuth.h"
+#include "import/cloud/GoogleDriveAPI.h"
+#include "import/cloud/OneDriveAuth.h"
 #include "platform/audio/MediaLibraryAuthorization.h"
 #include "platform/cloud/GoogleSignInClient.h"
 #include "platform/cloud/TokenStore.h"

@@ -1,7 +1,7 @@
-#include "CloudHarness.h"
 #include "LibraryHarness.h"
-#include "TransferHarness.h"
+#include "cloud/CloudHarness.h"
 #include "support/QuickTestSetup.h"
+#include "transfer/TransferHarness.h"
 
 #include <QQmlContext>
 #include <QtQml/qqmlextensionplugin.h>

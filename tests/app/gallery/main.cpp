@@ -11,7 +11,7 @@
 #include "app/TunevaleApp.h"
 #include "generator/AudioFixture.h"
 #include "import/CloudHubViewModel.h"
-#include "import/TransferViewModel.h"
+#include "import/transfer/TransferViewModel.h"
 #include "platform/ads/ConsentInformation.h"
 #include "platform/ads/FullScreenAdPresenter.h"
 #include "platform/ads/TrackingManager.h"

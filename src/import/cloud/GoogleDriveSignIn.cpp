@@ -1,0 +1,100 @@
+#include "import/cloud/GoogleDriveSignIn.h"
+
+#include "app/AppDelegate.h"
+#include "import/cloud/GoogleDriveAPI.h"
+#include "platform/cloud/GoogleSignInClient.h"
+#include "platform/ui/PresentationStack.h"
+#include "store/Utilities.h"
+
+#include <QPointer>
+
+namespace {
+bool hasDriveScope(const std::shared_ptr<GoogleUser>& user)
+{
+    return user && user->grantedScopes() && user->grantedScopes()->contains(driveReadonlyScope);
+}
+} // namespace
+
+GoogleDriveSignIn::GoogleDriveSignIn(QObject* parent)
+    : QObject(parent)
+{ }
+
+void GoogleDriveSignIn::openDrive()
+{
+    if (!Utilities::isNetworkReachable()) {
+        emit showAlert(QStringLiteral("Network error"), QStringLiteral("Please check network connection."));
+        return;
+    }
+    // A user the sign-in client still holds is not enough: only a Drive client opens the folder.
+    if (!sharedAppDelegate->googleAPIs) {
+        signInToGoogleDrive();
+        return;
+    }
+    emit openDriveFolder(QStringLiteral("root"), QStringLiteral("Google Drive"));
+}
+
+void GoogleDriveSignIn::toggleSignIn()
+{
+    if (!sharedAppDelegate->googleAPIs) {
+        signInToGoogleDrive();
+        return;
+    }
+    GoogleSignInClient::shared().signOut();
+    sharedAppDelegate->googleAPIs.reset();
+    setIsGoogleDriveLoggedIn(false);
+}
+
+void GoogleDriveSignIn::restorePreviousSignIn()
+{
+    QPointer<GoogleDriveSignIn> self(this);
+    GoogleSignInClient::shared().restorePreviousSignIn(
+        [self](std::shared_ptr<GoogleUser> user, std::optional<QString> error) {
+            if (self && user && !error)
+                self->installDriveClient(*user);
+        });
+}
+
+void GoogleDriveSignIn::signInToGoogleDrive()
+{
+    QPointer<QObject> presenter = PresentationStack::shared().topMostViewController();
+    if (!presenter)
+        return;
+    QPointer<GoogleDriveSignIn> self(this);
+    GoogleSignInClient::shared().signIn(
+        presenter, [self, presenter](std::shared_ptr<GoogleUser> user, std::optional<QString> error) {
+            if (!self || error || !user)
+                return;
+            if (hasDriveScope(user)) {
+                self->openRootFor(*user);
+                return;
+            }
+            user->addScopes({ driveReadonlyScope }, presenter,
+                [self](std::shared_ptr<GoogleUser> added, std::optional<QString> addError) {
+                    if (self && !addError && hasDriveScope(added))
+                        self->openRootFor(*added);
+                });
+        });
+}
+
+void GoogleDriveSignIn::installDriveClient(const GoogleUser& user)
+{
+    auto service = std::make_shared<GoogleDriveService>();
+    service->setAuthorizer(&user.authorizer());
+    service->setShouldFetchNextPages(true);
+    sharedAppDelegate->googleAPIs = std::make_shared<GoogleDriveAPI>(service);
+    setIsGoogleDriveLoggedIn(true);
+}
+
+void GoogleDriveSignIn::openRootFor(const GoogleUser& user)
+{
+    installDriveClient(user);
+    emit openDriveFolder(QStringLiteral("root"), QStringLiteral("Google Drive"));
+}
+
+void GoogleDriveSignIn::setIsGoogleDriveLoggedIn(bool value)
+{
+    if (isGoogleDriveLoggedIn_ == value)
+        return;
+    isGoogleDriveLoggedIn_ = value;
+    emit isGoogleDriveLoggedInChanged();
+}
