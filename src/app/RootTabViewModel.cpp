@@ -2,11 +2,11 @@
 
 #include "ads/GoogleMobileAdsConsentManager.h"
 #include "app/AppDelegate.h"
+#include "app/LaunchCounter.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/core/Console.h"
 #include "platform/ui/PresentationStack.h"
 #include "playback/PlayerEnvironment.h"
-#include "store/Utilities.h"
 
 RootTabViewModel::RootTabViewModel(QObject* parent)
     : QObject(parent)

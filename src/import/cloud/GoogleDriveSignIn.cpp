@@ -2,9 +2,9 @@
 
 #include "app/AppDelegate.h"
 #include "import/cloud/GoogleDriveAPI.h"
+#include "import/cloud/NetworkReachable.h"
 #include "platform/cloud/GoogleSignInClient.h"
 #include "platform/ui/PresentationStack.h"
-#include "store/Utilities.h"
 
 #include <QPointer>
 

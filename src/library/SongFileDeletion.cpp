@@ -1,12 +1,7 @@
-#include "store/Utilities.h"
+#include "library/SongFileDeletion.h"
 
-#include "platform/ads/AppStore.h"
-#include "platform/core/BuildSettings.h"
 #include "platform/core/Console.h"
 #include "platform/core/FileAttributes.h"
-#include "platform/core/UserDefaults.h"
-#include "platform/net/Reachability.h"
-#include "platform/ui/PresentationStack.h"
 #include "store/TransferFolder.h"
 
 #include <QDir>
@@ -47,31 +42,4 @@ void Utilities::deleteSongFile(const QString& named)
     QFile file(path);
     if (!file.remove())
         Console::print(QStringLiteral("Could not delete the song file %1: %2").arg(path, file.errorString()));
-}
-
-bool Utilities::isNetworkReachable()
-{
-    return Reachability::shared().isReachable();
-}
-
-void Utilities::recordLaunchAndRequestReview()
-{
-    const QString version = BuildSettings::applicationVersion();
-    if (version.isEmpty())
-        return;
-    UserDefaults& defaults = UserDefaults::standard();
-    const QString countKey = QStringLiteral("APP_OPENED_COUNT");
-    const QString versionKey = QStringLiteral("lastVersionPromptedForReviewKey");
-    qint64 count = defaults.integerForKey(countKey);
-    if (defaults.stringForKey(versionKey) != version) {
-        defaults.setValue(versionKey, version);
-        count = 0;
-    }
-    const qint64 opened = count + 1;
-    defaults.setValue(countKey, opened);
-    defaults.setValue(QStringLiteral("ShowOpenAd"), true);
-    if (opened % 3 != 0)
-        return;
-    if (QWindow* scene = PresentationStack::shared().foregroundActiveWindow())
-        AppStore::shared().requestReview(scene);
 }

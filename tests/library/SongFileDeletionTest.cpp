@@ -1,4 +1,4 @@
-#include "store/Utilities.h"
+#include "library/SongFileDeletion.h"
 
 #include "platform/core/Console.h"
 #include "store/TransferFolder.h"

@@ -1,9 +1,9 @@
+#include "app/LaunchCounter.h"
 #include "platform/ads/AppStore.h"
 #include "platform/core/ApplicationState.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/PresentationStack.h"
-#include "store/Utilities.h"
 #include "support/TempHome.h"
 
 #include <QWindow>
