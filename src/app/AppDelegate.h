@@ -24,7 +24,6 @@
 class AppOpenAd;
 class AudioOutputDevices;
 class FullScreenAd;
-class GoogleDriveAPI;
 
 struct IndexPath {
     qint64 section = 0;
@@ -114,7 +113,6 @@ public:
     QDateTime loadTime;
     QPointer<QWindow> window;
     std::optional<QString> globalDbPath;
-    std::shared_ptr<GoogleDriveAPI> googleAPIs;
     QString PlaylistTitle;
     qint64 indexPlay = -1;
     IndexPath currentIndexPath;

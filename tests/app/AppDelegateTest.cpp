@@ -199,7 +199,6 @@ TEST(AppDelegate, StartsWithTheDocumentedValues)
     EXPECT_TRUE(d.loadTime.isValid());
     EXPECT_EQ(d.window, nullptr);
     EXPECT_EQ(d.globalDbPath, std::nullopt);
-    EXPECT_EQ(d.googleAPIs, nullptr);
     EXPECT_EQ(d.PlaylistTitle, "");
     EXPECT_EQ(d.indexPlay, -1);
     EXPECT_EQ(d.currentIndexPath.section, 0);

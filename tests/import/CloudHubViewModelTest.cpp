@@ -2,7 +2,7 @@
 
 #include "app/AppDelegate.h"
 #include "import/cloud/DropboxAuth.h"
-#include "import/cloud/GoogleDriveAPI.h"
+#include "import/cloud/GoogleDriveSession.h"
 #include "import/cloud/OneDriveAuth.h"
 #include "platform/audio/MediaLibraryAuthorization.h"
 #include "platform/cloud/GoogleSignInClient.h"
@@ -109,6 +109,7 @@ protected:
         DropboxClientsManager::setShared(nullptr);
         TokenStore::setShared(nullptr);
         sharedAppDelegate = nullptr;
+        GoogleDriveSession::shared().setGoogleAPIs(nullptr);
         AdStageTest::TearDown();
     }
 
@@ -117,7 +118,7 @@ protected:
         dropbox.authorized = signIns.dropbox;
         google.hasStoredSignIn = signIns.drive;
         if (!signIns.drive)
-            delegate.googleAPIs.reset();
+            GoogleDriveSession::shared().setGoogleAPIs(nullptr);
         if (signIns.oneDrive)
             store.write(oneDriveAccounts, R"([{"id":"a1","username":"me@example.com","refresh_token":"r1"}])");
         else
@@ -306,7 +307,7 @@ TEST_F(CloudHubViewModelTest, AppearingLoadsTheAdThenRestoresGoogleThenReadsDrop
             "Dropbox authorized?", "OneDrive signed in?" }));
     EXPECT_TRUE(shown.isDropboxLoggedIn());
     EXPECT_TRUE(shown.isGoogleDriveLoggedIn()) << "a restored user gets a Drive client whatever its scopes";
-    EXPECT_NE(delegate.googleAPIs, nullptr);
+    EXPECT_NE(GoogleDriveSession::shared().googleAPIs(), nullptr);
     EXPECT_TRUE(shown.isOneDriveLoggedIn());
     EXPECT_TRUE(pushed().isEmpty());
 

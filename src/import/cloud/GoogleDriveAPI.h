@@ -6,7 +6,7 @@
 
 #include <memory>
 
-// The signed-in Drive service of the app, as the import hub installs it in the app delegate.
+// The signed-in Drive service of the app, as the import hub installs it in the Google Drive session.
 class GoogleDriveAPI {
 public:
     explicit GoogleDriveAPI(std::shared_ptr<GoogleDriveService> service);

@@ -1,8 +1,8 @@
 #include "import/cloud/GoogleDriveFolderViewModel.h"
 
-#include "app/AppDelegate.h"
 #include "import/cloud/CloudDownloads.h"
 #include "import/cloud/GoogleDriveAPI.h"
+#include "import/cloud/GoogleDriveSession.h"
 #include "platform/core/ByteCountFormatter.h"
 #include "store/TransferFolder.h"
 
@@ -11,11 +11,6 @@
 
 namespace {
 const QString folderMimeType = QStringLiteral("application/vnd.google-apps.folder");
-
-std::shared_ptr<GoogleDriveAPI> driveAPI()
-{
-    return sharedAppDelegate ? sharedAppDelegate->googleAPIs : nullptr;
-}
 } // namespace
 
 const QStringList GoogleDriveFolderViewModel::supportedMimeTypes { QStringLiteral("audio/ac3"), folderMimeType,
@@ -63,7 +58,7 @@ void GoogleDriveFolderViewModel::setFolderId(const QString& folderId)
 
 void GoogleDriveFolderViewModel::load()
 {
-    const std::shared_ptr<GoogleDriveAPI> api = driveAPI();
+    const std::shared_ptr<GoogleDriveAPI> api = GoogleDriveSession::shared().googleAPIs();
     if (!api)
         return;
     setIsLoading(true);
@@ -87,7 +82,7 @@ void GoogleDriveFolderViewModel::load()
 
 void GoogleDriveFolderViewModel::download(const DriveFile& file)
 {
-    const std::shared_ptr<GoogleDriveAPI> api = driveAPI();
+    const std::shared_ptr<GoogleDriveAPI> api = GoogleDriveSession::shared().googleAPIs();
     const std::optional<QString> folder = FileManager::transferFolderPath();
     if (!file.name || !file.id || !api || !folder)
         return;

@@ -12,7 +12,7 @@
 #include <memory>
 
 // The listing and downloads of one Google Drive folder, through the Drive client the hub installed
-// in the app delegate. Main thread.
+// in the Google Drive session. Main thread.
 class GoogleDriveFolderViewModel : public CloudFolderModel {
     Q_OBJECT
     QML_ELEMENT

@@ -1,7 +1,7 @@
 #include "import/cloud/GoogleDriveSignIn.h"
 
-#include "app/AppDelegate.h"
 #include "import/cloud/GoogleDriveAPI.h"
+#include "import/cloud/GoogleDriveSession.h"
 #include "import/cloud/NetworkReachable.h"
 #include "platform/cloud/GoogleSignInClient.h"
 #include "platform/ui/PresentationStack.h"
@@ -26,7 +26,7 @@ void GoogleDriveSignIn::openDrive()
         return;
     }
     // A user the sign-in client still holds is not enough: only a Drive client opens the folder.
-    if (!sharedAppDelegate->googleAPIs) {
+    if (!GoogleDriveSession::shared().googleAPIs()) {
         signInToGoogleDrive();
         return;
     }
@@ -35,12 +35,12 @@ void GoogleDriveSignIn::openDrive()
 
 void GoogleDriveSignIn::toggleSignIn()
 {
-    if (!sharedAppDelegate->googleAPIs) {
+    if (!GoogleDriveSession::shared().googleAPIs()) {
         signInToGoogleDrive();
         return;
     }
     GoogleSignInClient::shared().signOut();
-    sharedAppDelegate->googleAPIs.reset();
+    GoogleDriveSession::shared().setGoogleAPIs(nullptr);
     setIsGoogleDriveLoggedIn(false);
 }
 
@@ -81,7 +81,7 @@ void GoogleDriveSignIn::installDriveClient(const GoogleUser& user)
     auto service = std::make_shared<GoogleDriveService>();
     service->setAuthorizer(&user.authorizer());
     service->setShouldFetchNextPages(true);
-    sharedAppDelegate->googleAPIs = std::make_shared<GoogleDriveAPI>(service);
+    GoogleDriveSession::shared().setGoogleAPIs(std::make_shared<GoogleDriveAPI>(service));
     setIsGoogleDriveLoggedIn(true);
 }
 

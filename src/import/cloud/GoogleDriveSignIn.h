@@ -9,7 +9,7 @@
 class GoogleUser;
 
 // The import hub's Google Drive row and its Login/Logout button: the Google sign-in, the Drive
-// client it installs in the app delegate, and the restore each time the hub comes into view.
+// client it installs in the Google Drive session, and the restore each time the hub comes into view.
 // Whether a Drive client is installed, not the flag, decides what the row and button do. Main
 // thread.
 class GoogleDriveSignIn : public QObject {

@@ -11,6 +11,7 @@
 #include "app/TunevaleApp.h"
 #include "generator/AudioFixture.h"
 #include "import/CloudHubViewModel.h"
+#include "import/cloud/GoogleDriveSession.h"
 #include "import/transfer/TransferViewModel.h"
 #include "platform/ads/ConsentInformation.h"
 #include "platform/ads/FullScreenAdPresenter.h"
@@ -365,6 +366,6 @@ int main(int argc, char* argv[])
     });
     hub->clearAlert();
     GoogleSignInClient::setShared(nullptr);
-    app.appDelegate.googleAPIs.reset();
+    GoogleDriveSession::shared().setGoogleAPIs(nullptr);
     return failed ? 1 : 0;
 }

@@ -1,6 +1,6 @@
 #include "CloudHarness.h"
 
-#include "app/AppDelegate.h"
+#include "import/cloud/GoogleDriveSession.h"
 #include "platform/ads/FullScreenAdPresenter.h"
 #include "platform/ui/PresentationStack.h"
 
@@ -66,8 +66,7 @@ void CloudHarness::setGoogleSignedIn(bool signedIn)
         tokens_.remove(QStringLiteral("google"));
     }
     // The Drive client holds the old client's session.
-    if (sharedAppDelegate)
-        sharedAppDelegate->googleAPIs.reset();
+    GoogleDriveSession::shared().setGoogleAPIs(nullptr);
     google_ = std::make_unique<GoogleSignInClient>();
     GoogleSignInClient::setShared(google_.get());
 }

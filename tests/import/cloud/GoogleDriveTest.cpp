@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "import/cloud/GoogleDriveAPI.h"
 #include "import/cloud/GoogleDriveFolderViewModel.h"
+#include "import/cloud/GoogleDriveSession.h"
 #include "import/cloud/GoogleDriveSignIn.h"
 #include "platform/cloud/GoogleSignInClient.h"
 #include "platform/cloud/OAuthSession.h"
@@ -67,6 +68,7 @@ protected:
         PresentationStack::shared().removeWindow(&window);
         OAuthSession::setRedirectRouter(nullptr);
         sharedAppDelegate = nullptr;
+        GoogleDriveSession::shared().setGoogleAPIs(nullptr);
         Reachability::setShared(nullptr);
         GoogleSignInClient::setShared(nullptr);
         TokenStore::setShared(nullptr);
@@ -81,7 +83,7 @@ protected:
                 + QString::number(clock.now().addSecs(3600).toSecsSinceEpoch()) + "}");
         GoogleDriveSignIn hub;
         hub.restorePreviousSignIn();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.googleAPIs != nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return GoogleDriveSession::shared().googleAPIs() != nullptr; }));
     }
     void loadAndWait(GoogleDriveFolderViewModel& model)
     {
@@ -260,7 +262,7 @@ TEST_F(GoogleDrive, AModelGoneAtCompletionWritesNothing)
 
     // Downloads are written one after the other: once a later one is over, so is the first.
     bool later = false;
-    delegate.googleAPIs->service->downloadMedia(
+    GoogleDriveSession::shared().googleAPIs()->service->downloadMedia(
         "1", home.path() + "/later.mp3", std::make_shared<int>(), [](qint64) {}, [&](bool) { later = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return later; }));
     EXPECT_EQ(transferContents(), QStringList());
@@ -289,7 +291,7 @@ TEST_F(GoogleDrive, HubRowAndButtonFollowTheDriveClient)
     answerPage(std::nullopt);
     // The refusal is answered through the event queue.
     QCoreApplication::processEvents();
-    EXPECT_EQ(delegate.googleAPIs, nullptr);
+    EXPECT_EQ(GoogleDriveSession::shared().googleAPIs(), nullptr);
     EXPECT_FALSE(hub.isGoogleDriveLoggedIn());
     EXPECT_NE(google.currentUser(), nullptr);
     EXPECT_TRUE(pushed.isEmpty());
@@ -300,7 +302,7 @@ TEST_F(GoogleDrive, HubRowAndButtonFollowTheDriveClient)
     answerPage("openid email " + driveReadonlyScope.toUtf8());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pushed.isEmpty(); }));
     EXPECT_EQ(pushed, QStringList({ "root/Google Drive" }));
-    EXPECT_NE(delegate.googleAPIs, nullptr);
+    EXPECT_NE(GoogleDriveSession::shared().googleAPIs(), nullptr);
     EXPECT_TRUE(hub.isGoogleDriveLoggedIn());
 
     // Now the row opens the root at once.
@@ -310,7 +312,7 @@ TEST_F(GoogleDrive, HubRowAndButtonFollowTheDriveClient)
 
     // Logout: the client and the stored tokens go, the grant is revoked.
     hub.toggleSignIn();
-    EXPECT_EQ(delegate.googleAPIs, nullptr);
+    EXPECT_EQ(GoogleDriveSession::shared().googleAPIs(), nullptr);
     EXPECT_FALSE(hub.isGoogleDriveLoggedIn());
     EXPECT_EQ(store.read("google"), std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fake.calls().last() == "revoke:refresh-1"; }));
@@ -335,13 +337,13 @@ TEST_F(GoogleDrive, ARestoreInstallsAClientWithoutTestingScopesAndPushesNothing)
         QCoreApplication::processEvents();
         GoogleSignInClient::setShared(&google);
     }
-    EXPECT_EQ(delegate.googleAPIs, nullptr);
+    EXPECT_EQ(GoogleDriveSession::shared().googleAPIs(), nullptr);
 
     // An earlier launch's sign-in without the Drive scope.
     store.write("google", R"({"refresh_token":"refresh-1","scope":"openid"})");
     hub.restorePreviousSignIn();
     ASSERT_TRUE(QTest::qWaitFor([&] { return hub.isGoogleDriveLoggedIn(); }));
-    EXPECT_NE(delegate.googleAPIs, nullptr);
+    EXPECT_NE(GoogleDriveSession::shared().googleAPIs(), nullptr);
     EXPECT_EQ(fake.calls(), QStringList({ "token:refresh_token" }));
     EXPECT_EQ(pushed.size(), 0);
     EXPECT_TRUE(opener.opened.isEmpty());
