@@ -182,13 +182,20 @@ Item {
         onPresentedChanged: if (!presented && item) PresentationStack.dismiss(item)
         onLoaded: PresentationStack.present(item)
 
-        // By name: the player's types are read when it is first presented.
-        source: "PlayerView.qml"
+        // By name: the player's types are read when it is first presented. It shows the library's
+        // add-to-playlist sheet.
+        Component.onCompleted: setSource("PlayerView.qml", { addToPlaylistSheet: addToPlaylistSheet })
 
         Connections {
             target: cover.item
             function onDismiss() { PlayerEnvironment.isPlayerPresented = false }
         }
+    }
+
+    Component {
+        id: addToPlaylistSheet
+
+        AddToPlaylistSheet {}
     }
 
     PlayerUnavailableAlert {

@@ -11,6 +11,10 @@ Rectangle {
     id: playerView
     objectName: "PlayerView"
 
+    // The add-to-playlist sheet, handed in by the screen that shows the player: a component whose
+    // object has `isPresented`, `target` and the signal `dismissed`.
+    required property Component addToPlaylistSheet
+
     // Closes the screen: the cover that shows it is dismissed.
     signal dismiss()
 
@@ -29,11 +33,24 @@ Rectangle {
         onDismissed: screen.showPlayerUnavailableAlert = false
     }
 
-    AddToPlaylistSheet {
+    Loader {
+        id: addToPlaylist
         objectName: "addToPlaylistSheet"
-        isPresented: screen.hasPlaylistTarget
-        target: screen.playlistTarget
-        onDismissed: screen.clearPlaylistTarget()
+        sourceComponent: playerView.addToPlaylistSheet
+    }
+    Binding {
+        target: addToPlaylist.item
+        property: "isPresented"
+        value: screen.hasPlaylistTarget
+    }
+    Binding {
+        target: addToPlaylist.item
+        property: "target"
+        value: screen.playlistTarget
+    }
+    Connections {
+        target: addToPlaylist.item
+        function onDismissed() { screen.clearPlaylistTarget() }
     }
 
     component HeaderButton: MouseArea {

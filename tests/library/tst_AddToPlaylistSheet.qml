@@ -33,6 +33,9 @@ Item {
 
         PlayerView {
             anchors.fill: parent
+            addToPlaylistSheet: Component {
+                AddToPlaylistSheet {}
+            }
         }
     }
 

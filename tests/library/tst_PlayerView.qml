@@ -24,6 +24,9 @@ Item {
 
         PlayerView {
             anchors.fill: parent
+            addToPlaylistSheet: Component {
+                AddToPlaylistSheet {}
+            }
         }
     }
 
