@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Platform.Ads
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The consent stand-in's form: a labelled test dialog, presented over the screen it was asked
 // from while consent is required, that reports the user's answer. The app beneath takes no

@@ -1,5 +1,5 @@
 import QtQuick
-import Tunevale
+import Tunevale.Platform.Ads
 
 // Draws the full-screen ad being presented over everything else: the test ad network's labelled
 // placeholder creative with a close button. The app beneath takes no input meanwhile.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tunevale
+import Tunevale.Platform.Ads
+import Tunevale.Ui
 
 // The tracking-permission stand-in's system prompt, shown while the stand-in asks. It stands
 // above everything the app presents and reports the user's answer.

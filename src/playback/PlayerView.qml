@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Platform.Ui
+import Tunevale.Playback
+import Tunevale.Ui
 
 // The full-screen player: the queue's title between close and add-to-playlist, the queue's
 // artwork as pages, the song's title, the position slider with its times, the transport and mode

@@ -1,6 +1,9 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Import
+import Tunevale.Platform.Audio
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 import "../library"
 
 // The Import tab as a user meets it: six cards in order, the sign-in capsules titled by the

@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The content of a cloud folder screen under its banner: the error group with its one button, or
 // the rows of folders and audio files with their downloads, or "No file found.". The model gives

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Import
+import Tunevale.Ui
 
 // One Google Drive folder: its sub-folders and audio files with their downloads. A folder row asks
 // for the folder's screen through `openFolder`, which the Import stack turns into its CloudRoute.

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Import
+import Tunevale.Ui
 
 // One OneDrive folder: its sub-folders with their child counts and its audio files with their
 // downloads, or the error with Retry. A folder row asks for the folder's screen through

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Dialogs
-import Tunevale
+import Tunevale.Import
+import Tunevale.Ui
 
 // The hub's Files and music-library imports: the audio file picker, the music-library picker
 // sheet, and the "Importing Songs..." overlay that covers the hub and takes its input while an

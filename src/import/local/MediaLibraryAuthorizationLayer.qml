@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Platform.Audio
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The music-library permission: the prompt asked once while nobody has answered, and the app's
 // own settings page where the answer can be changed later.

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Import
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The music-library picker: a sheet listing the Music folder's songs, searchable, several picked
 // at once. "Done" closes the sheet and then hands the picked items to `pick`; "Cancel" only closes.

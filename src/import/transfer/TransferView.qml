@@ -1,7 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Import
+import Tunevale.Library
+import Tunevale.Onboarding
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The Wi-Fi transfer screen: the switch of the transfer server with the address to open in a
 // browser, and what has arrived in the Transfer folder, one level of folders deep. Pushed by the

@@ -39,14 +39,11 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 namespace {
 struct GallerySong {

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Import
 
 // The rows of a cloud folder screen, set up as the Dropbox and OneDrive screens use them and as the
 // Google Drive screen does, over a model of the test's own.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Import
+import Tunevale.Ui
 
 // The Dropbox folder screen without a signed-in account: the wait, then a failed sign-in.
 Item {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Import
+import Tunevale.Ui
 
 // The Google Drive folder screen before any Drive client is installed: nothing listed.
 Item {

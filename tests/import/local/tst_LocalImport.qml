@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Import
 
 // The hub's local imports: the overlay covers the hub and takes its input while an import runs.
 TestCase {

@@ -28,7 +28,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
 #include <functional>
@@ -36,8 +35,6 @@
 #include <iostream>
 #include <optional>
 #include <string>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 namespace {
 const QStringList uploads { QStringLiteral("Harbour Tone.mp3"), QStringLiteral("Night Tone.m4a") };

@@ -1,6 +1,9 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Import
+import Tunevale.Platform.Ui
+import Tunevale.Playback
+import Tunevale.Ui
 import "../../library"
 
 // The Wi-Fi transfer screen as a user reaches and drives it: the Import tab's card pushes it,

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Import
 
 // What the transfer screen binds to: the published fields, with null for none.
 TestCase {
