@@ -292,6 +292,12 @@ NavigationStack {
             viewModel: hubModel
         }
 
+        LoadingOverlay {
+            objectName: "googleSignInOverlay"
+            visible: hubModel.isSigningInToGoogleDrive
+            text: "Connecting to Google Drive..."
+        }
+
         AlertDialog {
             objectName: "hubAlert"
             isPresented: hubModel.hasAlert

@@ -2,6 +2,7 @@
 
 #include "import/cloud/DropboxAuth.h"
 #include "import/cloud/OneDriveAuth.h"
+#include "platform/cloud/TokenStore.h"
 #include "platform/core/Scheduler.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ CloudHubViewModel::CloudHubViewModel(FullScreenAdPlayback playback, QObject* par
 CloudHubViewModel::~CloudHubViewModel()
 {
     NotificationCenter::defaultCenter().removeObserver(dropboxLoginObserver_);
+    NotificationCenter::defaultCenter().removeObserver(tokensInMemoryObserver_);
 }
 
 void CloudHubViewModel::init()
@@ -33,10 +35,18 @@ void CloudHubViewModel::init()
         &CloudHubViewModel::isGoogleDriveLoggedInChanged);
     connect(&googleDrive_, &GoogleDriveSignIn::openDriveFolder, this, &CloudHubViewModel::openDriveFolder);
     connect(&googleDrive_, &GoogleDriveSignIn::showAlert, this, &CloudHubViewModel::showAlert);
+    connect(&googleDrive_, &GoogleDriveSignIn::isSigningInChanged, this,
+        &CloudHubViewModel::isSigningInToGoogleDriveChanged);
     dropboxLoginObserver_ = NotificationCenter::defaultCenter().addObserver(
         dropboxLoginSuccessNotification, [self = QPointer(this)](const Notification&) {
             if (self)
                 self->setIsDropboxLoggedIn(true);
+        });
+    tokensInMemoryObserver_ = NotificationCenter::defaultCenter().addObserver(
+        tokensKeptInMemoryNotification, [self = QPointer(this)](const Notification&) {
+            if (self)
+                self->showAlert(QStringLiteral("Sign-in not saved"),
+                    QStringLiteral("No keyring is available, so you will need to sign in again after the app quits."));
         });
 }
 
@@ -74,6 +84,7 @@ void CloudHubViewModel::appear()
         if (self)
             self->ads_.showInterstitialIfReady();
     };
+    googleDrive_.stopWaiting();
     googleDrive_.restorePreviousSignIn();
     setIsDropboxLoggedIn(DropboxClientsManager::shared().isAuthorized());
     setIsOneDriveLoggedIn(OneDriveAuth::isSignedIn());

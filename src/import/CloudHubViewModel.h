@@ -20,7 +20,8 @@
 // tab's stack through `push`, and so do the folder screens' folder rows through the open...Folder
 // calls. The three sign-in flags only title the buttons and are refreshed each time the hub comes
 // into view; what a tap does follows the Dropbox client and the Drive client (OneDrive's button
-// follows its flag). Main thread.
+// follows its flag). The first sign-in that can be kept only until the app quits is told in its
+// alert. Main thread.
 class CloudHubViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -32,6 +33,8 @@ class CloudHubViewModel : public QObject {
     Q_PROPERTY(bool isDropboxLoggedIn READ isDropboxLoggedIn NOTIFY isDropboxLoggedInChanged)
     Q_PROPERTY(bool isGoogleDriveLoggedIn READ isGoogleDriveLoggedIn NOTIFY isGoogleDriveLoggedInChanged)
     Q_PROPERTY(bool isOneDriveLoggedIn READ isOneDriveLoggedIn NOTIFY isOneDriveLoggedInChanged)
+    // A Google sign-in started from the hub is under way in the browser.
+    Q_PROPERTY(bool isSigningInToGoogleDrive READ isSigningInToGoogleDrive NOTIFY isSigningInToGoogleDriveChanged)
     Q_PROPERTY(bool hasAlert READ hasAlert NOTIFY alertChanged)
     Q_PROPERTY(QString alertTitle READ alertTitle NOTIFY alertChanged)
     Q_PROPERTY(QString alertMessage READ alertMessage NOTIFY alertChanged)
@@ -52,13 +55,15 @@ public:
     [[nodiscard]] bool isDropboxLoggedIn() const { return isDropboxLoggedIn_; }
     [[nodiscard]] bool isGoogleDriveLoggedIn() const { return googleDrive_.isGoogleDriveLoggedIn(); }
     [[nodiscard]] bool isOneDriveLoggedIn() const { return isOneDriveLoggedIn_; }
+    [[nodiscard]] bool isSigningInToGoogleDrive() const { return googleDrive_.isSigningIn(); }
     [[nodiscard]] bool hasAlert() const { return alert_.has_value(); }
     [[nodiscard]] QString alertTitle() const { return alert_ ? alert_->title : QString(); }
     [[nodiscard]] QString alertMessage() const { return alert_ ? alert_->message : QString(); }
     Q_INVOKABLE void clearAlert();
 
     // Each time the hub comes into view: loads an interstitial, makes a finished import ask for
-    // it, restores an earlier Google sign-in and reads the Dropbox and OneDrive sign-ins again.
+    // it, restores an earlier Google sign-in and reads the Dropbox and OneDrive sign-ins again. A
+    // Google sign-in page left unanswered no longer covers the hub then.
     Q_INVOKABLE void appear();
 
     // The "WiFi Transfer" card: asks for an interstitial, then pushes the transfer screen at once;
@@ -91,6 +96,7 @@ signals:
     void isDropboxLoggedInChanged();
     void isGoogleDriveLoggedInChanged();
     void isOneDriveLoggedInChanged();
+    void isSigningInToGoogleDriveChanged();
     void alertChanged();
 
 private:
@@ -109,4 +115,5 @@ private:
     bool isOneDriveLoggedIn_ = false;
     std::optional<SimpleAlert> alert_;
     NotificationCenter::ObserverId dropboxLoginObserver_ = 0;
+    NotificationCenter::ObserverId tokensInMemoryObserver_ = 0;
 };

@@ -79,8 +79,9 @@ TEST_F(DropboxSignIn, OpensThePageWithPkceAndExchangesTheCodeWithItsVerifier)
     ASSERT_GE(value("state").size(), 16);
     EXPECT_FALSE(manager.isAuthorized());
 
-    fake.codeChallenge = value("code_challenge").toUtf8();
-    ASSERT_TRUE(answerSignInPage(page, "code=the-code&state=" + value("state")));
+    const SignInVisit visit = visitSignInPage(page);
+    ASSERT_TRUE(visit.answered);
+    EXPECT_TRUE(visit.page.contains("Callback received.")) << visit.page.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !posted.isEmpty(); }));
 
     EXPECT_EQ(posted, QStringList({ "Dropbox_login_success:<none>" }));
@@ -89,7 +90,9 @@ TEST_F(DropboxSignIn, OpensThePageWithPkceAndExchangesTheCodeWithItsVerifier)
     EXPECT_TRUE(manager.isAuthorized());
     const QString kept = store.read("dropbox").value_or("");
     EXPECT_TRUE(kept.contains("token-1") && kept.contains("refresh-1")) << kept.toStdString();
-    EXPECT_FALSE(console.lines.join('\n').contains("the-code"));
+    const QString code = QUrlQuery(visit.redirect).queryItemValue("code");
+    ASSERT_FALSE(code.isEmpty());
+    EXPECT_FALSE(console.lines.join('\n').contains(code));
     EXPECT_FALSE(console.lines.join('\n').contains("token-1"));
 
     // A later launch finds the account in the store.
@@ -104,32 +107,43 @@ TEST_F(DropboxSignIn, OpensThePageWithPkceAndExchangesTheCodeWithItsVerifier)
 TEST_F(DropboxSignIn, EndsEveryOtherRedirectAsACancelOrAFailure)
 {
     struct Case {
-        QString query; // "{state}" stands for the sign-in's state
+        // What the page sends back instead of a code, or, with "{state}" for the sign-in's state, a
+        // redirect of another making.
+        std::optional<QByteArray> pageAnswer;
+        QString forged;
         QString posted;
         QString line;
+        // The listener's page: the code went on to be exchanged, or the sign-in ended there.
+        const char* page = "Sign-in did not complete.";
     };
     const Case cases[] = {
-        { "error=access_denied&error_description=The+user+chose+not+to+give+your+app+access&state={state}",
+        { "error=access_denied&error_description=The+user+chose+not+to+give+your+app+access", {},
             "Dropbox_login_failed:<none>", "[Dropbox] User cancelled OAuth flow." },
-        { "error=server_error&error_description=Try%20later&state={state}", "Dropbox_login_failed:Try later",
-            "[Dropbox] OAuth error server_error: Try later" },
-        { "error=invalid_scope&state={state}", "Dropbox_login_failed:<none>", "[Dropbox] OAuth error invalid_scope: " },
-        { "code=stale&state={state}", "Dropbox_login_failed:code doesn't exist or has expired",
-            "[Dropbox] OAuth error invalid_grant: code doesn't exist or has expired" },
-        { "code=the-code&state=someone-else", "Dropbox_login_failed:The sign-in page answered for another sign-in.",
+        // The query of a redirect is form-encoded: "+" is a space, "%2B" a plus.
+        { "error=server_error&error_description=scripted+authorization+error%2B1", {},
+            "Dropbox_login_failed:scripted authorization error+1",
+            "[Dropbox] OAuth error server_error: scripted authorization error+1" },
+        { "error=invalid_scope", {}, "Dropbox_login_failed:<none>", "[Dropbox] OAuth error invalid_scope: " },
+        { {}, "code=never-given&state={state}", "Dropbox_login_failed:code doesn't exist or has expired",
+            "[Dropbox] OAuth error invalid_grant: code doesn't exist or has expired", "Callback received." },
+        { {}, "code=never-given&state=someone-else",
+            "Dropbox_login_failed:The sign-in page answered for another sign-in.",
             "[Dropbox] OAuth error invalid_state: The sign-in page answered for another sign-in." },
-        { "code=the-code", "Dropbox_login_failed:The sign-in page answered for another sign-in.",
+        { {}, "code=never-given", "Dropbox_login_failed:The sign-in page answered for another sign-in.",
             "[Dropbox] OAuth error invalid_state: The sign-in page answered for another sign-in." },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.query.toStdString());
+        SCOPED_TRACE((c.pageAnswer.value_or("") + c.forged.toUtf8()).toStdString());
         opener.opened.clear();
         posted.clear();
         console.lines.clear();
         const QUrl page = startSignIn();
-        fake.codeChallenge = QUrlQuery(page).queryItemValue("code_challenge").toUtf8();
-        QString query = c.query;
-        ASSERT_TRUE(answerSignInPage(page, query.replace("{state}", QUrlQuery(page).queryItemValue("state"))));
+        fake.setPageAnswer(c.pageAnswer);
+        const SignInVisit visit = c.forged.isEmpty()
+            ? visitSignInPage(page)
+            : visitRedirect(page, QString(c.forged).replace("{state}", QUrlQuery(page).queryItemValue("state")));
+        ASSERT_TRUE(visit.answered);
+        EXPECT_TRUE(visit.page.contains(c.page)) << visit.page.toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !posted.isEmpty(); }));
         EXPECT_EQ(posted, QStringList({ c.posted }));
         EXPECT_TRUE(console.lines.contains(c.line)) << console.lines.join('\n').toStdString();

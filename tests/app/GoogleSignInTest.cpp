@@ -57,9 +57,8 @@ protected:
     // Lets the page grant `scope` and answers it with the code.
     void grant(const QUrl& page, const QByteArray& scope)
     {
-        fake.codeChallenge = valueOf(page, "code_challenge").toUtf8();
         fake.grantedScope = scope;
-        ASSERT_TRUE(answerSignInPage(page, "code=the-code&state=" + valueOf(page, "state")));
+        ASSERT_TRUE(visitSignInPage(page).answered);
     }
     void signIn(Answer& answer, const QByteArray& scope)
     {
@@ -98,7 +97,7 @@ TEST_F(GoogleSignIn, SignsInWithPkceAndReadsTheGrantedScopes)
     EXPECT_EQ(valueOf(page, "code_challenge_method"), "S256");
     EXPECT_TRUE(valueOf(page, "redirect_uri").startsWith("http://127.0.0.1:"));
     // A redirect for another sign-in is not the client's.
-    EXPECT_FALSE(client.handleURL(QUrl(valueOf(page, "redirect_uri") + "?code=the-code&state=foreign")));
+    EXPECT_FALSE(client.handleURL(QUrl(valueOf(page, "redirect_uri") + "?code=code-1&state=foreign")));
 
     grant(page, "openid https://www.googleapis.com/auth/userinfo.email");
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.arrived; }));
@@ -116,16 +115,30 @@ TEST_F(GoogleSignIn, SignsInWithPkceAndReadsTheGrantedScopes)
 
 TEST_F(GoogleSignIn, EndsARefusedOrBrokenSignInWithAnError)
 {
-    for (const QString query : { "error=access_denied&state={state}", "code=stale&state={state}" }) {
-        SCOPED_TRACE(query.toStdString());
+    struct Case {
+        // What the page sends back instead of a code, or a redirect of another making with the
+        // sign-in's state.
+        std::optional<QByteArray> pageAnswer;
+        QString forged;
+        QString error;
+    };
+    const Case cases[] = {
+        { "error=access_denied", {}, "access_denied" },
+        { "error=access_denied&error_description=The+user+denied+access", {}, "The user denied access" },
+        { {}, "code=never-given&state=", "Bad Request" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
         Answer answer;
         client.signIn(&presenter, answer.completion());
         const QUrl page = opener.opened.takeFirst();
-        fake.codeChallenge = valueOf(page, "code_challenge").toUtf8();
-        ASSERT_TRUE(answerSignInPage(page, QString(query).replace("{state}", valueOf(page, "state"))));
+        fake.setPageAnswer(c.pageAnswer);
+        const SignInVisit visit
+            = c.forged.isEmpty() ? visitSignInPage(page) : visitRedirect(page, c.forged + valueOf(page, "state"));
+        ASSERT_TRUE(visit.answered);
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer.arrived; }));
         EXPECT_EQ(answer.user, nullptr);
-        EXPECT_NE(answer.error, std::nullopt);
+        EXPECT_EQ(answer.error, c.error);
         EXPECT_EQ(client.currentUser(), nullptr);
     }
 }

@@ -44,14 +44,25 @@ private:
     CallLog& log_;
 };
 
-// A Google account that a restore brings back when `hasStoredSignIn`; an interactive sign-in is
-// only recorded.
+// A Google account that a restore brings back when `hasStoredSignIn`; an interactive sign-in and a
+// request for more scopes are recorded and wait for the test in `pendingSignIn`; a sign-in started
+// again gives up the one before, as the real client does.
 class FakeGoogleSignIn : public GoogleSignInClient {
 public:
     explicit FakeGoogleSignIn(CallLog& log)
         : log_(log)
     { }
-    void signIn(QObject*, Completion) override { log_.calls << QStringLiteral("Google sign-in"); }
+    void signIn(QObject*, Completion completion) override
+    {
+        log_.calls << QStringLiteral("Google sign-in");
+        if (Completion abandoned = std::exchange(pendingSignIn, std::move(completion)))
+            abandoned(nullptr, QStringLiteral("The sign-in was started again."));
+    }
+    void addScopes(const QStringList&, QObject*, Completion completion) override
+    {
+        log_.calls << QStringLiteral("Google add scope");
+        pendingSignIn = std::move(completion);
+    }
     void restorePreviousSignIn(Completion completion) override
     {
         if (onRestore)
@@ -70,6 +81,7 @@ public:
 
     bool hasStoredSignIn = false;
     std::function<void()> onRestore;
+    Completion pendingSignIn;
 
 private:
     CallLog& log_;
@@ -393,4 +405,58 @@ TEST_F(CloudHubViewModelTest, MusicLibraryCardFollowsTheAuthorizationStatus)
         EXPECT_EQ(settings.size(), c.settingsOpened ? 1 : 0);
         EXPECT_TRUE(pushed().isEmpty());
     }
+}
+
+TEST_F(CloudHubViewModelTest, AGoogleSignInCoversTheHubUntilItEnds)
+{
+    using Answer = std::function<void(CloudHubViewModel&, FakeGoogleSignIn&)>;
+    const auto answer = [](std::optional<QStringList> scopes) -> Answer {
+        return [scopes](CloudHubViewModel&, FakeGoogleSignIn& client) {
+            std::exchange(client.pendingSignIn, nullptr)(
+                scopes ? std::make_shared<GoogleUser>(client, *scopes) : nullptr,
+                scopes ? std::nullopt : std::optional<QString>(QStringLiteral("access_denied")));
+        };
+    };
+    const QStringList basic { QStringLiteral("openid") };
+    const QStringList drive { QStringLiteral("openid"), driveReadonlyScope };
+    struct Case {
+        const char* name;
+        QList<Answer> answers;
+        bool waiting;
+        QStringList pushes;
+    };
+    const Case cases[] = {
+        { "cancelled in the browser", { answer(std::nullopt) }, false, {} },
+        { "granted with Drive", { answer(drive) }, false, { driveRoot } },
+        { "granted without Drive: the scope is asked for", { answer(basic) }, true, {} },
+        { "the scope refused", { answer(basic), answer(std::nullopt) }, false, {} },
+        { "the scope granted", { answer(basic), answer(drive) }, false, { driveRoot } },
+        { "started again: the first one's end is not the second's",
+            { [](CloudHubViewModel& hub, FakeGoogleSignIn&) { hub.toggleGoogleDriveSignIn(); } }, true, {} },
+        { "left unanswered: the hub comes back into view",
+            { [](CloudHubViewModel& hub, FakeGoogleSignIn&) { hub.appear(); } }, false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloudHubViewModel& shown = shownHub(none);
+        google.pendingSignIn = nullptr;
+        QSignalSpy waits(&shown, &CloudHubViewModel::isSigningInToGoogleDriveChanged);
+        shown.openGoogleDrive();
+        EXPECT_TRUE(shown.isSigningInToGoogleDrive());
+        for (const Answer& a : c.answers)
+            a(shown, google);
+        EXPECT_EQ(shown.isSigningInToGoogleDrive(), c.waiting);
+        EXPECT_EQ(waits.size(), c.waiting ? 1 : 2);
+        EXPECT_EQ(pushed(), c.pushes);
+    }
+}
+
+TEST_F(CloudHubViewModelTest, SaysWhenSignInsLastOnlyUntilTheAppQuits)
+{
+    CloudHubViewModel& shown = shownHub(none);
+    NotificationCenter::defaultCenter().post(tokensKeptInMemoryNotification);
+    ASSERT_TRUE(shown.hasAlert());
+    EXPECT_EQ(shown.alertTitle(), "Sign-in not saved");
+    EXPECT_EQ(shown.alertMessage(), "No keyring is available, so you will need to sign in again after the app quits.");
+    EXPECT_TRUE(pushed().isEmpty());
 }

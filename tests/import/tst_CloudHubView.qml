@@ -121,6 +121,8 @@ Item {
             mouseClick(item("googleDriveSignIn"))
             tryCompare(cloud, "pagesOpened", pages + 1)
             compare(tab.depth, 1)
+            verify(cloud.answerLastPage("error=access_denied"))
+            tryCompare(item("googleSignInOverlay"), "visible", false)
             mouseClick(item("googleDriveRow"))
             const alert = item("hubAlert")
             tryCompare(alert, "opened", true)
@@ -144,6 +146,78 @@ Item {
             mouseClick(tryFind("musicPickerCancel"))
             tryVerify(() => !tab.viewModel.musicLibrary.showMusicPicker)
             compare(tab.depth, 1)
+        }
+
+        function test_aCancelledDropboxSignInShowsWhateverTheOrder_data() {
+            return [
+                { tag: "before the screen appeared", beforeShown: true },
+                { tag: "after the screen appeared", beforeShown: false },
+            ]
+        }
+
+        function test_aCancelledDropboxSignInShowsWhateverTheOrder(data) {
+            cloud.presentFrom(root)
+            show()
+            mouseClick(item("dropboxRow"))
+            const pushed = tab.currentPage
+            compare(pushed.objectName, "DropboxFolderView")
+            compare(cloud.dropboxSignIns, 1)
+            if (data.beforeShown) {
+                verify(!pushed.shown, "still sliding in")
+                cloud.cancelDropboxSignIn()
+                // The outcome reaches the screen on the main queue, before it has appeared.
+                tryVerify(() => pushed.viewModel.errorMessage !== null)
+                verify(!pushed.shown, "the failure came first")
+            }
+            showTop("DropboxFolderView")
+            if (!data.beforeShown) {
+                compare(item("loadingOverlay", pushed).visible, true)
+                cloud.cancelDropboxSignIn()
+            }
+            tryCompare(item("errorText", pushed), "text", "Dropbox login was not completed.")
+            compare(item("errorButton", pushed).text, "Connect Dropbox")
+            compare(item("loadingOverlay", pushed).visible, false)
+        }
+
+        function test_aGoogleSignInCoversTheHubUntilItEnds() {
+            cloud.setOnline(true)
+            cloud.presentFrom(root)
+            show()
+            const overlay = item("googleSignInOverlay")
+            verify(!overlay.visible)
+            mouseClick(item("googleDriveRow"))
+            tryCompare(cloud, "pagesOpened", 1)
+            compare(overlay.visible, true)
+            compare(item("text", overlay).text, "Connecting to Google Drive...")
+
+            // Cancelled in the browser: the hub as it was.
+            verify(cloud.answerLastPage("error=access_denied"))
+            tryCompare(overlay, "visible", false)
+            compare(tab.depth, 1)
+            compare(item("googleDriveSignIn").text, "Login")
+
+            // A page left unanswered no longer covers the hub once the user comes back to it.
+            mouseClick(item("googleDriveSignIn"))
+            tryCompare(cloud, "pagesOpened", 2)
+            compare(overlay.visible, true)
+            tab.visible = false
+            tab.visible = true
+            tryVerify(() => screen.shown)
+            compare(overlay.visible, false)
+        }
+
+        function test_sayingOnceThatSignInsLastUntilTheAppQuits() {
+            show()
+            mouseClick(item("oneDriveRow"))
+            showTop("OneDriveView")
+            cloud.keepSignInsInMemory()
+            const alert = item("hubAlert")
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Sign-in not saved")
+            compare(alert.message, "No keyring is available, so you will need to sign in again after the app quits.")
+            mouseClick(alertButton("hubAlert", "OK", tab))
+            tryCompare(alert, "visible", false)
+            verify(!tab.viewModel.hasAlert)
         }
 
         function test_everyRouteLandsOnTheOneStackAsItsScreen_data() {

@@ -7,7 +7,8 @@
 #include <functional>
 
 // A Dropbox account that is signed in while `authorized` says so. What the app asks of it (whether
-// it is authorized, a sign-in, an unlink) is told to `record`; a sign-in only starts.
+// it is authorized, a sign-in, an unlink) is told to `record`; a sign-in waits in `pending` for the
+// test to end it.
 class FakeDropboxClients : public DropboxClientsManager {
 public:
     explicit FakeDropboxClients(std::function<void(const QString&)> record = [](const QString&) {})
@@ -19,7 +20,11 @@ public:
         record_(QStringLiteral("Dropbox authorized?"));
         return authorized;
     }
-    void authorize(const QStringList&, Completion) override { record_(QStringLiteral("Dropbox sign-in")); }
+    void authorize(const QStringList&, Completion unclaimed) override
+    {
+        record_(QStringLiteral("Dropbox sign-in"));
+        pending = std::move(unclaimed);
+    }
     void unlinkClients() override
     {
         record_(QStringLiteral("Dropbox unlink"));
@@ -27,6 +32,7 @@ public:
     }
 
     bool authorized = false;
+    Completion pending;
 
 private:
     std::function<void(const QString&)> record_;

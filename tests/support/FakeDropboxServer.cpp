@@ -1,7 +1,7 @@
 #include "support/FakeDropboxServer.h"
 
 FakeDropboxServer::FakeDropboxServer()
-    : FakeOAuthServer("/oauth2/token",
+    : FakeOAuthServer("/oauth2/authorize", "/oauth2/token",
         { { "TUNEVALE_DROPBOX_AUTHORIZATION_URL", "/oauth2/authorize" },
             { "TUNEVALE_DROPBOX_TOKEN_URL", "/oauth2/token" }, { "TUNEVALE_DROPBOX_API_URL", "/2" },
             { "TUNEVALE_DROPBOX_CONTENT_URL", "/2" } })

@@ -2,7 +2,8 @@
 
 #include "support/FakeOAuthServer.h"
 
-// Dropbox's token, listing and download endpoints on 127.0.0.1. Its calls besides the token's:
+// Dropbox's sign-in page, token, listing and download endpoints on 127.0.0.1, with its error
+// descriptions. Its calls besides the token's:
 // "list:<body>", "download:<Dropbox-API-Arg>".
 class FakeDropboxServer : public FakeOAuthServer {
 public:

@@ -1,8 +1,7 @@
 #include "support/FakeGoogleServer.h"
 
+#include "platform/net/FormEncoding.h"
 #include "platform/net/HttpQuery.h"
-
-#include <QUrl>
 
 namespace {
 const QByteArray filesPath = "/drive/v3/files";
@@ -13,12 +12,11 @@ QString formValue(const QList<HttpQueryItem>& query, QByteArrayView name)
     const std::optional<QByteArray> raw = firstQueryValue(query, name);
     if (!raw)
         return QStringLiteral("<none>");
-    QByteArray value = *raw;
-    return QUrl::fromPercentEncoding(value.replace('+', ' '));
+    return formDecoded(*raw).value_or(QStringLiteral("<undecodable>"));
 }
 
 FakeGoogleServer::FakeGoogleServer()
-    : FakeOAuthServer("/token",
+    : FakeOAuthServer("/auth", "/token",
         { { "TUNEVALE_GOOGLE_AUTHORIZATION_URL", "/auth" }, { "TUNEVALE_GOOGLE_TOKEN_URL", "/token" },
             { "TUNEVALE_GOOGLE_REVOCATION_URL", "/revoke" }, { "TUNEVALE_GOOGLE_DRIVE_URL", "" } })
 {
@@ -41,4 +39,26 @@ FakeGoogleServer::FakeGoogleServer()
             = files.value(QUrl::fromPercentEncoding(id), [](const HttpRequest&) { return jsonResponse(404, "{}"); });
         return authorized(head, route, "get:" + QString::fromUtf8(id) + "?" + query);
     });
+}
+
+// Google's words for the same refusals.
+HttpResponse FakeGoogleServer::refused(Refusal why, const QByteArray& parameter) const
+{
+    switch (why) {
+    case Refusal::BadParameter:
+        return oauthError("invalid_request", "Missing required parameter: " + parameter);
+    case Refusal::UnsupportedGrant:
+        return oauthError("unsupported_grant_type", "Invalid grant_type");
+    case Refusal::UnknownCode:
+    case Refusal::UsedCode:
+    case Refusal::OtherClient:
+        return oauthError("invalid_grant", "Bad Request");
+    case Refusal::OtherRedirect:
+        return oauthError("redirect_uri_mismatch", "Bad Request");
+    case Refusal::WrongVerifier:
+        return oauthError("invalid_grant", "Invalid code verifier.");
+    case Refusal::UnknownRefreshToken:
+        return oauthError("invalid_grant", "Token has been expired or revoked.");
+    }
+    Q_UNREACHABLE();
 }

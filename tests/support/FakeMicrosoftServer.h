@@ -5,9 +5,10 @@
 #include <QHash>
 #include <QMutex>
 
-// The Microsoft identity token endpoint and Graph on 127.0.0.1, scripted per test. Points the
-// authority and Graph settings at itself for its life. The code exchange grants `currentToken`
-// and `refreshToken` with an ID token for the account below.
+// The Microsoft identity platform's sign-in page and token endpoint and Graph on 127.0.0.1,
+// scripted per test, with the identity platform's error answers. Points the authority and Graph
+// settings at itself for its life. The code exchange grants `currentToken` and `refreshToken`
+// with an ID token for the account below.
 class FakeMicrosoftServer : public FakeOAuthServer {
 public:
     FakeMicrosoftServer();
@@ -23,7 +24,9 @@ public:
     using FakeOAuthServer::calls;
 
 protected:
-    HttpResponse token(const HttpRequest& request, const QByteArray& grant) override;
+    [[nodiscard]] HttpResponse refused(Refusal why, const QByteArray& parameter) const override;
+    [[nodiscard]] HttpResponse codeGranted() const override;
+    HttpResponse refreshed(const HttpRequest& request) override;
 
 private:
     QMutex routesMutex_;

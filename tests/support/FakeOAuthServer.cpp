@@ -1,26 +1,114 @@
 #include "support/FakeOAuthServer.h"
 
+#include "platform/net/FormEncoding.h"
+#include "platform/net/HttpQuery.h"
+
 #include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
 #include <QUrlQuery>
 
-bool answerSignInPage(const QUrl& page, const QString& query)
+#include <memory>
+
+namespace {
+// The parameters of a query or form body, decoded. One sent without a value counts as absent
+// (RFC 6749 §3.1); `repeated` names one that came more than once.
+struct Form {
+    QHash<QByteArray, QByteArray> values;
+    QByteArray repeated;
+};
+
+Form formOf(const QList<HttpQueryItem>& items)
+{
+    Form form;
+    for (const HttpQueryItem& item : items) {
+        const QByteArray value = formDecoded(item.value).value_or(QString()).toUtf8();
+        if (value.isEmpty())
+            continue;
+        if (form.values.contains(item.name))
+            form.repeated = item.name;
+        form.values.insert(item.name, value);
+    }
+    return form;
+}
+
+QByteArray s256(const QByteArray& verifier)
+{
+    return QCryptographicHash::hash(verifier, QCryptographicHash::Sha256)
+        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+HttpResponse redirectTo(const QByteArray& location)
+{
+    HttpResponse response = HttpResponse::empty(302);
+    response.headers.append(HttpHeader { "Location", location });
+    return response;
+}
+
+// A page the browser stays on: the service shows its error instead of sending the user back to an
+// address it cannot trust (RFC 6749 §4.1.2.1).
+HttpResponse errorPage(const QByteArray& text)
+{
+    HttpResponse response = HttpResponse::html("<html><body><p>" + text + "</p></body></html>");
+    response.status = 400;
+    return response;
+}
+
+SignInVisit arriveAt(const QUrl& redirect)
+{
+    const BrowserAnswer listener = browserGet(redirect);
+    return { redirect, listener.status != 0, listener.body };
+}
+} // namespace
+
+HttpResponse oauthError(const QByteArray& error, const QString& description)
+{
+    return jsonResponse(400,
+        QJsonDocument(QJsonObject { { "error", QString::fromUtf8(error) }, { "error_description", description } })
+            .toJson(QJsonDocument::Compact));
+}
+
+BrowserAnswer browserGet(const QUrl& url)
+{
+    QNetworkAccessManager browser;
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    const std::unique_ptr<QNetworkReply> reply(browser.get(request));
+    BrowserAnswer answer;
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }))
+        return answer;
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.location = url.resolved(reply->header(QNetworkRequest::LocationHeader).toUrl());
+    answer.body = reply->readAll();
+    return answer;
+}
+
+SignInVisit visitSignInPage(const QUrl& page)
+{
+    const BrowserAnswer answer = browserGet(page);
+    if (answer.status / 100 != 3)
+        return {};
+    return arriveAt(answer.location);
+}
+
+SignInVisit visitRedirect(const QUrl& page, const QString& query)
 {
     QUrl redirect(QUrlQuery(page).queryItemValue("redirect_uri", QUrl::FullyDecoded));
     redirect.setQuery(query);
-    QNetworkAccessManager browser;
-    QNetworkReply* reply = browser.get(QNetworkRequest(redirect));
-    const bool answered = QTest::qWaitFor([&] { return reply->isFinished(); });
-    delete reply;
-    return answered;
+    return arriveAt(redirect);
 }
 
-FakeOAuthServer::FakeOAuthServer(const QByteArray& tokenPath, QList<std::pair<QByteArray, QString>> settings)
-    : settings_(std::move(settings))
+FakeOAuthServer::FakeOAuthServer(
+    const QByteArray& authorizePath, const QByteArray& tokenPath, QList<std::pair<QByteArray, QString>> settings)
+    : authorizePath_(authorizePath)
+    , tokenPath_(tokenPath)
+    , settings_(std::move(settings))
 {
-    server_.addHandler(tokenPath, [this](const HttpRequest& r) { return answerToken(r); });
+    server_.addHandler(authorizePath_, [this](const HttpRequest& r) { return answerPage(r); });
+    server_.addHandler(tokenPath_, [this](const HttpRequest& r) { return answerToken(r); });
 }
 
 FakeOAuthServer::~FakeOAuthServer()
@@ -32,7 +120,13 @@ FakeOAuthServer::~FakeOAuthServer()
 
 void FakeOAuthServer::start(HttpServer::Guard guard)
 {
-    server_.setGuard(std::move(guard));
+    if (guard) {
+        server_.setGuard([this, guard](const HttpRequest& head) -> std::optional<HttpResponse> {
+            if (head.path == authorizePath_ || head.path == tokenPath_)
+                return std::nullopt;
+            return guard(head);
+        });
+    }
     server_.start(QHostAddress::LocalHost, 0);
     for (const auto& [name, path] : settings_)
         qputenv(name.constData(), (base() + path).toUtf8());
@@ -41,6 +135,12 @@ void FakeOAuthServer::start(HttpServer::Guard guard)
 QString FakeOAuthServer::base() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(server_.port());
+}
+
+void FakeOAuthServer::setPageAnswer(std::optional<QByteArray> parameters)
+{
+    QMutexLocker lock(&mutex_);
+    pageAnswer_ = std::move(parameters);
 }
 
 QStringList FakeOAuthServer::calls() const
@@ -67,51 +167,142 @@ void FakeOAuthServer::record(const QString& call)
     calls_ << call;
 }
 
-QByteArray FakeOAuthServer::formField(const HttpRequest& request, const char* name)
+HttpResponse FakeOAuthServer::answerPage(const HttpRequest& request)
 {
-    return QUrlQuery(QString::fromUtf8(request.body))
-        .queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded)
-        .toUtf8();
-}
-
-bool FakeOAuthServer::codeMatches(const HttpRequest& request) const
-{
-    const QByteArray challenge
-        = QCryptographicHash::hash(formField(request, "code_verifier"), QCryptographicHash::Sha256)
-              .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-    return formField(request, "code") == expectedCode && challenge == codeChallenge;
+    const Form form = formOf(request.query);
+    const QByteArray redirectUri = form.values.value("redirect_uri");
+    QMutexLocker lock(&mutex_);
+    if (!form.repeated.isEmpty() || form.values.value("client_id").isEmpty()
+        || !redirectUri.startsWith("http://127.0.0.1:")) {
+        refusals_ << "page: no client_id, a redirect_uri that is no loopback address, or a repeated parameter";
+        return errorPage("The request is not valid: its client or its redirect address is unknown.");
+    }
+    QByteArray answer;
+    if (form.values.value("response_type") != "code") {
+        refusals_ << "page: response_type";
+        answer = "error=unsupported_response_type";
+    } else if (form.values.value("code_challenge").isEmpty() || form.values.value("code_challenge_method") != "S256") {
+        refusals_ << "page: no S256 challenge";
+        answer = "error=invalid_request&error_description="
+            + QUrl::toPercentEncoding("An S256 code_challenge is required.");
+    } else if (pageAnswer_) {
+        answer = *pageAnswer_;
+    } else {
+        const QByteArray code = "code-" + QByteArray::number(codes_.size() + 1);
+        codes_.insert(code,
+            { form.values.value("client_id"), redirectUri, form.values.value("code_challenge"),
+                form.values.value("scope") });
+        answer = "code=" + code;
+    }
+    if (form.values.contains("state"))
+        answer += "&state=" + QUrl::toPercentEncoding(QString::fromUtf8(form.values.value("state")));
+    return redirectTo(redirectUri + '?' + answer);
 }
 
 HttpResponse FakeOAuthServer::answerToken(const HttpRequest& request)
 {
-    const QByteArray grant = formField(request, "grant_type");
+    const Form form = formOf(queryItems("?" + request.body));
+    const QByteArray grant = form.values.value("grant_type");
     record("token:" + grant);
-    return token(request, grant);
+    if (!form.repeated.isEmpty())
+        return refuse(Refusal::BadParameter, form.repeated, "token: " + form.repeated + " repeated");
+    if (grant.isEmpty())
+        return refuse(Refusal::BadParameter, "grant_type", "token: no grant_type");
+    if (grant == "authorization_code")
+        return exchangeCode(form.values);
+    if (grant == "refresh_token")
+        return refreshed(request);
+    return refuse(Refusal::UnsupportedGrant, "grant_type", "token: grant_type " + grant);
 }
 
-HttpResponse FakeOAuthServer::token(const HttpRequest& request, const QByteArray& grant)
+HttpResponse FakeOAuthServer::exchangeCode(const QHash<QByteArray, QByteArray>& form)
 {
+    for (const QByteArray required : { "code", "redirect_uri", "client_id" }) {
+        if (!form.contains(required))
+            return refuse(Refusal::BadParameter, required, "token: no " + required);
+    }
+    const auto [why, reason] = [&]() -> std::pair<std::optional<Refusal>, QString> {
+        QMutexLocker lock(&mutex_);
+        const auto issued = codes_.find(form.value("code"));
+        if (issued == codes_.end())
+            return { Refusal::UnknownCode, "token: unknown code" };
+        // Spent by the first exchange that names it, granted or not.
+        if (std::exchange(issued->used, true))
+            return { Refusal::UsedCode, "token: code used before" };
+        if (form.value("client_id") != issued->clientId)
+            return { Refusal::OtherClient, "token: client_id differs" };
+        if (form.value("redirect_uri") != issued->redirectUri)
+            return { Refusal::OtherRedirect, "token: redirect_uri differs" };
+        if (s256(form.value("code_verifier")) != issued->challenge)
+            return { Refusal::WrongVerifier, "token: code_verifier does not match" };
+        exchangedScope_ = issued->scope;
+        return { std::nullopt, {} };
+    }();
+    if (why)
+        return refuse(*why, {}, reason);
     QMutexLocker lock(&mutex_);
-    const QByteArray scope = grantedScope.isEmpty() ? QByteArray() : R"(,"scope":")" + grantedScope + '"';
-    const bool hasClient = !formField(request, "client_id").isEmpty();
-    if (grant == "authorization_code") {
-        if (!codeMatches(request) || !hasClient) {
-            refusals_ << "code " + formField(request, "code") + " verifier " + formField(request, "code_verifier");
-            return jsonResponse(
-                400, R"({"error":"invalid_grant","error_description":"code doesn't exist or has expired"})");
-        }
-        return jsonResponse(200,
-            R"({"access_token":")" + currentToken + R"(","refresh_token":")" + refreshToken
-                + R"(","token_type":"bearer","expires_in":)" + QByteArray::number(expiresIn) + scope + "}");
+    return codeGranted();
+}
+
+HttpResponse FakeOAuthServer::refuse(Refusal why, const QByteArray& parameter, const QString& reason)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        refusals_ << reason;
     }
-    if (grant == "refresh_token" && formField(request, "refresh_token") == refreshToken && hasClient) {
-        currentToken = nextToken_;
-        return jsonResponse(200,
-            R"({"access_token":")" + currentToken + R"(","token_type":"bearer","expires_in":)"
-                + QByteArray::number(expiresIn) + scope + "}");
+    return refused(why, parameter);
+}
+
+// RFC 6749 §5.2 with Dropbox's descriptions.
+HttpResponse FakeOAuthServer::refused(Refusal why, const QByteArray& parameter) const
+{
+    switch (why) {
+    case Refusal::BadParameter:
+        return oauthError("invalid_request", "missing or repeated parameter \"" + parameter + "\"");
+    case Refusal::UnsupportedGrant:
+        return oauthError("unsupported_grant_type", "unsupported grant_type");
+    case Refusal::UnknownCode:
+    case Refusal::UsedCode:
+        return oauthError("invalid_grant", "code doesn't exist or has expired");
+    case Refusal::OtherClient:
+        return oauthError("invalid_grant", "code was issued to another app");
+    case Refusal::OtherRedirect:
+        return oauthError("invalid_grant", "redirect_uri mismatch");
+    case Refusal::WrongVerifier:
+        return oauthError("invalid_grant", "invalid code verifier");
+    case Refusal::UnknownRefreshToken:
+        return oauthError("invalid_grant", "refresh token is invalid or revoked");
     }
-    refusals_ << "grant " + grant;
-    return jsonResponse(400, R"({"error":"invalid_grant"})");
+    Q_UNREACHABLE();
+}
+
+QByteArray FakeOAuthServer::scopeMember() const
+{
+    const QByteArray scope = grantedScope.isEmpty() ? exchangedScope_ : grantedScope;
+    return scope.isEmpty() ? QByteArray() : R"(,"scope":")" + scope + '"';
+}
+
+HttpResponse FakeOAuthServer::codeGranted() const
+{
+    return jsonResponse(200,
+        R"({"access_token":")" + currentToken + R"(","refresh_token":")" + refreshToken
+            + R"(","token_type":"bearer","expires_in":)" + QByteArray::number(expiresIn) + scopeMember() + "}");
+}
+
+HttpResponse FakeOAuthServer::refreshed(const HttpRequest& request)
+{
+    const Form form = formOf(queryItems("?" + request.body));
+    for (const QByteArray required : { "refresh_token", "client_id" }) {
+        if (!form.values.contains(required))
+            return refuse(Refusal::BadParameter, required, "token: no " + required);
+    }
+    if (form.values.value("refresh_token") != refreshToken)
+        return refuse(Refusal::UnknownRefreshToken, "refresh_token", "token: unknown refresh_token");
+    QMutexLocker lock(&mutex_);
+    currentToken = nextToken_;
+    return jsonResponse(200,
+        R"({"access_token":")" + currentToken + R"(","token_type":"bearer","expires_in":)"
+            + QByteArray::number(expiresIn) + scopeMember() + "}");
 }
 
 HttpResponse FakeOAuthServer::authorized(const HttpRequest& request, const Route& route, const QString& call)

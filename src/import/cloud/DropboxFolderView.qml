@@ -38,8 +38,7 @@ NavigationPage {
             Layout.fillWidth: true
             Layout.fillHeight: true
             viewModel: screen.viewModel
-            // Read when the group shows: whether an account is signed in then.
-            errorButtonTitle: screen.viewModel.errorMessage !== null ? screen.viewModel.errorButtonTitle() : ""
+            errorButtonTitle: screen.viewModel.errorButtonTitle
             onErrorButtonClicked: screen.viewModel.retryOrConnect()
             onFolderClicked: entry => screen.openFolder(entry.pathLower, entry.name)
             onDownloadClicked: entry => screen.viewModel.download(entry.name)

@@ -31,13 +31,19 @@ DropboxFolderViewModel::DropboxFolderViewModel(QObject* parent)
                 if (self)
                     self->loginFailed(n.object);
             }),
-        // Catches a sign-in that completed while the success notification went unseen.
+        // Catches a sign-in that completed while the success notification went unseen; otherwise
+        // the account may still have changed while the app was away, and the title follows it.
         center.addObserver(ApplicationNotification::didBecomeActive,
             [self](const Notification&) {
-                if (self && self->isWaitingForAuth_ && authorizedClient())
+                if (!self)
+                    return;
+                if (self->isWaitingForAuth_ && authorizedClient())
                     self->load();
+                else
+                    emit self->errorButtonTitleChanged();
             }),
     };
+    connect(this, &CloudFolderModel::errorMessageChanged, this, &DropboxFolderViewModel::errorButtonTitleChanged);
 }
 
 DropboxFolderViewModel::DropboxFolderViewModel(const QString& path, QObject* parent)
@@ -72,11 +78,15 @@ void DropboxFolderViewModel::load()
 {
     DropboxClient* client = authorizedClient();
     if (!client) {
+        // Also when the failure came before the screen first asked.
+        if (signInFailed_)
+            return;
         setIsWaitingForAuth(true);
         setIsLoading(true);
         setErrorMessage(std::nullopt);
         return;
     }
+    signInFailed_ = false;
     setIsWaitingForAuth(false);
     setIsLoading(true);
     setErrorMessage(std::nullopt);
@@ -106,6 +116,7 @@ void DropboxFolderViewModel::load()
 
 void DropboxFolderViewModel::loginFailed(const QVariant& description)
 {
+    signInFailed_ = true;
     setIsWaitingForAuth(false);
     setIsLoading(false);
     setErrorMessage(description.typeId() == QMetaType::QString ? description.toString()
@@ -151,6 +162,7 @@ QString DropboxFolderViewModel::errorButtonTitle() const
 void DropboxFolderViewModel::retryOrConnect()
 {
     const bool wasAuthorized = authorizedClient() != nullptr;
+    signInFailed_ = false;
     load();
     if (!wasAuthorized)
         authorizeDropbox();

@@ -95,7 +95,7 @@ void GoogleDriveFolderViewModel::download(const DriveFile& file)
     const std::optional<qint64> size = file.size;
     QPointer<GoogleDriveFolderViewModel> self(this);
     api->service->downloadMedia(
-        *file.id, destination, lifetime_,
+        *file.id, size, destination, lifetime_,
         [self, name, size](qint64 received) {
             if (self && size && *size > 0)
                 self->setProgressText(name, ::downloadProgressText(double(received) / double(*size)));

@@ -60,18 +60,32 @@ void GoogleDriveSignIn::signInToGoogleDrive()
     if (!presenter)
         return;
     QPointer<GoogleDriveSignIn> self(this);
+    // A sign-in started again gives up the one before, whose end then no longer ends the wait.
+    const int attempt = ++signInAttempts_;
+    const auto ended = [self, attempt] {
+        if (self && self->signInAttempts_ == attempt)
+            self->setIsSigningIn(false);
+    };
+    setIsSigningIn(true);
     GoogleSignInClient::shared().signIn(
-        presenter, [self, presenter](std::shared_ptr<GoogleUser> user, std::optional<QString> error) {
-            if (!self || error || !user)
+        presenter, [self, presenter, ended](std::shared_ptr<GoogleUser> user, std::optional<QString> error) {
+            if (!self)
                 return;
-            if (hasDriveScope(user)) {
+            if (!error && hasDriveScope(user)) {
                 self->openRootFor(*user);
                 return;
             }
+            // The scope request needs a screen to present from, as the sign-in did.
+            if (error || !user || !presenter) {
+                ended();
+                return;
+            }
             user->addScopes({ driveReadonlyScope }, presenter,
-                [self](std::shared_ptr<GoogleUser> added, std::optional<QString> addError) {
+                [self, ended](std::shared_ptr<GoogleUser> added, std::optional<QString> addError) {
                     if (self && !addError && hasDriveScope(added))
                         self->openRootFor(*added);
+                    else
+                        ended();
                 });
         });
 }
@@ -87,6 +101,7 @@ void GoogleDriveSignIn::installDriveClient(const GoogleUser& user)
 
 void GoogleDriveSignIn::openRootFor(const GoogleUser& user)
 {
+    setIsSigningIn(false);
     installDriveClient(user);
     emit openDriveFolder(QStringLiteral("root"), QStringLiteral("Google Drive"));
 }
@@ -97,4 +112,12 @@ void GoogleDriveSignIn::setIsGoogleDriveLoggedIn(bool value)
         return;
     isGoogleDriveLoggedIn_ = value;
     emit isGoogleDriveLoggedInChanged();
+}
+
+void GoogleDriveSignIn::setIsSigningIn(bool value)
+{
+    if (isSigningIn_ == value)
+        return;
+    isSigningIn_ = value;
+    emit isSigningInChanged();
 }

@@ -41,12 +41,24 @@ QJsonObject object(const QJsonValue& value)
     return value.toObject();
 }
 
-int integer(const QJsonValue& value)
+// A whole number within `limit` either way.
+qint64 whole(const QJsonValue& value, double limit)
 {
     const double number = value.toDouble();
-    if (!value.isDouble() || number != std::floor(number) || std::abs(number) > std::numeric_limits<int>::max())
+    if (!value.isDouble() || number != std::floor(number) || std::abs(number) > limit)
         throw DecodingFailure { wrongFormat };
-    return int(number);
+    return qint64(number);
+}
+
+int integer(const QJsonValue& value)
+{
+    return int(whole(value, std::numeric_limits<int>::max()));
+}
+
+// Graph's Int64, which JSON carries exactly up to 2^53.
+qint64 int64(const QJsonValue& value)
+{
+    return whole(value, 9007199254740992.0);
 }
 
 // An optional key: absent or null gives none.
@@ -70,6 +82,7 @@ DriveItem item(const QJsonObject& json)
         return DriveItem::FileFacet { optional<QString>(object(v), QStringLiteral("mimeType"), text) };
     });
     item.downloadURL = optional<QString>(json, QStringLiteral("@microsoft.graph.downloadUrl"), text);
+    item.size = optional<qint64>(json, QStringLiteral("size"), int64);
     return item;
 }
 
@@ -111,7 +124,7 @@ std::optional<OneDriveEntry> oneDriveEntry(const DriveItem& item)
     const QUrl url = QUrl::fromEncoded(item.downloadURL->toUtf8(), QUrl::StrictMode);
     if (item.downloadURL->isEmpty() || !url.isValid())
         return std::nullopt;
-    return OneDriveEntry { item.id, item.name, false, url, std::nullopt };
+    return OneDriveEntry { item.id, item.name, false, url, std::nullopt, item.size };
 }
 
 void sortByName(QList<OneDriveEntry>& entries)

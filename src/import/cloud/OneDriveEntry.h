@@ -15,6 +15,8 @@ struct OneDriveEntry {
     bool isFolder = false;
     std::optional<QUrl> downloadURL;
     std::optional<int> childCount;
+    // A file's size in bytes, when Graph gives it.
+    std::optional<qint64> size;
     bool operator==(const OneDriveEntry&) const = default;
 };
 
@@ -31,6 +33,7 @@ struct DriveItem {
     std::optional<FolderFacet> folder;
     std::optional<FileFacet> file;
     std::optional<QString> downloadURL;
+    std::optional<qint64> size;
 };
 
 // One page of a children listing.

@@ -12,6 +12,11 @@
 #include <QNetworkReply>
 #include <QPointer>
 
+namespace {
+// A failure whose source gave no text of its own still says something.
+const QString unexplainedFailure = QStringLiteral("OneDrive did not say what went wrong. Please try again.");
+} // namespace
+
 QString folderSubtitle(std::optional<int> childCount)
 {
     if (!childCount)
@@ -63,7 +68,7 @@ void OneDriveFolderViewModel::load(QObject* presenter)
             return;
         self->setIsLoading(false);
         self->setEntries({});
-        self->setErrorMessage(error.value_or(QString()));
+        self->setErrorMessage(error && !error->trimmed().isEmpty() ? *error : unexplainedFailure);
     };
     OneDriveAuth::accessToken(presenter, [self, fail](std::optional<QString> token, std::optional<QString> error) {
         if (!self)
@@ -112,7 +117,8 @@ void OneDriveFolderViewModel::download(const OneDriveEntry& entry)
             if (result.kind == FileDownloadResult::Kind::Refused)
                 Console::print(
                     QStringLiteral("OneDrive download failed for ") + name + QStringLiteral(": ") + result.description);
-        });
+        },
+        {}, [size = entry.size](const QNetworkReply&) { return size; });
 }
 
 void OneDriveFolderViewModel::download(const QString& id)

@@ -1,6 +1,7 @@
 #include "import/cloud/OneDriveListing.h"
 
 #include "platform/core/BuildSettings.h"
+#include "platform/net/RequestDeadline.h"
 #include "platform/net/SharedNetwork.h"
 
 #include <QNetworkAccessManager>
@@ -10,8 +11,6 @@
 #include <memory>
 
 namespace {
-constexpr int transferTimeoutMs = 60'000;
-
 QUrl parsed(const QString& address)
 {
     return QUrl::fromEncoded(address.toUtf8(), QUrl::StrictMode);
@@ -78,7 +77,6 @@ void OneDriveListing::fetchPage(const QString& address, const QString& token, Pa
         return;
     }
     QNetworkRequest request(url);
-    request.setTransferTimeout(transferTimeoutMs);
     request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
     QNetworkReply* reply = sharedNetworkAccessManager().get(request);
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, completion] {
@@ -89,7 +87,7 @@ void OneDriveListing::fetchPage(const QString& address, const QString& token, Pa
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            completion(std::nullopt, reply->errorString());
+            completion(std::nullopt, transportFailureText(*reply));
             return;
         }
         auto decoded = decodeDriveChildrenPage(reply->readAll());

@@ -3,6 +3,8 @@
 #include "platform/cloud/OAuthSession.h"
 #include "platform/cloud/StreamedDownload.h"
 #include "platform/core/BuildSettings.h"
+#include "platform/net/JsonBody.h"
+#include "platform/net/RequestDeadline.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,7 +29,7 @@ QString describeFailure(QNetworkReply* reply, const QByteArray& body)
 {
     const int status = statusOf(reply);
     if (status == 0)
-        return reply->errorString();
+        return transportFailureText(*reply);
     if (status == 409) {
         const QJsonValue summary = QJsonDocument::fromJson(body).object().value(QStringLiteral("error_summary"));
         if (summary.isString())
@@ -48,6 +50,22 @@ DropboxEntry entryFrom(const QJsonObject& metadata)
     if (pathLower.isString())
         entry.pathLower = pathLower.toString();
     return entry;
+}
+
+// The entries of a folder listing; none when the body is not one.
+std::optional<QList<DropboxEntry>> entriesOf(const QByteArray& body)
+{
+    const std::optional<QJsonObject> result = jsonObject(body);
+    const QJsonValue listed = result ? result->value(QStringLiteral("entries")) : QJsonValue();
+    if (!listed.isArray())
+        return std::nullopt;
+    QList<DropboxEntry> entries;
+    for (const QJsonValue& metadata : listed.toArray()) {
+        if (!metadata[QStringLiteral(".tag")].isString() || !metadata[QStringLiteral("name")].isString())
+            return std::nullopt;
+        entries.append(entryFrom(metadata.toObject()));
+    }
+    return entries;
 }
 } // namespace
 
@@ -98,12 +116,10 @@ void DropboxClient::listFolder(const QString& path, ListCompletion completion)
                 completion(std::nullopt, describeFailure(reply, answer));
                 return;
             }
-            QList<DropboxEntry> entries;
-            const QJsonArray listed
-                = QJsonDocument::fromJson(answer).object().value(QStringLiteral("entries")).toArray();
-            for (const QJsonValue& metadata : listed)
-                entries.append(entryFrom(metadata.toObject()));
-            completion(entries, std::nullopt);
+            const std::optional<QList<DropboxEntry>> entries = entriesOf(answer);
+            completion(entries,
+                entries ? std::nullopt
+                        : std::optional<QString>(QStringLiteral("Dropbox sent a listing that could not be read.")));
         });
 }
 

@@ -4,10 +4,11 @@
 #include "platform/cloud/StreamedDownload.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/net/FormEncoding.h"
+#include "platform/net/JsonBody.h"
+#include "platform/net/RequestDeadline.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -74,14 +75,19 @@ void listPage(const QPointer<OAuthSession>& authorizer, bool followPages, const 
             const int status = statusOf(reply);
             if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
                 completion(std::nullopt,
-                    status == 0 ? reply->errorString()
+                    status == 0 ? transportFailureText(*reply)
                                 : QStringLiteral("HTTP %1: %2").arg(status).arg(QString::fromUtf8(answer).trimmed()));
                 return;
             }
-            const QJsonObject page = QJsonDocument::fromJson(answer).object();
-            for (const QJsonValue& resource : page.value(QStringLiteral("files")).toArray())
+            const std::optional<QJsonObject> page = jsonObject(answer);
+            const QJsonValue files = page ? page->value(QStringLiteral("files")) : QJsonValue();
+            if (!files.isArray()) {
+                completion(std::nullopt, QStringLiteral("Google Drive sent a listing that could not be read."));
+                return;
+            }
+            for (const QJsonValue& resource : files.toArray())
                 sofar.append(fileFrom(resource.toObject()));
-            const std::optional<QString> next = textOf(page, QStringLiteral("nextPageToken"));
+            const std::optional<QString> next = textOf(*page, QStringLiteral("nextPageToken"));
             if (followPages && next && !next->isEmpty()) {
                 listPage(authorizer, followPages, query, next, std::move(sofar), std::move(completion));
                 return;
@@ -96,7 +102,7 @@ void GoogleDriveService::executeFilesList(const DriveFilesListQuery& query, List
     listPage(authorizer_, shouldFetchNextPages_, query, std::nullopt, {}, std::move(completion));
 }
 
-void GoogleDriveService::downloadMedia(const QString& fileId, const QString& destination,
+void GoogleDriveService::downloadMedia(const QString& fileId, std::optional<qint64> size, const QString& destination,
     std::weak_ptr<const void> owner, Progress progress, DownloadCompletion completion)
 {
     if (!authorizer_) {
@@ -114,5 +120,5 @@ void GoogleDriveService::downloadMedia(const QString& fileId, const QString& des
             return network.get(authorizedRequest(url, token));
         },
         destination, [progress](qint64 received, qint64) { progress(received); }, std::move(completion),
-        [owner] { return !owner.expired(); });
+        [owner] { return !owner.expired(); }, [size](const QNetworkReply&) { return size; });
 }

@@ -39,9 +39,10 @@ public:
     // Lists; with page following on, a failure of any page fails the whole listing.
     void executeFilesList(const DriveFilesListQuery& query, ListCompletion completion);
     // The file's content (files.get with alt=media) streamed to `destination` (see streamToFile);
-    // any status from 300 on is a failure. Nothing is put in place once `owner` has gone.
-    void downloadMedia(const QString& fileId, const QString& destination, std::weak_ptr<const void> owner,
-        Progress progress, DownloadCompletion completion);
+    // any status from 300 on, or a body of another length than the listed `size`, is a failure.
+    // Nothing is put in place once `owner` has gone.
+    void downloadMedia(const QString& fileId, std::optional<qint64> size, const QString& destination,
+        std::weak_ptr<const void> owner, Progress progress, DownloadCompletion completion);
 
 private:
     QPointer<OAuthSession> authorizer_;

@@ -3,6 +3,7 @@
 #include "platform/cloud/OAuthSession.h"
 #include "platform/cloud/TokenStore.h"
 #include "platform/core/Clock.h"
+#include "platform/net/RequestDeadline.h"
 #include "platform/net/SharedNetwork.h"
 
 #include <QHash>
@@ -36,17 +37,6 @@ QHash<QString, CachedAccessToken>& accessTokens()
 {
     static QHash<QString, CachedAccessToken> tokens;
     return tokens;
-}
-
-struct PendingSignIn {
-    std::unique_ptr<OAuthSession> session;
-    MsalPublicClientApplication::TokenCompletion completion;
-};
-
-QList<std::shared_ptr<PendingSignIn>>& pendingSignIns()
-{
-    static QList<std::shared_ptr<PendingSignIn>> pending;
-    return pending;
 }
 
 MsalOutcome<QList<CachedAccount>> readAccounts()
@@ -123,15 +113,39 @@ MsalError refreshFailure(QNetworkReply* reply, const QByteArray& body)
 {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0)
-        return { msalErrorDomain, msalErrorInternal, reply->errorString() };
+        return { msalErrorDomain, msalErrorInternal, transportFailureText(*reply) };
     const QJsonObject answer = QJsonDocument::fromJson(body).object();
     const QString error = answer.value(QStringLiteral("error")).toString();
-    const QString description
-        = answer.value(QStringLiteral("error_description")).toString(QStringLiteral("HTTP %1").arg(status));
+    QString description = answer.value(QStringLiteral("error_description")).toString();
+    if (description.trimmed().isEmpty())
+        description = QStringLiteral("HTTP %1").arg(status);
     const bool mustInteract = error == QLatin1String("invalid_grant") || error == QLatin1String("interaction_required");
     return { msalErrorDomain, mustInteract ? msalErrorInteractionRequired : msalErrorInternal, description };
 }
 } // namespace
+
+struct MsalPublicClientApplication::PendingSignIn {
+    MsalPublicClientApplication* application;
+    std::unique_ptr<OAuthSession> session;
+    TokenCompletion completion;
+
+    // Ends the sign-in: it leaves its application, and its session, handed back, goes once the
+    // call that ended the sign-in has returned. The caller holds the sign-in.
+    OAuthSession* end()
+    {
+        OAuthSession* ended = session.release();
+        ended->deleteLater();
+        application->pending_.removeIf([this](const std::shared_ptr<PendingSignIn>& p) { return p.get() == this; });
+        return ended;
+    }
+};
+
+std::vector<std::weak_ptr<MsalPublicClientApplication::PendingSignIn>>& MsalPublicClientApplication::waitingSignIns()
+{
+    static std::vector<std::weak_ptr<PendingSignIn>> waiting;
+    std::erase_if(waiting, [](const std::weak_ptr<PendingSignIn>& signIn) { return signIn.expired(); });
+    return waiting;
+}
 
 MsalOutcome<MsalAuthority> MsalAuthority::fromUrl(const QUrl& url)
 {
@@ -163,17 +177,21 @@ MsalOutcome<std::shared_ptr<MsalPublicClientApplication>> MsalPublicClientApplic
     return std::shared_ptr<MsalPublicClientApplication>(new MsalPublicClientApplication(configuration));
 }
 
+MsalPublicClientApplication::~MsalPublicClientApplication() = default;
+
 bool MsalPublicClientApplication::handleResponse(const QUrl& url)
 {
     // A copy: a redirect that carries an error ends its sign-in at once.
-    const QList<std::shared_ptr<PendingSignIn>> waiting = pendingSignIns();
-    for (const std::shared_ptr<PendingSignIn>& pending : waiting) {
-        if (!pending->session->isWaitingFor(url))
+    const auto waiting = waitingSignIns();
+    for (const std::weak_ptr<PendingSignIn>& signIn : waiting) {
+        const std::shared_ptr<PendingSignIn> pending = signIn.lock();
+        if (!pending || !pending->session->isWaitingFor(url))
             continue;
-        pending->session->completeAuthorization(url, [pending](const OAuthOutcome& outcome) {
-            pendingSignIns().removeOne(pending);
-            OAuthSession* session = pending->session.release();
-            session->deleteLater();
+        pending->session->completeAuthorization(url, [signIn](const OAuthOutcome& outcome) {
+            const std::shared_ptr<PendingSignIn> pending = signIn.lock();
+            if (!pending)
+                return;
+            const OAuthSession* session = pending->end();
             if (!outcome.granted) {
                 pending->completion(std::nullopt,
                     MsalError { msalErrorDomain, msalErrorInternal, outcome.description.value_or(outcome.error) });
@@ -296,14 +314,18 @@ void MsalPublicClientApplication::acquireToken(
     settings.tokenUrl = configuration_.authority.endpoint(QStringLiteral("token"));
     settings.authorizationParameters.insert(QStringLiteral("prompt"), prompt);
     auto pending = std::make_shared<PendingSignIn>();
+    pending->application = this;
     pending->session = std::make_unique<OAuthSession>(settings);
     pending->completion = std::move(completion);
     pending->session->setScope(scopeText(scopes));
-    pendingSignIns().append(pending);
-    pending->session->authorize([pending](const OAuthOutcome& outcome) {
-        if (!pendingSignIns().removeOne(pending))
+    pending_.append(pending);
+    waitingSignIns().push_back(pending);
+    // The sign-in holds itself only weakly: the application owns it.
+    pending->session->authorize([signIn = std::weak_ptr(pending)](const OAuthOutcome& outcome) {
+        const std::shared_ptr<PendingSignIn> pending = signIn.lock();
+        if (!pending)
             return;
-        pending->session.release()->deleteLater();
+        pending->end();
         pending->completion(std::nullopt,
             MsalError { msalErrorDomain, msalErrorInternal, outcome.description.value_or(outcome.error) });
     });

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 // The Microsoft identity sign-in client: public-client applications over the Microsoft identity
 // platform's v2.0 endpoints. Every application reads and writes one account cache (identifier,
@@ -87,8 +88,19 @@ public:
     void acquireToken(const QStringList& scopes, const MsalWebviewParameters& webview, const QString& prompt,
         TokenCompletion completion);
 
+    ~MsalPublicClientApplication();
+    MsalPublicClientApplication(const MsalPublicClientApplication&) = delete;
+    MsalPublicClientApplication& operator=(const MsalPublicClientApplication&) = delete;
+
 private:
+    struct PendingSignIn;
+
     explicit MsalPublicClientApplication(MsalConfiguration configuration);
+    // Every application's waiting sign-ins, for the redirects.
+    static std::vector<std::weak_ptr<PendingSignIn>>& waitingSignIns();
 
     MsalConfiguration configuration_;
+    // The interactive sign-ins waiting for their redirect. A sign-in never answered ends with the
+    // application, its completion uncalled.
+    QList<std::shared_ptr<PendingSignIn>> pending_;
 };

@@ -1,7 +1,11 @@
 #include "platform/cloud/OAuthSession.h"
 
+#include "platform/cloud/LoopbackReplyHandler.h"
 #include "platform/cloud/TokenStore.h"
 #include "platform/core/Clock.h"
+#include "platform/net/FormEncoding.h"
+#include "platform/net/HttpQuery.h"
+#include "platform/net/RequestDeadline.h"
 #include "platform/net/UrlOpener.h"
 
 #include <QCryptographicHash>
@@ -10,9 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QOAuth2AuthorizationCodeFlow>
-#include <QOAuthHttpServerReplyHandler>
 #include <QRandomGenerator>
-#include <QUrlQuery>
 
 // The library's flow with the steps this session drives itself made reachable.
 class PkceAuthorizationCodeFlow : public QOAuth2AuthorizationCodeFlow {
@@ -20,34 +22,6 @@ public:
     using QAbstractOAuth::setStatus;
     using QOAuth2AuthorizationCodeFlow::QOAuth2AuthorizationCodeFlow;
     using QOAuth2AuthorizationCodeFlow::requestAccessToken;
-};
-
-// The loopback listener, which also reads the token answers. The library drops a failed token
-// answer with a warning; this one reports it.
-class LoopbackReplyHandler : public QOAuthHttpServerReplyHandler {
-public:
-    explicit LoopbackReplyHandler(QObject* parent)
-        : QOAuthHttpServerReplyHandler(QHostAddress::LocalHost, 0, parent)
-    {
-        close();
-    }
-
-    std::function<void(const QString& error, const std::optional<QString>& description)> onTokenFailure;
-
-protected:
-    void networkReplyFinished(QNetworkReply* reply) override
-    {
-        if (reply->error() == QNetworkReply::NoError) {
-            QOAuthHttpServerReplyHandler::networkReplyFinished(reply);
-            return;
-        }
-        const QJsonObject body = QJsonDocument::fromJson(reply->readAll()).object();
-        const QString error = body.value(QStringLiteral("error")).toString(QStringLiteral("server_error"));
-        const QJsonValue description = body.value(QStringLiteral("error_description"));
-        onTokenFailure(error,
-            description.isString() ? std::optional<QString>(description.toString())
-                                   : std::optional<QString>(reply->errorString()));
-    }
 };
 
 namespace {
@@ -69,6 +43,20 @@ QString randomText(int bytes)
     return base64Url(random);
 }
 
+// A parameter of a redirect, whose query is form-encoded as a page's form is.
+std::optional<QString> redirectValue(const QUrl& redirect, QByteArrayView name)
+{
+    const std::optional<QByteArray> raw
+        = firstQueryValue(queryItems("?" + redirect.query(QUrl::FullyEncoded).toUtf8()), name);
+    if (!raw)
+        return std::nullopt;
+    return formDecoded(*raw);
+}
+
+// The listener's page in the browser once the service has sent the user back.
+const QString answeredPage = QStringLiteral("Callback received. Feel free to close this page.");
+const QString failedPage = QStringLiteral("Sign-in did not complete. Feel free to close this page.");
+
 // A token this close to its expiry is refreshed before use.
 constexpr qint64 refreshMarginSeconds = 60;
 
@@ -81,7 +69,7 @@ const QString scopeKey = QStringLiteral("scope");
 OAuthSession::OAuthSession(OAuthSettings settings, QObject* parent)
     : QObject(parent)
     , settings_(std::move(settings))
-    , network_(new QNetworkAccessManager(this))
+    , network_(new DeadlineNetworkAccessManager(this))
     , flow_(new PkceAuthorizationCodeFlow(network_, this))
     , listener_(new LoopbackReplyHandler(this))
 {
@@ -123,6 +111,7 @@ OAuthSession::OAuthSession(OAuthSettings settings, QObject* parent)
     listener_->onTokenFailure = [this](const QString& error, const std::optional<QString>& description) {
         tokenRequestFailed(error, description);
     };
+    listener_->onRedirect = [this](const QUrl& redirect) { return handOn(redirect); };
     loadTokens();
 }
 
@@ -136,7 +125,7 @@ void OAuthSession::setRedirectRouter(std::function<bool(const QUrl&)> router)
 void OAuthSession::authorize(OutcomeHandler unclaimed)
 {
     listener_->close();
-    if (!listener_->listen(QHostAddress::LocalHost, 0)) {
+    if (!listener_->listen()) {
         unclaimed({ false, QStringLiteral("server_error"), QStringLiteral("No local port is free for the sign-in.") });
         return;
     }
@@ -146,45 +135,36 @@ void OAuthSession::authorize(OutcomeHandler unclaimed)
     done_ = nullptr;
     flow_->setState(*pendingState_);
     flow_->grant();
-    // The listener's answers reach the flow only through the app's redirect router; the flow
-    // hooks itself to the listener when it starts.
-    disconnect(listener_, &QAbstractOAuthReplyHandler::callbackReceived, nullptr, nullptr);
-    connect(listener_, &QAbstractOAuthReplyHandler::callbackReceived, this, [this](const QVariantMap& values) {
-        QUrl redirect(listener_->callback());
-        QUrlQuery query;
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            query.addQueryItem(it.key(), it.value().toString());
-        redirect.setQuery(query);
-        const auto& router = redirectRouter();
-        if ((router && router(redirect)) || !pendingState_)
-            return;
+}
+
+// The listener's redirects reach the flow only through the app's redirect router.
+QString OAuthSession::handOn(const QUrl& redirect)
+{
+    const auto& router = redirectRouter();
+    const bool claimed = router && router(redirect);
+    const QString page = claimed && redirectValue(redirect, "code") ? answeredPage : failedPage;
+    if (!claimed && pendingState_)
         finishSignIn({ false, QStringLiteral("invalid_state"),
             QStringLiteral("The sign-in page answered for another sign-in.") });
-    });
+    return page;
 }
 
 bool OAuthSession::isWaitingFor(const QUrl& redirect) const
 {
-    const QUrlQuery query(redirect);
-    return pendingState_ && query.hasQueryItem(QStringLiteral("state"))
-        && query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded) == *pendingState_;
+    return pendingState_ && redirectValue(redirect, "state") == *pendingState_;
 }
 
 void OAuthSession::completeAuthorization(const QUrl& redirect, OutcomeHandler done)
 {
-    const QUrlQuery query(redirect);
     pendingState_.reset();
     unclaimed_ = nullptr;
     listener_->close();
     done_ = std::move(done);
-    if (query.hasQueryItem(QStringLiteral("error"))) {
-        const QString description = query.queryItemValue(QStringLiteral("error_description"), QUrl::FullyDecoded);
-        finishSignIn({ false, query.queryItemValue(QStringLiteral("error"), QUrl::FullyDecoded),
-            query.hasQueryItem(QStringLiteral("error_description")) ? std::optional<QString>(description)
-                                                                    : std::nullopt });
+    if (const std::optional<QString> error = redirectValue(redirect, "error")) {
+        finishSignIn({ false, *error, redirectValue(redirect, "error_description") });
         return;
     }
-    const QString code = query.queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
+    const QString code = redirectValue(redirect, "code").value_or(QString());
     if (code.isEmpty()) {
         finishSignIn({ false, QStringLiteral("invalid_request"), QStringLiteral("The sign-in page sent no code.") });
         return;

@@ -86,6 +86,9 @@ public:
     [[nodiscard]] QNetworkAccessManager& network() { return *network_; }
 
 private:
+    // Gives a redirect that reached the listener to the app's router; the text of the page the
+    // browser then shows.
+    QString handOn(const QUrl& redirect);
     void finishSignIn(const OAuthOutcome& outcome);
     void granted();
     void tokenRequestFailed(const QString& error, const std::optional<QString>& description);

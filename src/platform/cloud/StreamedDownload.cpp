@@ -1,6 +1,9 @@
 #include "platform/cloud/StreamedDownload.h"
 
+#include "platform/net/RequestDeadline.h"
+
 #include <QCoreApplication>
+#include <QMetaEnum>
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QThreadPool>
@@ -59,23 +62,17 @@ public:
 
     static void finish(const std::shared_ptr<FileSink>& sink, QNetworkReply* reply,
         std::function<void(const FileDownloadResult&)> completion, std::function<bool()> keep,
-        const AnnouncedLength& announcedLength)
+        const StatedSize& statedSize)
     {
-        FileDownloadResult refused;
         const bool answered = reply && reply->error() == QNetworkReply::NoError && isSuccess(reply);
         if (answered)
             append(sink, reply->readAll());
-        // Qt may report a body that broke off with the connection as complete, so its length
-        // must also be the one the answer announced.
-        const std::optional<qint64> length = answered ? lengthOf(*reply, announcedLength) : std::nullopt;
-        const bool whole = answered && (!length || *length == sink->received_);
-        if (answered && !whole)
-            refused.description = QStringLiteral("Cut off after %1 of %2 bytes").arg(sink->received_).arg(*length);
-        else if (!answered && reply)
-            // The status rather than the reply's text, which names the address and so whatever
-            // credentials it carries.
-            refused.description
-                = statusOf(reply) ? QStringLiteral("HTTP %1").arg(statusOf(reply)) : reply->errorString();
+        FileDownloadResult refused;
+        if (answered)
+            refused.description = lengthFailure(*reply, statedSize, sink->received_);
+        else if (reply)
+            refused.description = failureOf(*reply);
+        const bool whole = answered && refused.description.isEmpty();
         fileWriter().start([sink, whole, refused, completion = std::move(completion), keep = std::move(keep)] {
             FileDownloadResult result = refused;
             if (whole) {
@@ -108,15 +105,30 @@ private:
         });
     }
 
-    // The length a whole body has: Content-Length, which Qt drops when it inflates the body, else
-    // what the service announced.
-    static std::optional<qint64> lengthOf(const QNetworkReply& reply, const AnnouncedLength& announcedLength)
+    // Qt may report a body that broke off with the connection as complete, and a server may
+    // announce fewer bytes than the file has: the body must be as long as both Content-Length
+    // (which Qt drops when it inflates the body) and the stated size say. Empty when it is.
+    static QString lengthFailure(const QNetworkReply& reply, const StatedSize& statedSize, qint64 received)
     {
         bool known = false;
         const qint64 contentLength = reply.header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known)
-            return contentLength;
-        return announcedLength ? announcedLength(reply) : std::nullopt;
+        for (const std::optional<qint64> length :
+            { known ? std::optional(contentLength) : std::nullopt, statedSize ? statedSize(reply) : std::nullopt }) {
+            if (length && *length != received)
+                return QStringLiteral("Received %1 bytes, expected %2").arg(received).arg(*length);
+        }
+        return {};
+    }
+
+    // The status rather than the reply's text, which may name the address and so whatever
+    // credentials it carries; for a transport failure, its kind.
+    static QString failureOf(const QNetworkReply& reply)
+    {
+        if (!isSuccess(&reply) && statusOf(&reply))
+            return QStringLiteral("HTTP %1").arg(statusOf(&reply));
+        if (timedOut(reply))
+            return transportFailureText(reply);
+        return QString::fromLatin1(QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(reply.error()));
     }
 
     std::unique_ptr<QSaveFile> file_;
@@ -127,20 +139,19 @@ private:
 } // namespace
 
 void streamToFile(QNetworkReply* reply, const QString& destination, DownloadProgress progress,
-    std::function<void(const FileDownloadResult&)> completion, std::function<bool()> keep)
+    std::function<void(const FileDownloadResult&)> completion, std::function<bool()> keep, StatedSize statedSize)
 {
     const std::shared_ptr<FileSink> sink = FileSink::open(destination);
     FileSink::attach(sink, reply, progress);
     QObject::connect(reply, &QNetworkReply::finished, reply,
-        [sink, reply, completion = std::move(completion), keep = std::move(keep)] {
+        [sink, reply, completion = std::move(completion), keep = std::move(keep), statedSize = std::move(statedSize)] {
             reply->deleteLater();
-            FileSink::finish(sink, reply, completion, keep, {});
+            FileSink::finish(sink, reply, completion, keep, statedSize);
         });
 }
 
 void streamToFile(OAuthSession& session, OAuthSession::MakeReply make, const QString& destination,
-    DownloadProgress progress, std::function<void(bool)> completion, std::function<bool()> keep,
-    AnnouncedLength announcedLength)
+    DownloadProgress progress, std::function<void(bool)> completion, std::function<bool()> keep, StatedSize statedSize)
 {
     const std::shared_ptr<FileSink> sink = FileSink::open(destination);
     session.send(
@@ -149,11 +160,11 @@ void streamToFile(OAuthSession& session, OAuthSession::MakeReply make, const QSt
             FileSink::attach(sink, reply, progress);
             return reply;
         },
-        [sink, completion, keep, announcedLength](QNetworkReply* reply, const std::optional<QString>&) {
+        [sink, completion, keep, statedSize](QNetworkReply* reply, const std::optional<QString>&) {
             FileSink::finish(
                 sink, reply,
                 [completion](
                     const FileDownloadResult& result) { completion(result.kind == FileDownloadResult::Kind::Saved); },
-                keep, announcedLength);
+                keep, statedSize);
         });
 }

@@ -1,10 +1,13 @@
 #include "platform/cloud/TokenStore.h"
 
 #include "platform/core/Console.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/ReplaceableShared.h"
 
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
+
+#include <utility>
 
 namespace {
 const QString service = QStringLiteral("org.tunevale.app");
@@ -77,6 +80,8 @@ void KeychainTokenStore::write(const QString& key, const QString& value)
         fallBackToMemory();
     }
     memory_.write(key, value);
+    if (!std::exchange(announcedInMemory_, true))
+        NotificationCenter::defaultCenter().post(tokensKeptInMemoryNotification);
 }
 
 void KeychainTokenStore::remove(const QString& key)

@@ -5,6 +5,9 @@
 
 #include <optional>
 
+// Posted once, the first time a sign-in's tokens can be kept only until the app quits.
+inline const QString tokensKeptInMemoryNotification = QStringLiteral("TokenStore_keptInMemory");
+
 // Where sign-in tokens are kept, by key. Never the preferences, never the console.
 class TokenStore {
 public:
@@ -31,7 +34,8 @@ private:
 };
 
 // The Secret Service through QtKeychain. When no secret store answers, tokens stay in memory
-// until the app quits, and one console line says so.
+// until the app quits, and one console line says so; the first tokens written then are announced
+// with tokensKeptInMemoryNotification, on the writing thread.
 class KeychainTokenStore : public TokenStore {
 public:
     [[nodiscard]] std::optional<QString> read(const QString& key) override;
@@ -42,5 +46,6 @@ private:
     void fallBackToMemory();
 
     bool inMemory_ = false;
+    bool announcedInMemory_ = false;
     MemoryTokenStore memory_;
 };

@@ -1,5 +1,7 @@
 #include "platform/net/FormEncoding.h"
 
+#include "platform/net/HttpQuery.h"
+
 #include <QUrl>
 
 QByteArray formEncoded(const QList<std::pair<QString, QString>>& pairs)
@@ -8,4 +10,9 @@ QByteArray formEncoded(const QList<std::pair<QString, QString>>& pairs)
     for (const auto& [name, value] : pairs)
         encoded << QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
     return encoded.join('&');
+}
+
+std::optional<QString> formDecoded(QByteArrayView value)
+{
+    return percentDecoded(value.toByteArray().replace('+', ' '));
 }

@@ -1,13 +1,14 @@
 #include "platform/net/SharedNetwork.h"
 
+#include "platform/net/RequestDeadline.h"
+
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
 #include <QPointer>
 
 QNetworkAccessManager& sharedNetworkAccessManager()
 {
     static QPointer<QNetworkAccessManager> manager;
     if (!manager)
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager = new DeadlineNetworkAccessManager(QCoreApplication::instance());
     return *manager;
 }

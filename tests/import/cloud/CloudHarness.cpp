@@ -1,10 +1,17 @@
 #include "CloudHarness.h"
 
+#include "import/cloud/DropboxAuth.h"
 #include "import/cloud/GoogleDriveSession.h"
+#include "import/cloud/GoogleDriveSignIn.h"
 #include "platform/ads/FullScreenAdPresenter.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/PresentationStack.h"
 
 #include <QDateTime>
+#include <QThread>
+#include <QUrlQuery>
+
+#include <memory>
 
 namespace {
 const QString oneDriveAccounts = QStringLiteral("microsoft.accounts");
@@ -16,6 +23,7 @@ CloudHarness::CloudHarness()
     DropboxClientsManager::setShared(&dropbox_);
     Reachability::setShared(&reachability_);
     setGoogleSignedIn(false);
+    serveDriveListing(200, QStringLiteral(R"({"files":[]})"));
 }
 
 CloudHarness::~CloudHarness()
@@ -29,12 +37,15 @@ CloudHarness::~CloudHarness()
 
 void CloudHarness::reset()
 {
+    releaseDownloads();
+    serveDriveListing(200, QStringLiteral(R"({"files":[]})"));
     setDropboxSignedIn(false);
     setOneDriveSignedIn(false);
     setGoogleSignedIn(false);
     setOnline(false);
     opener_.opened.clear();
     dropboxSignIns_ = 0;
+    dropbox_.pending = nullptr;
     FullScreenAdPresenter::shared().dismiss();
     if (keyWindow_)
         PresentationStack::shared().removeWindow(keyWindow_);
@@ -69,4 +80,94 @@ void CloudHarness::setGoogleSignedIn(bool signedIn)
     GoogleDriveSession::shared().setGoogleAPIs(nullptr);
     google_ = std::make_unique<GoogleSignInClient>();
     GoogleSignInClient::setShared(google_.get());
+}
+
+void CloudHarness::cancelDropboxSignIn()
+{
+    if (DropboxClientsManager::Completion pending = std::exchange(dropbox_.pending, nullptr))
+        pending(DropboxOAuthResult { DropboxOAuthResult::Kind::Cancel, {}, {}, std::nullopt });
+}
+
+void CloudHarness::keepSignInsInMemory()
+{
+    NotificationCenter::defaultCenter().post(tokensKeptInMemoryNotification);
+}
+
+bool CloudHarness::answerLastPage(const QString& query)
+{
+    if (opener_.opened.isEmpty())
+        return false;
+    const QUrl page = opener_.opened.last();
+    return visitRedirect(page, query + QStringLiteral("&state=") + QUrlQuery(page).queryItemValue("state")).answered;
+}
+
+void CloudHarness::signInToDrive()
+{
+    setGoogleSignedIn(true);
+    GoogleDriveSignIn().restorePreviousSignIn();
+}
+
+void CloudHarness::serveDriveListing(int status, const QString& body)
+{
+    googleServer_.listFiles = [status, body = body.toUtf8()](const HttpRequest&) { return jsonResponse(status, body); };
+}
+
+void CloudHarness::serveDriveFile(const QString& id, int status, int kib, bool held)
+{
+    googleServer_.files.insert(id, answer(status, kib, held));
+}
+
+void CloudHarness::serveMicrosoft(const QString& path, int status, const QString& body)
+{
+    microsoft_.setRoute(
+        path.toUtf8(), [status, body = body.toUtf8()](const HttpRequest&) { return jsonResponse(status, body); });
+}
+
+void CloudHarness::serveMicrosoftFile(const QString& path, int status, int kib, bool held)
+{
+    microsoft_.setRoute(path.toUtf8(), answer(status, kib, held));
+}
+
+void CloudHarness::releaseDownloads()
+{
+    holdDownloads(false);
+}
+
+void CloudHarness::holdDownloads(bool held)
+{
+    QMutexLocker lock(&gateMutex_);
+    gateOpen_ = !held;
+    gateOpened_.wakeAll();
+}
+
+FakeOAuthServer::Route CloudHarness::answer(int status, int kib, bool held)
+{
+    if (status != 200)
+        return [status](const HttpRequest&) { return HttpResponse::text(status, "refused"); };
+    if (held)
+        holdDownloads(true);
+    return [this, kib](const HttpRequest&) {
+        HttpResponse response;
+        auto sent = std::make_shared<int>(0);
+        // Runs on the server's thread.
+        response.stream = HttpStreamBody { [this, kib, sent]() -> std::optional<QByteArray> {
+                                              if (*sent == kib)
+                                                  return QByteArray();
+                                              // Qt reports a download's progress at most every
+                                              // 100 ms from its start: the first KiB comes later.
+                                              if (*sent == 0)
+                                                  QThread::msleep(150);
+                                              // A forgotten release holds the rest a few seconds
+                                              // at most.
+                                              if (*sent == 1) {
+                                                  QMutexLocker lock(&gateMutex_);
+                                                  const QDeadlineTimer deadline(5000);
+                                                  while (!gateOpen_ && gateOpened_.wait(&gateMutex_, deadline)) { }
+                                              }
+                                              ++*sent;
+                                              return QByteArray(1024, 'n');
+                                          },
+            qint64(kib) * 1024 };
+        return response;
+    };
 }

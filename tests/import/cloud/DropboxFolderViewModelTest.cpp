@@ -5,13 +5,16 @@
 #include "platform/cloud/TokenStore.h"
 #include "platform/core/ApplicationStateMonitor.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Scheduler.h"
 #include "store/TransferFolder.h"
 #include "support/FakeDropboxServer.h"
+#include "support/HeldAnswers.h"
 #include "support/StreamedAnswer.h"
 #include "support/TempHome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -48,6 +51,7 @@ protected:
     void SetUp() override
     {
         Clock::setShared(&clock);
+        Scheduler::setShared(&scheduler);
         TokenStore::setShared(&store);
         signIn("token-1", clock.now().addSecs(4 * 3600));
     }
@@ -55,6 +59,7 @@ protected:
     {
         DropboxClientsManager::setShared(nullptr);
         TokenStore::setShared(nullptr);
+        Scheduler::setShared(nullptr);
         Clock::setShared(nullptr);
     }
 
@@ -84,7 +89,9 @@ protected:
 
     TempHome home;
     ManualClock clock;
+    ManualScheduler scheduler { &clock };
     FakeDropboxServer fake;
+    HeldAnswers held;
     MemoryTokenStore store;
     std::unique_ptr<DropboxClientsManager> manager;
 };
@@ -125,22 +132,26 @@ TEST_F(DropboxFolder, ListingKeepsFoldersAndCloudAudioFilesInTheirOrder)
 TEST_F(DropboxFolder, AFailedListingShowsTheClientsDescriptionWithRetry)
 {
     struct Case {
-        HttpResponse answer;
+        int status;
+        QByteArray body;
         QString message;
     };
-    Case cases[] = {
-        { jsonResponse(409, R"({"error_summary":"path/not_found/..","error":{".tag":"path"}})"),
+    const QString unreadable = "Failed to load files: Dropbox sent a listing that could not be read.";
+    const Case cases[] = {
+        { 409, R"({"error_summary":"path/not_found/..","error":{".tag":"path"}})",
             "Failed to load files: path/not_found/.." },
-        { HttpResponse::text(500, "boom"), "Failed to load files: HTTP 500: boom" },
+        { 500, "boom", "Failed to load files: HTTP 500: boom" },
+        // A body that is no listing is a failure, not an empty folder.
+        { 200, "{not json", unreadable },
+        { 200, "[]", unreadable },
+        { 200, R"({"cursor":"c1"})", unreadable },
+        { 200, R"({"entries":{}})", unreadable },
+        { 200, R"({"entries":[7]})", unreadable },
+        { 200, R"({"entries":[{"name":"a.mp3"}]})", unreadable },
     };
-    for (Case& c : cases) {
-        fake.listFolder = [&](const HttpRequest&) {
-            HttpResponse copy;
-            copy.status = c.answer.status;
-            copy.headers = c.answer.headers;
-            copy.body = c.answer.body;
-            return copy;
-        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        fake.listFolder = [&](const HttpRequest&) { return jsonResponse(c.status, c.body); };
         DropboxFolderViewModel model("/music");
         loadAndWait(model);
         EXPECT_EQ(model.errorMessage(), c.message);
@@ -181,6 +192,39 @@ TEST_F(DropboxFolder, AnExpiredTokenIsRefreshedOnceAndTheCallGoesOut)
     }
 }
 
+TEST_F(DropboxFolder, AListingHeldForAMinuteFailsAsTimedOut)
+{
+    fake.listFolder = held.route([](const HttpRequest&) { return jsonResponse(200, listing(file("late.mp3"))); });
+    DropboxFolderViewModel model("/music");
+    model.load();
+    ASSERT_TRUE(endsAtTheTimeLimit(held, scheduler, [&] { return !model.isLoading(); }));
+    EXPECT_EQ(model.errorMessage(), "Failed to load files: The request timed out.");
+    EXPECT_EQ(model.errorButtonTitle(), "Retry");
+}
+
+TEST_F(DropboxFolder, ATokenAnswerThatCannotBeReadFailsTheListing)
+{
+    // A token endpoint of its own, since the fake's answers good tokens.
+    HttpServer tokens;
+    QByteArray answer;
+    tokens.addHandler("/token", [&](const HttpRequest&) { return jsonResponse(200, answer); });
+    ASSERT_TRUE(tokens.start(QHostAddress::LocalHost, 0));
+    qputenv(
+        "TUNEVALE_DROPBOX_TOKEN_URL", QByteArray("http://127.0.0.1:") + QByteArray::number(tokens.port()) + "/token");
+    fake.listFolder = [](const HttpRequest&) { return jsonResponse(200, listing(file("a.mp3"))); };
+    for (const QByteArray& body :
+        { QByteArray("{not json"), QByteArray("[]"), QByteArray(R"({"token_type":"bearer"})") }) {
+        SCOPED_TRACE(body.toStdString());
+        answer = body;
+        // Less than a minute left: the token is refreshed first.
+        signIn("token-1", clock.now().addSecs(30));
+        DropboxFolderViewModel model("/music");
+        loadAndWait(model);
+        EXPECT_EQ(model.errorMessage(), "Failed to load files: The token answer could not be read.");
+    }
+    EXPECT_TRUE(fake.calls().filter("list:").isEmpty());
+}
+
 TEST(DropboxDownloadProgress, ShowsTheTruncatedWholePercentage)
 {
     const std::pair<double, QString> cases[] = {
@@ -219,31 +263,28 @@ TEST_F(DropboxFolder, DownloadsIntoTheTransferFolderWithProgressAndAnEscapedPath
     EXPECT_EQ(transferContents(), QStringList({ "Café.mp3" }));
 }
 
-TEST_F(DropboxFolder, AFailedOrCutOffDownloadLeavesTheFolderAsItWas)
+TEST_F(DropboxFolder, ADownloadThatIsNotTheWholeFileLeavesTheFolderAsItWas)
 {
     struct Case {
-        const char* name;
+        std::string name;
         std::function<HttpResponse()> answer;
         bool written;
     };
-    // The file is 8 KiB; the content endpoint tells its size in a header, also for a body in chunks.
-    const auto stream = [](int pieces, bool breaksOff, std::optional<qint64> contentLength) {
-        return [=] {
-            HttpResponse response = streamedAnswer(pieces, breaksOff, contentLength);
-            response.headers.append(HttpHeader { "Dropbox-API-Result", R"({"name":"Old.mp3","size":8192})" });
-            return response;
-        };
-    };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         { "refused", [] { return jsonResponse(409, R"({"error_summary":"path/not_found/"})"); }, false },
         { "server error", [] { return HttpResponse::text(503, "try later"); }, false },
-        { "cut off", stream(3, true, 8 * 1024), false },
-        { "chunked, cut off", stream(3, true, std::nullopt), false },
-        // Whole as far as HTTP goes, yet shorter than the file.
-        { "chunked, short", stream(3, false, std::nullopt), false },
-        { "chunked, whole", stream(8, false, std::nullopt), true },
-        { "whole", stream(8, false, 8 * 1024), true },
     };
+    // The content endpoint tells the file's size in a header, also for a body in chunks.
+    for (const BodyLengthCase& c : bodyLengthCases) {
+        cases.push_back({ c.name,
+            [c] {
+                HttpResponse response = streamedAnswer(c);
+                response.headers.append(HttpHeader {
+                    "Dropbox-API-Result", R"({"name":"Old.mp3","size":)" + QByteArray::number(statedFileSize) + "}" });
+                return response;
+            },
+            !c.failure });
+    }
     fake.listFolder = [](const HttpRequest&) { return jsonResponse(200, listing(file("Old.mp3"))); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,7 +302,7 @@ TEST_F(DropboxFolder, AFailedOrCutOffDownloadLeavesTheFolderAsItWas)
 
         EXPECT_EQ(transferContents(), QStringList({ "Old.mp3" }));
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-        EXPECT_EQ(old.readAll(), c.written ? QByteArray(8 * 1024, 'n') : QByteArray("old"));
+        EXPECT_EQ(old.readAll(), c.written ? QByteArray(statedFileSize, 'n') : QByteArray("old"));
         old.close();
     }
 }
@@ -313,8 +354,9 @@ TEST_F(DropboxFolder, WaitsForASignInAndEndsByItsOutcome)
     center.post(dropboxLoginFailedNotification, QString("Try later"));
     EXPECT_EQ(model.errorMessage(), "Try later");
 
-    // The app becoming active ends a wait only once an account is signed in.
-    model.load();
+    // "Connect Dropbox" waits again; the app becoming active ends a wait only once an account is
+    // signed in.
+    model.retryOrConnect();
     center.post(ApplicationNotification::didBecomeActive);
     EXPECT_TRUE(model.isWaitingForAuth());
     signIn("token-1", clock.now().addSecs(3600));
@@ -327,4 +369,51 @@ TEST_F(DropboxFolder, WaitsForASignInAndEndsByItsOutcome)
     EXPECT_TRUE(model.isLoading());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }));
     EXPECT_EQ(fake.calls().filter("list:").size(), 2);
+}
+
+TEST_F(DropboxFolder, AFailedSignInStaysWhateverTheOrderUntilTheScreenSignsInAgain)
+{
+    auto& center = NotificationCenter::defaultCenter();
+    for (const bool failsBeforeTheScreenAppears : { true, false }) {
+        SCOPED_TRACE(failsBeforeTheScreenAppears ? "failed before the screen appeared" : "failed while it waited");
+        store.remove("dropbox");
+        installManager();
+        DropboxFolderViewModel model("");
+        if (!failsBeforeTheScreenAppears) {
+            model.load();
+            EXPECT_TRUE(model.isWaitingForAuth());
+        }
+        center.post(dropboxLoginFailedNotification);
+
+        // The screen appears, or appears again: nothing is signing in, so nothing to wait for.
+        model.load();
+        EXPECT_FALSE(model.isWaitingForAuth());
+        EXPECT_FALSE(model.isLoading());
+        EXPECT_EQ(model.errorMessage(), "Dropbox login was not completed.");
+        EXPECT_EQ(model.errorButtonTitle(), "Connect Dropbox");
+
+        model.retryOrConnect();
+        EXPECT_TRUE(model.isWaitingForAuth());
+        EXPECT_TRUE(model.isLoading());
+        EXPECT_EQ(model.errorMessage(), std::nullopt);
+    }
+    EXPECT_TRUE(fake.calls().isEmpty());
+}
+
+TEST_F(DropboxFolder, TheErrorButtonFollowsTheAccountWhileTheErrorShows)
+{
+    store.remove("dropbox");
+    installManager();
+    DropboxFolderViewModel model("");
+    model.load();
+    NotificationCenter::defaultCenter().post(dropboxLoginFailedNotification);
+    ASSERT_EQ(model.errorButtonTitle(), "Connect Dropbox");
+
+    // Signed in while the app was away; the error stays, its button now lists again.
+    QSignalSpy titles(&model, &DropboxFolderViewModel::errorButtonTitleChanged);
+    signIn("token-1", clock.now().addSecs(3600));
+    NotificationCenter::defaultCenter().post(ApplicationNotification::didBecomeActive);
+    EXPECT_EQ(titles.size(), 1);
+    EXPECT_EQ(model.errorButtonTitle(), "Retry");
+    EXPECT_EQ(model.errorMessage(), "Dropbox login was not completed.");
 }

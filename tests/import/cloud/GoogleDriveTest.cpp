@@ -7,10 +7,12 @@
 #include "platform/cloud/OAuthSession.h"
 #include "platform/cloud/TokenStore.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Scheduler.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/PresentationStack.h"
 #include "store/TransferFolder.h"
 #include "support/FakeGoogleServer.h"
+#include "support/HeldAnswers.h"
 #include "support/RecordingUrlOpener.h"
 #include "support/StreamedAnswer.h"
 #include "support/TempHome.h"
@@ -21,7 +23,6 @@
 #include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
-#include <QUrlQuery>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ protected:
     void SetUp() override
     {
         Clock::setShared(&clock);
+        Scheduler::setShared(&scheduler);
         TokenStore::setShared(&store);
         GoogleSignInClient::setShared(&google);
         Reachability::setShared(&reachability);
@@ -72,6 +74,7 @@ protected:
         Reachability::setShared(nullptr);
         GoogleSignInClient::setShared(nullptr);
         TokenStore::setShared(nullptr);
+        Scheduler::setShared(nullptr);
         Clock::setShared(nullptr);
     }
 
@@ -105,18 +108,16 @@ protected:
     void answerPage(const std::optional<QByteArray>& scope)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened.isEmpty(); }));
-        const QUrl page = opener.opened.takeFirst();
-        const QUrlQuery query(page);
-        fake.codeChallenge = query.queryItemValue("code_challenge").toUtf8();
         fake.grantedScope = scope.value_or("");
-        const QString state = query.queryItemValue("state");
-        ASSERT_TRUE(
-            answerSignInPage(page, scope ? "code=the-code&state=" + state : "error=access_denied&state=" + state));
+        fake.setPageAnswer(scope ? std::nullopt : std::optional<QByteArray>("error=access_denied"));
+        ASSERT_TRUE(visitSignInPage(opener.opened.takeFirst()).answered);
     }
 
     TempHome home;
     ManualClock clock;
+    ManualScheduler scheduler { &clock };
     FakeGoogleServer fake;
+    HeldAnswers held;
     MemoryTokenStore store;
     RecordingUrlOpener opener;
     GoogleSignInClient google;
@@ -193,6 +194,18 @@ TEST_F(GoogleDrive, AFailedListingKeepsTheOldList)
     loadAndWait(model);
     EXPECT_EQ(idsOf(model.files()), QStringList({ "1" }));
     EXPECT_TRUE(fake.calls().last().startsWith("list:'folder-1' in parents"));
+
+    // A body that is no listing fails it too.
+    fake.listFiles = [](const HttpRequest&) { return jsonResponse(200, "{not json"); };
+    loadAndWait(model);
+    EXPECT_EQ(idsOf(model.files()), QStringList({ "1" }));
+
+    // So does a listing held for a minute.
+    fake.listFiles
+        = held.route([](const HttpRequest&) { return jsonResponse(200, page(entry("6", "late.mp3", "audio/mpeg"))); });
+    model.load();
+    ASSERT_TRUE(endsAtTheTimeLimit(held, scheduler, [&] { return !model.isLoading(); }));
+    EXPECT_EQ(idsOf(model.files()), QStringList({ "1" }));
 }
 
 TEST_F(GoogleDrive, DownloadsUnderTheNamesLastPartWithProgressAgainstTheListedSize)
@@ -201,30 +214,41 @@ TEST_F(GoogleDrive, DownloadsUnderTheNamesLastPartWithProgressAgainstTheListedSi
     listing(entry("1", "a/b.mp3", "audio/mpeg", "4") + "," + entry("2", ".", "audio/mpeg") + ","
         + entry("3", "..", "audio/mpeg") + "," + entry("4", "x/", "audio/mpeg") + ","
         + entry("5", "gone.mp3", "audio/mpeg") + "," + entry("6", "nosize.mp3", "audio/mpeg", "0") + ","
-        + entry("7", "cut.mp3", "audio/mpeg"));
-    // Longer than the listed 4 bytes.
-    fake.files["1"] = [](const HttpRequest&) { return HttpResponse::text(200, QByteArray(12, 'x')); };
+        + entry("7", "cut.mp3", "audio/mpeg") + "," + entry("8", "long.mp3", "audio/mpeg", "4"));
+    fake.files["1"] = [](const HttpRequest&) { return HttpResponse::text(200, QByteArray(4, 'x')); };
+    // Longer than the listed 4 bytes, so not the file.
+    fake.files["8"] = [](const HttpRequest&) { return HttpResponse::text(200, QByteArray(12, 'x')); };
     GoogleDriveFolderViewModel model("root");
     loadAndWait(model);
-    ASSERT_EQ(model.files().size(), 7);
+    ASSERT_EQ(model.files().size(), 8);
     EXPECT_EQ(model.filesValue().first().toMap().value("destinationName"), "b.mp3");
 
     QStringList texts;
-    QObject::connect(&model, &GoogleDriveFolderViewModel::downloadProgressTextChanged,
-        [&] { texts << model.downloadProgressText().value("a/b.mp3", "<none>").toString(); });
+    QObject::connect(&model, &GoogleDriveFolderViewModel::downloadProgressTextChanged, [&] {
+        texts << model.downloadProgressText()
+                     .value("a/b.mp3", model.downloadProgressText().value("long.mp3", "<none>"))
+                     .toString();
+    });
     model.download(QString("1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
     EXPECT_EQ(texts.first(), "0% Complete");
     EXPECT_EQ(texts.last(), "<none>");
-    EXPECT_TRUE(texts.contains("300% Complete")) << texts.join(',').toStdString();
+    EXPECT_TRUE(texts.contains("100% Complete")) << texts.join(',').toStdString();
     EXPECT_EQ(transferContents(), QStringList({ "b.mp3" }));
     EXPECT_TRUE(model.isAlreadyDownloaded("b.mp3"));
+
+    // A body longer than the listed size shows more than 100% before it is refused.
+    texts.clear();
+    model.download(QString("8"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
+    EXPECT_TRUE(texts.contains("300% Complete")) << texts.join(',').toStdString();
+    EXPECT_EQ(transferContents(), QStringList({ "b.mp3" }));
 
     // ".", ".." and an empty last part name folders that exist: no progress, no request.
     for (const QString id : { "2", "3", "4" })
         model.download(id);
     EXPECT_TRUE(model.downloadProgressText().isEmpty());
-    EXPECT_EQ(fake.calls().filter("get:").size(), 1);
+    EXPECT_EQ(fake.calls().filter("get:").size(), 2);
 
     // 404 leaves nothing behind.
     model.download(QString("5"));
@@ -245,6 +269,24 @@ TEST_F(GoogleDrive, DownloadsUnderTheNamesLastPartWithProgressAgainstTheListedSi
     EXPECT_EQ(earlier.readAll(), "old");
 }
 
+TEST_F(GoogleDrive, ADownloadThatIsNotTheListedSizeLeavesNothing)
+{
+    signedIn();
+    listing(entry("1", "song.mp3", "audio/mpeg", QByteArray::number(statedFileSize)));
+    GoogleDriveFolderViewModel model("root");
+    loadAndWait(model);
+    for (const BodyLengthCase& c : bodyLengthCases) {
+        SCOPED_TRACE(c.name);
+        // The model downloads only under a name that is free.
+        QFile::remove(transfer() + "/song.mp3");
+        fake.files["1"] = [c](const HttpRequest&) { return streamedAnswer(c); };
+        model.download(QString("1"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
+        EXPECT_EQ(transferContents(), c.failure ? QStringList() : QStringList({ "song.mp3" }));
+        EXPECT_EQ(model.isAlreadyDownloaded("song.mp3"), !c.failure);
+    }
+}
+
 TEST_F(GoogleDrive, AModelGoneAtCompletionWritesNothing)
 {
     signedIn();
@@ -263,7 +305,8 @@ TEST_F(GoogleDrive, AModelGoneAtCompletionWritesNothing)
     // Downloads are written one after the other: once a later one is over, so is the first.
     bool later = false;
     GoogleDriveSession::shared().googleAPIs()->service->downloadMedia(
-        "1", home.path() + "/later.mp3", std::make_shared<int>(), [](qint64) {}, [&](bool) { later = true; });
+        "1", std::nullopt, home.path() + "/later.mp3", std::make_shared<int>(), [](qint64) {},
+        [&](bool) { later = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return later; }));
     EXPECT_EQ(transferContents(), QStringList());
 }

@@ -11,8 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -76,21 +74,10 @@ protected:
     }
     static bool finished(const std::shared_ptr<Outcome>& o) { return o->token || o->error; }
 
-    // What the browser does with the page's answer: a GET of the redirect address.
-    static void answer(const QUrl& page, const QString& query)
-    {
-        QUrl redirect(QUrlQuery(page).queryItemValue("redirect_uri", QUrl::FullyDecoded));
-        redirect.setQuery(query);
-        QNetworkAccessManager browser;
-        QNetworkReply* reply = browser.get(QNetworkRequest(redirect));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }));
-        delete reply;
-    }
     void signInThrough(const QUrl& page, const QByteArray& account)
     {
-        fake.codeChallenge = QUrlQuery(page).queryItemValue("code_challenge").toUtf8();
         fake.accountId = account;
-        answer(page, "code=the-code&state=" + QUrlQuery(page).queryItemValue("state"));
+        ASSERT_TRUE(visitSignInPage(page).answered);
     }
 
     static inline FakeMicrosoftServer* fakeServer = nullptr;
@@ -164,12 +151,34 @@ TEST_F(OneDriveSignIn, ARedirectThatIsNotOursIsNotTakenAndAnErrorEndsTheSignIn)
     EXPECT_FALSE(MsalPublicClientApplication::handleResponse(QUrl(listener + "?code=x&state=foreign")));
     EXPECT_FALSE(finished(outcome));
 
-    answer(opener.opened[0],
-        "error=access_denied&error_description=The%20user%20has%20cancelled&state="
-            + QUrlQuery(opener.opened[0]).queryItemValue("state"));
+    fake.setPageAnswer("error=access_denied&error_description=The+user+has+cancelled");
+    const SignInVisit visit = visitSignInPage(opener.opened[0]);
+    fake.setPageAnswer(std::nullopt);
+    ASSERT_TRUE(visit.answered);
+    EXPECT_TRUE(visit.page.contains("Sign-in did not complete.")) << visit.page.toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished(outcome); }));
     EXPECT_EQ(outcome->error, "The user has cancelled");
     EXPECT_FALSE(OneDriveAuth::isSignedIn());
+}
+
+TEST_F(OneDriveSignIn, ASignInNeverAnsweredEndsWithItsApplication)
+{
+    const MsalOutcome<MsalAuthority> authority = MsalAuthority::fromUrl(QUrl(fake.base() + "/consumers"));
+    auto application = std::get<std::shared_ptr<MsalPublicClientApplication>>(MsalPublicClientApplication::create(
+        { "3f6c1d2e-8a4b-4c7d-9e0f-5a1b2c3d4e5f", std::get<MsalAuthority>(authority) }));
+    // Held by the sign-in's completion alone.
+    auto heldByTheSignIn = std::make_shared<int>();
+    const std::weak_ptr<int> signIn = heldByTheSignIn;
+    application->acquireToken(OneDriveAuth::scopes, { &presenter }, "select_account",
+        [heldByTheSignIn](std::optional<MsalResult>, std::optional<MsalError>) { ADD_FAILURE() << "answered"; });
+    heldByTheSignIn.reset();
+    ASSERT_EQ(opener.opened.size(), 1);
+    EXPECT_FALSE(signIn.expired());
+
+    application.reset();
+    EXPECT_TRUE(signIn.expired());
+    // Its listener went with it.
+    EXPECT_FALSE(visitSignInPage(opener.opened[0]).answered);
 }
 
 TEST_F(OneDriveSignIn, TheSilentRequestRefreshesOrAsksForASignInOnlyWhenTheServiceSaysSo)

@@ -1,9 +1,14 @@
 #include "import/cloud/OneDriveFolderViewModel.h"
 #include "import/cloud/CloudDownloads.h"
+#include "platform/cloud/MicrosoftIdentity.h"
+#include "platform/cloud/OAuthSession.h"
 #include "platform/cloud/TokenStore.h"
+#include "platform/core/Scheduler.h"
 #include "store/TransferFolder.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeMicrosoftServer.h"
+#include "support/HeldAnswers.h"
+#include "support/RecordingUrlOpener.h"
 #include "support/StreamedAnswer.h"
 #include "support/TempHome.h"
 
@@ -11,6 +16,7 @@
 #include <QFile>
 #include <QSemaphore>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -26,12 +32,17 @@ protected:
 
     void SetUp() override
     {
+        Scheduler::setShared(&scheduler);
         TokenStore::setShared(&store);
         store.write("microsoft.accounts", R"([{"id":"me","username":"ada@example.com","refresh_token":"r"}])");
         transfer = FileManager::transferFolderPath().value_or("");
         ASSERT_FALSE(transfer.isEmpty());
     }
-    void TearDown() override { TokenStore::setShared(nullptr); }
+    void TearDown() override
+    {
+        TokenStore::setShared(nullptr);
+        Scheduler::setShared(nullptr);
+    }
 
     // Lists the root with the given items; each file downloads from /dl/<id>.
     void serveRoot(const QList<QByteArray>& items, int status = 200)
@@ -40,10 +51,11 @@ protected:
             return jsonResponse(status, R"({"value":[)" + items.join(',') + "]}");
         });
     }
-    QByteArray file(const QByteArray& id, const QByteArray& name) const
+    QByteArray file(const QByteArray& id, const QByteArray& name, std::optional<qint64> size = std::nullopt) const
     {
         return R"({"id":")" + id + R"(","name":")" + name + R"(","@microsoft.graph.downloadUrl":")"
-            + fake.base().toUtf8() + "/dl/" + id + R"("})";
+            + fake.base().toUtf8() + "/dl/" + id + '"'
+            + (size ? R"(,"size":)" + QByteArray::number(*size) : QByteArray()) + "}";
     }
     void loadAndWait(OneDriveFolderViewModel& model)
     {
@@ -55,6 +67,8 @@ protected:
 
     static inline FakeMicrosoftServer* fakeServer = nullptr;
     FakeMicrosoftServer& fake = *fakeServer;
+    ManualScheduler scheduler;
+    HeldAnswers held;
     TempHome home;
     MemoryTokenStore store;
     ConsoleCapture console;
@@ -144,6 +158,53 @@ TEST_F(OneDriveFolder, ARefusedDownloadLeavesNothingAndKeepsTheButton)
     EXPECT_TRUE(fake.calls().contains("GET /dl/ok -")) << "no Authorization header";
 }
 
+TEST_F(OneDriveFolder, ADownloadThatIsNotTheWholeFileLeavesTheEarlierOneAndSaysWhy)
+{
+    serveRoot({ file("ok", "ok.mp3", statedFileSize) });
+    OneDriveFolderViewModel model("root");
+    loadAndWait(model);
+    for (const BodyLengthCase& c : bodyLengthCases) {
+        SCOPED_TRACE(c.name);
+        QFile earlier(transfer + "/ok.mp3");
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        earlier.write("old");
+        earlier.close();
+        console.lines.clear();
+        fake.setRoute("/dl/ok", [c](const HttpRequest&) { return streamedAnswer(c); });
+        model.download("ok");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
+        EXPECT_EQ(transferFiles(), QStringList({ "ok.mp3" }));
+        ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+        EXPECT_EQ(earlier.readAll(), c.failure ? QByteArray("old") : QByteArray(statedFileSize, 'n'));
+        earlier.close();
+        // What happened, not the status of an answer that was not the file.
+        EXPECT_EQ(console.lines,
+            c.failure ? QStringList({ "OneDrive download failed for ok.mp3: " + *c.failure }) : QStringList());
+    }
+}
+
+TEST_F(OneDriveFolder, AListingOrDownloadHeldForAMinuteFailsAsTimedOut)
+{
+    fake.setRoute(rootPath, held.route([](const HttpRequest&) { return jsonResponse(200, R"({"value":[]})"); }));
+    OneDriveFolderViewModel model("root");
+    model.load(nullptr);
+    ASSERT_TRUE(endsAtTheTimeLimit(held, scheduler, [&] { return !model.isLoading(); }));
+    EXPECT_EQ(model.errorMessage(), "The request timed out.");
+
+    serveRoot({ file("late", "late.mp3") });
+    loadAndWait(model);
+    fake.setRoute("/dl/late", held.route([](const HttpRequest&) { return HttpResponse::text(200, "tune"); }));
+    model.download("late");
+    ASSERT_TRUE(held.waitForRequest());
+    scheduler.advance(requestTimeout);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
+    EXPECT_EQ(transferFiles(), QStringList());
+    EXPECT_TRUE(console.lines.contains("OneDrive download failed for late.mp3: The request timed out."))
+        << console.lines.join('\n').toStdString();
+    // The server outlives this test.
+    fake.setRoute("/dl/late", [](const HttpRequest&) { return HttpResponse::empty(404); });
+}
+
 TEST_F(OneDriveFolder, DownloadsRunSideBySideAndOutliveTheirScreen)
 {
     QSemaphore release;
@@ -172,4 +233,30 @@ TEST_F(OneDriveFolder, DownloadsRunSideBySideAndOutliveTheirScreen)
         ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
         EXPECT_EQ(stored.readAll(), "song " + name.toUtf8());
     }
+}
+
+TEST_F(OneDriveFolder, AFailureWithoutATextOfItsOwnStillSaysWhatHappened)
+{
+    // A refused refresh that describes nothing: its status.
+    store.write("microsoft.accounts", R"([{"id":"undescribed","username":"ada@example.com","refresh_token":"r"}])");
+    fake.setRefresh(
+        [](const HttpRequest&) { return jsonResponse(500, R"({"error":"server_error","error_description":""})"); });
+    OneDriveFolderViewModel model("root");
+    loadAndWait(model);
+    EXPECT_EQ(model.errorMessage(), "HTTP 500");
+
+    // A sign-in page that answers with an error and no text at all.
+    store.remove("microsoft.accounts");
+    RecordingUrlOpener opener;
+    OAuthSession::setRedirectRouter([](const QUrl& url) { return MsalPublicClientApplication::handleResponse(url); });
+    QObject presenter;
+    model.load(&presenter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened.isEmpty(); }));
+    const QUrl page = opener.opened.first();
+    EXPECT_TRUE(
+        visitRedirect(page, "error=&error_description=&state=" + QUrlQuery(page).queryItemValue("state")).answered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }));
+    EXPECT_EQ(model.errorMessage(), "OneDrive did not say what went wrong. Please try again.");
+    EXPECT_TRUE(model.entries().isEmpty());
+    OAuthSession::setRedirectRouter(nullptr);
 }

@@ -99,6 +99,16 @@ TEST_F(GraphListing, ListsFoldersThenFilesEachSortedCaseInsensitivelyAndStably)
     EXPECT_EQ(listed.entries->at(1).childCount, 3);
 }
 
+TEST_F(GraphListing, AFileCarriesItsSizeWhenGraphGivesIt)
+{
+    servePages({ { "", page({ file("1", "big.mp3", R"(,"size":12345678901)"), file("2", "none.mp3") }) } });
+    const Listed listed = list();
+    ASSERT_TRUE(listed.entries) << listed.error.value_or("").toStdString();
+    ASSERT_EQ(listed.entries->size(), 2);
+    EXPECT_EQ(listed.entries->at(0).size, 12345678901);
+    EXPECT_EQ(listed.entries->at(1).size, std::nullopt);
+}
+
 TEST_F(GraphListing, KeepsFoldersAndAudioFilesByMimeTypeOrElseExtension)
 {
     struct Case {
@@ -168,6 +178,8 @@ TEST_F(GraphListing, AnyFailedPageFailsTheWholeListingWithItsText)
         { 200, R"({"value":[{"id":"1","name":"f","folder":{"childCount":1.5}}]})", wrong },
         { 200, R"({"value":[{"id":"1","name":"f","folder":[]}]})", wrong },
         { 200, R"({"value":[],"@odata.nextLink":5})", wrong },
+        { 200, R"({"value":[{"id":"1","name":"a.mp3","size":"12"}]})", wrong },
+        { 200, R"({"value":[{"id":"1","name":"a.mp3","size":1.5}]})", wrong },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body.toStdString());

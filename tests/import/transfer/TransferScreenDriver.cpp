@@ -13,20 +13,13 @@
 //   songs <title>|<queue title>
 // and, told "quit" (once the desktop has read what plays), exits 0. A step that does not come
 // within 30 s prints why on stderr and exits 1.
-#include "app/TunevaleApp.h"
 #include "generator/AudioFixture.h"
 #include "import/transfer/TransferViewModel.h"
-#include "platform/ads/ConsentInformation.h"
-#include "platform/ads/TrackingManager.h"
-#include "platform/core/UserDefaults.h"
 #include "playback/PlayerEnvironment.h"
-#include "support/VisualChild.h"
+#include "support/AppDriver.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
 #include <QTest>
 
 #include <cstdio>
@@ -53,26 +46,22 @@ void say(const QString& line)
 
 void waitFor(const QString& what, const std::function<bool()>& done)
 {
-    if (!QTest::qWaitFor(done, 30000))
+    if (!QTest::qWaitFor(done, AppDriver::stepTimeoutMs))
         fail(QStringLiteral("timed out waiting for ") + what);
 }
 
-QQuickItem* find(QQuickWindow& window, const QString& name, QQuickItem* within = nullptr)
+QQuickItem* find(const AppDriver& driver, const QString& name, QQuickItem* within = nullptr)
 {
-    QQuickItem* found = nullptr;
-    waitFor(name, [&] {
-        found = visualChild(within ? within : window.contentItem(), name);
-        return found && found->isVisible() && found->width() > 0;
-    });
+    QQuickItem* found = driver.find(name, within);
+    if (!found)
+        fail(QStringLiteral("timed out waiting for ") + name);
     return found;
 }
 
-// A tap in the middle of the item, as a person gives it.
-void tap(QQuickWindow& window, QQuickItem* item)
+void tap(const AppDriver& driver, const QString& name, QQuickItem* within = nullptr)
 {
-    QTest::qWait(300);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, {}, centre.toPoint());
+    if (!driver.tap(find(driver, name, within)))
+        fail(name + QStringLiteral(" went away before the tap"));
 }
 
 // Waits for `line` on standard input with the events running, so that the app answers meanwhile.
@@ -104,10 +93,7 @@ QStringList listed(const TransferViewModel& model)
 
 int main(int argc, char* argv[])
 {
-    qputenv("TUNEVALE_AUDIO_OUTPUT", "null");
-    qputenv("TUNEVALE_TEST_ADS", "fail");
     QGuiApplication application(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     const QDir fixtures(qEnvironmentVariable("TUNEVALE_HOME") + QStringLiteral("/fixtures"));
     fixtures.mkpath(QStringLiteral("."));
@@ -120,40 +106,19 @@ int main(int argc, char* argv[])
         say(QStringLiteral("fixture ") + path);
     }
 
-    UserDefaults::standard().setValue(QStringLiteral("hasSeenOnboarding"), true);
-    TunevaleApp app;
-    if (!app.start({}))
-        fail(QStringLiteral("the app did not start"));
-    auto* window = qobject_cast<QQuickWindow*>(app.appDelegate.getWindow());
-    if (!window)
-        fail(QStringLiteral("the app has no window"));
+    AppDriver driver;
+    if (const QString failure = driver.start(); !failure.isEmpty())
+        fail(failure);
 
-    // A fresh home asks for tracking and for consent, each over the app, in either order.
-    TrackingManager& tracking = TrackingManager::shared();
-    ConsentInformation& consent = ConsentInformation::shared();
-    bool tracked = false;
-    bool consented = false;
-    while (!tracked || !consented) {
-        waitFor(QStringLiteral("the tracking prompt and the consent form"),
-            [&] { return (!tracked && tracking.promptVisible()) || (!consented && consent.formVisible()); });
-        if (!tracked && tracking.promptVisible()) {
-            tracking.answerPrompt(false);
-            tracked = true;
-        } else {
-            consent.answerForm(true);
-            consented = true;
-        }
-    }
-
-    tap(*window, find(*window, QStringLiteral("cloudTabItem")));
-    tap(*window, find(*window, QStringLiteral("wifiTransferCard")));
-    QQuickItem* screen = find(*window, QStringLiteral("TransferView"));
+    tap(driver, QStringLiteral("cloudTabItem"));
+    tap(driver, QStringLiteral("wifiTransferCard"));
+    QQuickItem* screen = find(driver, QStringLiteral("TransferView"));
     waitFor(QStringLiteral("the pushed screen in place"), [&] { return screen->property("shown").toBool(); });
     auto* model = screen->property("viewModel").value<TransferViewModel*>();
     if (!model)
         fail(QStringLiteral("the transfer screen has no model"));
     model->setServerEndpoint(QHostAddress::LocalHost, 0);
-    tap(*window, find(*window, QStringLiteral("serverSwitch")));
+    tap(driver, QStringLiteral("serverSwitch"));
     waitFor(QStringLiteral("the server"), [&] { return model->isServerRunning(); });
     say(QStringLiteral("listening ") + model->serverLink().section(u':', -1));
 
@@ -164,7 +129,7 @@ int main(int argc, char* argv[])
     say(QStringLiteral("listed ") + uploads.join(u'|'));
     expect("tap");
 
-    tap(*window, find(*window, QStringLiteral("songRow_") + uploads[1]));
+    tap(driver, QStringLiteral("songRow_") + uploads[1]);
     PlayerEnvironment& player = PlayerEnvironment::shared();
     waitFor(QStringLiteral("playback"), [&] { return player.isPlaying() && player.currentTime() >= 0.5; });
     const auto song = player.currentSong();
@@ -174,12 +139,12 @@ int main(int argc, char* argv[])
 
     // The player that the tap opened is closed, and the store's songs rescanned as the Songs
     // screen comes into view.
-    tap(*window, find(*window, QStringLiteral("closeButton")));
-    QQuickItem* cover = find(*window, QStringLiteral("playerCover"));
+    tap(driver, QStringLiteral("closeButton"));
+    QQuickItem* cover = find(driver, QStringLiteral("playerCover"));
     waitFor(QStringLiteral("the player to close"), [&] { return !cover->isVisible(); });
-    tap(*window, find(*window, QStringLiteral("songsTabItem")));
-    QQuickItem* songsTab = find(*window, QStringLiteral("songsTab"));
-    tap(*window, find(*window, QStringLiteral("songRow_") + uploads[0], songsTab));
+    tap(driver, QStringLiteral("songsTabItem"));
+    QQuickItem* songsTab = find(driver, QStringLiteral("songsTab"));
+    tap(driver, QStringLiteral("songRow_") + uploads[0], songsTab);
     waitFor(QStringLiteral("the song from the Songs screen"),
         [&] { return title(player.currentSong()) == uploads[0] && player.isPlaying() && player.currentTime() >= 0.5; });
     say(QStringLiteral("songs %1|%2").arg(title(player.currentSong()), player.playlistTitle()));

@@ -121,6 +121,20 @@ TEST_F(DriveService, AFailedPageFailsTheWholeListing)
     EXPECT_EQ(listing.error, R"(HTTP 500: {"error":"backend"})");
     EXPECT_EQ(listing.answers, 1);
 
+    // So does a page that is no listing.
+    for (const QByteArray& body : { QByteArray("{not json"), QByteArray("[]"), QByteArray(R"({"files":{}})"),
+             QByteArray(R"({"nextPageToken":"p3"})") }) {
+        SCOPED_TRACE(body.toStdString());
+        fake.listFiles = [body](const HttpRequest& r) {
+            return formValue(r.query, "pageToken") == "<none>" ? jsonResponse(200, page(file("a"), "p2"))
+                                                               : jsonResponse(200, body);
+        };
+        Listing unreadable;
+        list(unreadable);
+        EXPECT_EQ(unreadable.files, std::nullopt);
+        EXPECT_EQ(unreadable.error, "Google Drive sent a listing that could not be read.");
+    }
+
     // Without page following only the first page is asked for.
     service.setShouldFetchNextPages(false);
     Listing first;
@@ -141,7 +155,7 @@ TEST_F(DriveService, DownloadsMediaIntoPlaceOnlyWhenWhole)
     const auto download = [&](const QString& id) {
         done = false;
         service.downloadMedia(
-            id, destination, owner, [&](qint64 received) { lastReceived = received; },
+            id, body.size(), destination, owner, [&](qint64 received) { lastReceived = received; },
             [&](bool ok) {
                 done = true;
                 succeeded = ok;
@@ -171,7 +185,7 @@ TEST_F(DriveService, DownloadsMediaIntoPlaceOnlyWhenWhole)
     QFile::remove(destination);
     done = false;
     service.downloadMedia(
-        "id/1", destination, owner, [&](qint64) { owner.reset(); },
+        "id/1", body.size(), destination, owner, [&](qint64) { owner.reset(); },
         [&](bool ok) {
             done = true;
             succeeded = ok;

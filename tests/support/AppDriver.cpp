@@ -1,0 +1,66 @@
+#include "support/AppDriver.h"
+
+#include "platform/ads/ConsentInformation.h"
+#include "platform/ads/TrackingManager.h"
+#include "platform/core/UserDefaults.h"
+#include "support/VisualChild.h"
+
+#include <QQuickStyle>
+#include <QTest>
+
+QString AppDriver::start()
+{
+    qputenv("TUNEVALE_AUDIO_OUTPUT", "null");
+    qputenv("TUNEVALE_TEST_ADS", "fail");
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    UserDefaults::standard().setValue(QStringLiteral("hasSeenOnboarding"), true);
+    if (!app.start({}))
+        return QStringLiteral("the app did not start");
+    window_ = qobject_cast<QQuickWindow*>(app.appDelegate.getWindow());
+    if (!window_)
+        return QStringLiteral("the app has no window");
+
+    // A fresh home asks for tracking and for consent, each over the app, in either order.
+    TrackingManager& tracking = TrackingManager::shared();
+    ConsentInformation& consent = ConsentInformation::shared();
+    bool tracked = false;
+    bool consented = false;
+    while (!tracked || !consented) {
+        if (!QTest::qWaitFor(
+                [&] { return (!tracked && tracking.promptVisible()) || (!consented && consent.formVisible()); },
+                stepTimeoutMs))
+            return QStringLiteral("timed out waiting for the tracking prompt and the consent form");
+        if (!tracked && tracking.promptVisible()) {
+            tracking.answerPrompt(false);
+            tracked = true;
+        } else {
+            consent.answerForm(true);
+            consented = true;
+        }
+    }
+    return {};
+}
+
+QQuickItem* AppDriver::find(const QString& name, QQuickItem* within) const
+{
+    QQuickItem* found = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            found = visualChild(within ? within : window_->contentItem(), name);
+            return found && found->isVisible() && found->width() > 0;
+        },
+        stepTimeoutMs);
+    return shown ? found : nullptr;
+}
+
+bool AppDriver::tap(QQuickItem* item) const
+{
+    // Lets a screen that is still moving in come to rest first.
+    const QPointer<QQuickItem> target(item);
+    QTest::qWait(300);
+    if (!target)
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window_.data(), Qt::LeftButton, {}, centre.toPoint());
+    return true;
+}
