@@ -19,7 +19,7 @@ NavigationPage {
 
     signal openFolder(string itemId, string title)
 
-    objectName: "OneDriveView"
+    objectName: "OneDriveFolderView"
     inlineTitle: true
     onAppeared: {
         ads.loadInterstitial()

@@ -90,7 +90,7 @@ std::unique_ptr<FakeOAuthServer> serveOneDrive(const QByteArray& song)
 const Service services[] = {
     { "Dropbox", "dropboxRow", "DropboxFolderView", "row:" + songName, 1, serveDropbox },
     { "GoogleDrive", "googleDriveRow", "GoogleDriveFolderView", "row:song", 2, serveGoogleDrive },
-    { "OneDrive", "oneDriveRow", "OneDriveView", "row:" + songName, 1, serveOneDrive },
+    { "OneDrive", "oneDriveRow", "OneDriveFolderView", "row:" + songName, 1, serveOneDrive },
 };
 
 void PrintTo(const Service& service, std::ostream* out)

@@ -45,7 +45,9 @@ TestCase {
         mouseClick(hub)
         compare(hub.taps, 1)
 
-        hub.viewModel.importManager.importFiles(["file:///nonexistent-folder/Song.mp3"])
+        // A name no other test of this home leaves in the Transfer folder: one that is there ends the
+        // import at once.
+        hub.viewModel.importManager.importFiles(["file:///nonexistent-folder/Never Imported.mp3"])
         verify(overlay.visible)
         compare(findChild(overlay, "text").text, "Importing Songs...")
         mouseClick(hub)
