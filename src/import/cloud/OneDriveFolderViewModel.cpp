@@ -2,6 +2,7 @@
 
 #include "import/cloud/CloudDownloads.h"
 #include "import/cloud/OneDriveAuth.h"
+#include "platform/cloud/OneDriveListing.h"
 #include "platform/cloud/StreamedDownload.h"
 #include "platform/core/Console.h"
 #include "platform/net/SharedNetwork.h"
@@ -78,15 +79,15 @@ void OneDriveFolderViewModel::load(QObject* presenter)
             return;
         }
         OneDriveListing(self->itemId_)
-            .fetchAll(*token, [self, fail](std::optional<QList<OneDriveEntry>> entries, std::optional<QString> error) {
+            .fetchAll(*token, [self, fail](std::optional<QList<DriveItem>> items, std::optional<QString> error) {
                 if (!self)
                     return;
-                if (!entries) {
+                if (!items) {
                     fail(error);
                     return;
                 }
                 self->setIsLoading(false);
-                self->setEntries(std::move(*entries));
+                self->setEntries(oneDriveEntries(*items));
                 self->setErrorMessage(std::nullopt);
             });
     });

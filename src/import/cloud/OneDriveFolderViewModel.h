@@ -2,7 +2,6 @@
 
 #include "import/cloud/CloudFolderModel.h"
 #include "import/cloud/OneDriveEntry.h"
-#include "import/cloud/OneDriveListing.h"
 
 #include <QList>
 #include <QVariant>

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "import/cloud/OneDriveEntry.h"
+#include "platform/cloud/DriveItem.h"
+
+#include <QList>
 
 #include <QString>
 
@@ -13,9 +15,8 @@
 class OneDriveListing {
 public:
     using PageCompletion = std::function<void(std::optional<DriveChildrenPage> page, std::optional<QString> error)>;
-    // Folders first, then audio files, each sorted by name; or the first failure's text.
-    using ListCompletion
-        = std::function<void(std::optional<QList<OneDriveEntry>> entries, std::optional<QString> error)>;
+    // Every child of every page, in the order received; or the first failure's text.
+    using ListCompletion = std::function<void(std::optional<QList<DriveItem>> items, std::optional<QString> error)>;
 
     // "root", or the Graph id of the folder, put into the address unchanged.
     explicit OneDriveListing(QString itemId);

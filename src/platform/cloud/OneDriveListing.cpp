@@ -1,4 +1,4 @@
-#include "import/cloud/OneDriveListing.h"
+#include "platform/cloud/OneDriveListing.h"
 
 #include "platform/core/BuildSettings.h"
 #include "platform/net/RequestDeadline.h"
@@ -26,8 +26,7 @@ struct Gathered {
     QString token;
     QUrl first;
     QSet<QString> fetched;
-    QList<OneDriveEntry> folders;
-    QList<OneDriveEntry> files;
+    QList<DriveItem> items;
     OneDriveListing::ListCompletion completion;
 };
 
@@ -40,14 +39,9 @@ void fetchFrom(const OneDriveListing& listing, const QString& address, std::shar
                 gathered->completion(std::nullopt, error);
                 return;
             }
-            for (const DriveItem& item : std::as_const(page->value)) {
-                if (const std::optional<OneDriveEntry> entry = oneDriveEntry(item))
-                    (entry->isFolder ? gathered->folders : gathered->files).append(*entry);
-            }
+            gathered->items += page->value;
             if (!page->nextLink) {
-                sortByName(gathered->folders);
-                sortByName(gathered->files);
-                gathered->completion(gathered->folders + gathered->files, std::nullopt);
+                gathered->completion(std::move(gathered->items), std::nullopt);
                 return;
             }
             // The token goes only to the server of the first page, and a page that comes round
