@@ -68,9 +68,10 @@ void TunevaleApp::completeLaunch()
     // The system going to sleep and the output device that plays going away interrupt playback
     // like the audio session's interruptions; without a system bus only the devices are watched.
     outputDevices_ = std::make_unique<SystemAudioOutputDevices>();
-    appDelegate.outputDevices = outputDevices_.get();
+    PlaybackEngine& engine = appDelegate.playbackEngine();
+    engine.setOutputDevices(outputDevices_.get());
     interruptions_ = std::make_unique<AudioInterruptionMonitor>(
         QDBusConnection::systemBus(), *outputDevices_,
-        [this] { return appDelegate.avPlayer ? appDelegate.avPlayer->outputDevice() : QByteArray(); },
+        [&engine] { return engine.avPlayer() ? engine.avPlayer()->outputDevice() : QByteArray(); },
         AudioSession::shared());
 }

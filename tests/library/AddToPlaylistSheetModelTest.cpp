@@ -11,7 +11,7 @@ class AddToPlaylistSheetTest : public LibraryFixture {
 protected:
     qint64 makePlaylist(const QString& name)
     {
-        Database db(delegate.globalDbPath);
+        Database db(delegate.globalDbPath());
         db.open();
         db.executeUpdate(Statements::insertPlaylist, { name });
         auto rs = db.executeQuery("select max(id) as id from Playlists");
@@ -20,7 +20,7 @@ protected:
     }
     QStringList rowsOf(qint64 playlist)
     {
-        Database db(delegate.globalDbPath);
+        Database db(delegate.globalDbPath());
         db.open();
         QStringList names;
         auto rs = db.executeQuery(Statements::selectSongsOfPlaylist, { playlist });

@@ -231,7 +231,7 @@ int main(int argc, char* argv[])
     PlayerEnvironment::shared().startQueue(songs, QStringLiteral("Songs"), 0);
     QQuickItem* cover = child(frameView, "playerCover");
     waitFor([&] { return cover->y() == 0; });
-    app.appDelegate.avPlayer->setCurrentTime(65);
+    app.appDelegate.playbackEngine().setCurrentTime(65);
     render(QStringLiteral("player"), [&] { return PlayerEnvironment::shared().currentTime() >= 65; });
 
     PlayerEnvironment::shared().playNext();

@@ -9,9 +9,7 @@
 #include "store/TransferFolder.h"
 #include "support/AppDriver.h"
 #include "support/BrowserStandIn.h"
-#include "support/FakeDropboxServer.h"
-#include "support/FakeGoogleServer.h"
-#include "support/FakeMicrosoftServer.h"
+#include "support/FakeCloudFolders.h"
 #include "support/TempHome.h"
 #include "support/VisualChild.h"
 
@@ -38,59 +36,14 @@ struct Service {
     QString screen;
     QString songRow;
     qsizetype pages;
-    std::function<std::unique_ptr<FakeOAuthServer>(const QByteArray& song)> serve;
+    std::function<std::unique_ptr<FakeOAuthServer>(const QByteArray& name, const QByteArray& song)> serve;
 };
-
-std::unique_ptr<FakeOAuthServer> serveDropbox(const QByteArray& song)
-{
-    auto fake = std::make_unique<FakeDropboxServer>();
-    const QByteArray metadata = R"({".tag":"file","name":")" + songName + R"(","path_lower":"/)" + songName.toLower()
-        + R"(","size":)" + QByteArray::number(song.size()) + "}";
-    fake->listFolder = [metadata](const HttpRequest&) {
-        return jsonResponse(200, R"({"entries":[)" + metadata + R"(],"cursor":"c1","has_more":false})");
-    };
-    fake->download = [metadata, song](const HttpRequest&) {
-        HttpResponse answer = HttpResponse::text(200, song);
-        answer.headers.append(HttpHeader { "Dropbox-API-Result", metadata });
-        return answer;
-    };
-    return fake;
-}
-
-std::unique_ptr<FakeOAuthServer> serveGoogleDrive(const QByteArray& song)
-{
-    auto fake = std::make_unique<FakeGoogleServer>();
-    fake->listFiles = [size = QByteArray::number(song.size())](const HttpRequest&) {
-        return jsonResponse(200,
-            R"({"files":[{"id":"song","name":")" + songName + R"(","mimeType":"audio/mpeg","size":")" + size
-                + R"("}]})");
-    };
-    fake->files.insert("song", [song](const HttpRequest&) { return HttpResponse::text(200, song); });
-    return fake;
-}
-
-std::unique_ptr<FakeOAuthServer> serveOneDrive(const QByteArray& song)
-{
-    auto fake = std::make_unique<FakeMicrosoftServer>();
-    const QByteArray listing = R"({"value":[{"id":"song","name":")" + songName + R"(","size":)"
-        + QByteArray::number(song.size()) + R"(,"file":{"mimeType":"audio/mpeg"},"@microsoft.graph.downloadUrl":")"
-        + fake->base().toUtf8() + R"(/dl/song"}]})";
-    // Graph answers only the token that the sign-in gave.
-    fake->setRoute(
-        "/v1.0/me/drive/root/children", [listing, bearer = "Bearer " + fake->currentToken](const HttpRequest& r) {
-            if (r.header("Authorization") != bearer)
-                return jsonResponse(401, R"({"error":{"code":"InvalidAuthenticationToken"}})");
-            return jsonResponse(200, listing);
-        });
-    fake->setRoute("/dl/song", [song](const HttpRequest&) { return HttpResponse::text(200, song); });
-    return fake;
-}
 
 // Google asks a new user for the basic scopes first and for Drive on a second page.
 const Service services[] = {
-    { "Dropbox", "dropboxRow", "DropboxFolderView", "row:" + songName, 1, serveDropbox },
-    { "GoogleDrive", "googleDriveRow", "GoogleDriveFolderView", "row:song", 2, serveGoogleDrive },
-    { "OneDrive", "oneDriveRow", "OneDriveFolderView", "row:" + songName, 1, serveOneDrive },
+    { "Dropbox", "dropboxRow", "DropboxFolderView", "row:" + songName, 1, serveDropboxFolder },
+    { "GoogleDrive", "googleDriveRow", "GoogleDriveFolderView", "row:song", 2, serveGoogleDriveFolder },
+    { "OneDrive", "oneDriveRow", "OneDriveFolderView", "row:" + songName, 1, serveOneDriveFolder },
 };
 
 void PrintTo(const Service& service, std::ostream* out)
@@ -111,7 +64,7 @@ protected:
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         song = file.readAll();
-        fake = GetParam().serve(song);
+        fake = GetParam().serve(songName, song);
         driver.emplace();
         ASSERT_EQ(driver->start(), "");
     }

@@ -206,7 +206,7 @@ protected:
         TransferViewModelTest::SetUp();
         sharedAppDelegate = &delegate;
         delegate.installDatabase();
-        Database database(delegate.globalDbPath);
+        Database database(delegate.globalDbPath());
         database.open();
         database.executeUpdate(Statements::insertPlaylist, { u"Mix"_qs });
         for (const QString& name : { u"s.mp3"_qs, u"other.mp3"_qs }) {
@@ -224,7 +224,7 @@ protected:
 
     qint64 rows(const char* table, const QString& name)
     {
-        Database database(delegate.globalDbPath);
+        Database database(delegate.globalDbPath());
         database.open();
         qint64 count = -1;
         {
@@ -267,15 +267,10 @@ protected:
     void SetUp() override
     {
         TransferViewModelTest::SetUp();
-        sharedAppDelegate = &delegate;
+        PlayerEnvironment::setShared(&delegate.player());
         write(u"Rock/x.mp3"_qs);
         write(u"Empty/notes.txt"_qs);
         PlayerEnvironment::shared().startQueue({ songInfoModel::init(transfer + u"/Rock/x.mp3"_qs) }, u"Before"_qs, 0);
-    }
-    void TearDown() override
-    {
-        sharedAppDelegate = nullptr;
-        TransferViewModelTest::TearDown();
     }
 
     AppDelegate delegate;

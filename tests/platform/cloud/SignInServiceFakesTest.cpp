@@ -1,3 +1,4 @@
+#include "support/FakeCloudFolders.h"
 #include "support/FakeDropboxServer.h"
 #include "support/FakeGoogleServer.h"
 #include "support/FakeMicrosoftServer.h"
@@ -199,4 +200,28 @@ TEST(SignInServiceFakes, RefuseWhatEachServiceRefusesInItsOwnWords)
             EXPECT_EQ(refusals, *row.refusal ? QStringList { row.refusal } : QStringList());
         }
     }
+}
+
+// A sign-in kept in a keyring starts the next run with a refresh; Graph then answers the token that
+// the refresh gave, as the Dropbox and Drive fakes do.
+TEST(SignInServiceFakes, OneDriveFolderAnswersTheTokenOfTheLatestRefresh)
+{
+    const std::unique_ptr<FakeOAuthServer> fake = serveOneDriveFolder("a.mp3", "song");
+    const TokenAnswer refreshed = post(fake->tokenUrl(),
+        { { "grant_type", "refresh_token" }, { "refresh_token", QString::fromUtf8(fake->refreshToken) },
+            { "client_id", "the-client" } });
+    ASSERT_EQ(refreshed.status, 200);
+    const QString token = refreshed.body.value("access_token").toString();
+
+    const auto list = [&](const QString& bearer) {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(fake->base() + "/v1.0/me/drive/root/children"));
+        request.setRawHeader("Authorization", "Bearer " + bearer.toUtf8());
+        const std::unique_ptr<QNetworkReply> reply(network.get(request));
+        return QTest::qWaitFor([&] { return reply->isFinished(); })
+            ? reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()
+            : 0;
+    };
+    EXPECT_EQ(list(token), 200);
+    EXPECT_EQ(list("never-given"), 401);
 }

@@ -1,16 +1,17 @@
-#include "app/AppDelegate.h"
+#include "ads/AppOpenAdController.h"
 
 #include "platform/ads/TrackingManager.h"
+#include "platform/core/Scheduler.h"
 #include "platform/ui/PresentationStack.h"
 
 #include <QPointer>
 
 // The app-open ad is shown only when the app comes back to the front, not after a brief
 // inactive spell (a system alert, the tracking prompt itself); these observers tell the two apart.
-void AppDelegate::handleDidBecomeActive()
+void AppOpenAdController::handleDidBecomeActive()
 {
-    hasReloadedAfterFailedPresent = false;
-    if (defaults->boolForKey(QStringLiteral("ShowOpenAd")) && checkDeviceState) {
+    hasReloadedAfterFailedPresent_ = false;
+    if (defaults_->boolForKey(QStringLiteral("ShowOpenAd")) && checkDeviceState_) {
         startLaunchAdWait();
         if (QObject* top = PresentationStack::shared().topMostViewController())
             showAppOpenAd(top);
@@ -20,17 +21,17 @@ void AppDelegate::handleDidBecomeActive()
     scheduleTrackingPrompt();
 }
 
-void AppDelegate::handleWillResignActive()
+void AppOpenAdController::handleWillResignActive()
 {
-    checkDeviceState = false;
+    checkDeviceState_ = false;
 }
 
-void AppDelegate::handleWillEnterForeground()
+void AppOpenAdController::handleWillEnterForeground()
 {
-    checkDeviceState = true;
+    checkDeviceState_ = true;
 }
 
-void AppDelegate::scheduleTrackingPrompt()
+void AppOpenAdController::scheduleTrackingPrompt()
 {
     using Status = TrackingManager::AuthorizationStatus;
     if (TrackingManager::shared().trackingAuthorizationStatus() != Status::NotDetermined)
@@ -38,7 +39,7 @@ void AppDelegate::scheduleTrackingPrompt()
     // Asked only over the app itself: never over an ad or while the launch ad may still come.
     // Another activation may have asked in the meantime.
     Scheduler::shared().schedule(trackingPromptDelay, [self = QPointer(this)] {
-        if (!self || self->isShowingAd || self->isLaunchAdPending)
+        if (!self || self->isShowingAd_ || self->isLaunchAdPending_)
             return;
         auto& tracking = TrackingManager::shared();
         if (tracking.trackingAuthorizationStatus() == Status::NotDetermined)

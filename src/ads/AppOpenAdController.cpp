@@ -1,10 +1,11 @@
-#include "app/AppDelegate.h"
+#include "ads/AppOpenAdController.h"
 
 #include "ads/FullScreenAdPlayback.h"
 #include "platform/ads/AppOpenAd.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Console.h"
+#include "platform/core/Scheduler.h"
 #include "platform/ui/PresentationStack.h"
 
 #include <QPointer>
@@ -23,49 +24,55 @@ void resumeAfterAd(const FullScreenAd* ad)
 }
 } // namespace
 
-bool AppDelegate::isAppOpenAdFresh() const
+AppOpenAdController::AppOpenAdController(UserDefaults& defaults, QObject* parent)
+    : QObject(parent)
+    , loadTime_(Clock::shared().now())
+    , defaults_(&defaults)
+{ }
+
+bool AppOpenAdController::isAppOpenAdFresh() const
 {
-    const double hours = double(loadTime.msecsTo(Clock::shared().now())) / 3'600'000.0;
+    const double hours = double(loadTime_.msecsTo(Clock::shared().now())) / 3'600'000.0;
     return hours < double(appOpenAdFreshness.count());
 }
 
 // The launch wait covers the first app-open ad of the process; the tracking prompt waits for it.
-void AppDelegate::startLaunchAdWait()
+void AppOpenAdController::startLaunchAdWait()
 {
-    if (hasStartedLaunchAdWait)
+    if (hasStartedLaunchAdWait_)
         return;
-    hasStartedLaunchAdWait = true;
-    isLaunchAdPending = true;
+    hasStartedLaunchAdWait_ = true;
+    isLaunchAdPending_ = true;
     // An ad on screen when the time is up keeps the wait going until it closes.
     Scheduler::shared().schedule(launchAdWaitDuration, [self = QPointer(this)] {
-        if (self && self->isLaunchAdPending && !self->isShowingAd)
+        if (self && self->isLaunchAdPending_ && !self->isShowingAd_)
             self->finishLaunchAdWait();
     });
 }
 
-void AppDelegate::finishLaunchAdWait()
+void AppOpenAdController::finishLaunchAdWait()
 {
-    isLaunchAdPending = false;
+    isLaunchAdPending_ = false;
 }
 
-void AppDelegate::loadAppOpenAd()
+void AppOpenAdController::loadAppOpenAd()
 {
-    if (isLoadingAd || (appOpenAd && isAppOpenAdFresh()))
+    if (isLoadingAd_ || (appOpenAd_ && isAppOpenAdFresh()))
         return;
-    isLoadingAd = true;
+    isLoadingAd_ = true;
     Console::print(QStringLiteral("Start loading ad."));
     AppOpenAd::load(BuildSettings::appOpenAdUnitID(), AdRequest {},
         [self = QPointer(this)](std::shared_ptr<AppOpenAd> ad, std::optional<QString> error) {
             if (!self)
                 return;
-            self->isLoadingAd = false;
+            self->isLoadingAd_ = false;
             if (error) {
                 Console::print(QStringLiteral("App open ad failed to load with error: %1.").arg(*error));
                 self->finishLaunchAdWait();
                 return;
             }
-            self->appOpenAd = std::move(ad);
-            if (const FullScreenAd* held = self->appOpenAd.get()) {
+            self->appOpenAd_ = std::move(ad);
+            if (const FullScreenAd* held = self->appOpenAd_.get()) {
                 connect(held, &FullScreenAd::willPresentFullScreenContent, self,
                     [self, held] { self->adWillPresentFullScreenContent(held); });
                 connect(held, &FullScreenAd::didDismissFullScreenContent, self,
@@ -73,53 +80,53 @@ void AppDelegate::loadAppOpenAd()
                 connect(held, &FullScreenAd::didFailToPresentFullScreenContent, self,
                     [self, held](const QString& reason) { self->adDidFailToPresentFullScreenContent(held, reason); });
             }
-            self->loadTime = Clock::shared().now();
+            self->loadTime_ = Clock::shared().now();
             Console::print(QStringLiteral("Loading Succeeded."));
             QObject* top = PresentationStack::shared().topMostViewController();
-            if (top && self->appOpenAd) {
+            if (top && self->appOpenAd_) {
                 Console::print(QStringLiteral("Will show ad."));
                 self->showAppOpenAd(top);
             }
         });
 }
 
-void AppDelegate::showAppOpenAd(QObject* viewController)
+void AppOpenAdController::showAppOpenAd(QObject* viewController)
 {
-    if (isShowingAd) {
+    if (isShowingAd_) {
         Console::print(QStringLiteral("The app open ad is already showing."));
         return;
     }
-    if (appOpenAd && isAppOpenAdFresh()) {
+    if (appOpenAd_ && isAppOpenAdFresh()) {
         Console::print(QStringLiteral("Will show ad."));
-        isShowingAd = true;
-        appOpenAd->present(viewController);
+        isShowingAd_ = true;
+        appOpenAd_->present(viewController);
         return;
     }
     Console::print(QStringLiteral("The app open ad is not ready yet."));
     loadAppOpenAd();
 }
 
-void AppDelegate::adWillPresentFullScreenContent(const FullScreenAd* ad)
+void AppOpenAdController::adWillPresentFullScreenContent(const FullScreenAd* ad)
 {
     pauseForAd(ad);
 }
 
-void AppDelegate::adDidDismissFullScreenContent(const FullScreenAd* ad)
+void AppOpenAdController::adDidDismissFullScreenContent(const FullScreenAd* ad)
 {
-    appOpenAd.reset();
-    isShowingAd = false;
+    appOpenAd_.reset();
+    isShowingAd_ = false;
     Console::print(QStringLiteral("App open ad dismissed."));
     resumeAfterAd(ad);
     finishLaunchAdWait();
 }
 
-void AppDelegate::adDidFailToPresentFullScreenContent(const FullScreenAd* ad, const QString& error)
+void AppOpenAdController::adDidFailToPresentFullScreenContent(const FullScreenAd* ad, const QString& error)
 {
-    appOpenAd.reset();
-    isShowingAd = false;
+    appOpenAd_.reset();
+    isShowingAd_ = false;
     Console::print(QStringLiteral("App open ad failed to present with error: %1.").arg(error));
     resumeAfterAd(ad);
     finishLaunchAdWait();
-    if (!std::exchange(hasReloadedAfterFailedPresent, true))
+    if (!std::exchange(hasReloadedAfterFailedPresent_, true))
         loadAppOpenAd();
 }
