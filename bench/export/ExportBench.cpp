@@ -3,7 +3,7 @@
 // file to AAC at the same bit rate, and the import of many large picked files at once against a
 // cp of the same files, with the import's peak resident memory above what the process held before.
 
-#include "import/LocalImportManager.h"
+#include "import/local/LocalImportManager.h"
 
 #include "generator/AudioFixture.h"
 #include "platform/audio/M4AExport.h"

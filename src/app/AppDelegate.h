@@ -15,8 +15,6 @@
 #include <memory>
 #include <optional>
 
-class GoogleDriveAPI;
-
 // The application's delegate: runs the launch, installs the database, routes sign-in redirects,
 // and owns the playback engine, the playback state the screens share and the app-open ad, which
 // it wires to the system at launch. One instance, made by TunevaleApp, on the main thread only.
@@ -45,7 +43,6 @@ public:
     [[nodiscard]] PlayerEnvironment& player() { return player_; }
     [[nodiscard]] AppOpenAdController& appOpenAdController() { return appOpenAdController_; }
 
-    std::shared_ptr<GoogleDriveAPI> googleAPIs;
     const QString DropBox_appKey;
 
 private:

@@ -1,11 +1,11 @@
 #include "app/RootTabViewModel.h"
 
 #include "ads/GoogleMobileAdsConsentManager.h"
+#include "app/LaunchCounter.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/core/Console.h"
 #include "platform/ui/PresentationStack.h"
 #include "playback/PlayerEnvironment.h"
-#include "store/Utilities.h"
 
 RootTabViewModel::RootTabViewModel(QObject* parent)
     : RootTabViewModel(PlayerEnvironment::shared(), parent)

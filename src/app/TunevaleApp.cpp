@@ -39,7 +39,7 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
     holdBackgroundWork();
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Tunevale/Main.qml")));
+    engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Tunevale/App/Main.qml")));
     const auto roots = engine_->rootObjects();
     if (roots.isEmpty())
         return false;

@@ -1,9 +1,9 @@
 #include "import/CloudHubViewModel.h"
 
-#include "import/DropboxAuth.h"
-#include "import/OneDriveAuth.h"
+#include "import/cloud/DropboxAuth.h"
+#include "import/cloud/OneDriveAuth.h"
+#include "platform/cloud/TokenStore.h"
 #include "platform/core/Scheduler.h"
-#include "platform/net/TokenStore.h"
 
 #include <QDir>
 #include <QPointer>

@@ -1,6 +1,8 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Library
+import Tunevale.Playback
+import Tunevale.Ui
 
 // The player screen over songs of the library, played from the Songs screen and used where the
 // user clicks.
@@ -24,6 +26,9 @@ Item {
 
         PlayerView {
             anchors.fill: parent
+            addToPlaylistSheet: Component {
+                AddToPlaylistSheet {}
+            }
         }
     }
 

@@ -1,0 +1,147 @@
+#include "import/transfer/TransferUpload.h"
+
+#include "import/transfer/TransferName.h"
+#include "platform/net/HttpQuery.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <utility>
+
+TransferUpload::TransferUpload(QString folder, QSet<QString> extensions, std::function<void()> ended)
+    : folder_(std::move(folder))
+    , extensions_(std::move(extensions))
+    , ended_(std::move(ended))
+{ }
+
+TransferUpload::~TransferUpload()
+{
+    discardTemporaryFiles();
+    if (ended_)
+        ended_();
+}
+
+void TransferUpload::partBegan(const HttpPart& part)
+{
+    ++parts_;
+    const auto fileName = part.fileName ? strictUtf8(*part.fileName) : std::nullopt;
+    const QString name = fileName ? sanitizedTransferName(*fileName) : QString();
+    if (name.isEmpty()) {
+        fail({ 400, "invalid file name" });
+        return;
+    }
+    if (!extensions_.contains(QFileInfo(name).suffix().toLower())) {
+        fail({ 415, "unsupported file type" });
+        return;
+    }
+    openTemporaryFile(name);
+}
+
+void TransferUpload::openTemporaryFile(const QString& name)
+{
+    const QByteArray folder = QFile::encodeName(folder_);
+    targetPath_ = folder + '/' + QFile::encodeName(name);
+    // Hidden, so that listings pass over it while it fills.
+    do {
+        temporaryPath_ = folder + "/.upload-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+        fd_ = ::open(temporaryPath_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd_ < 0 && errno == EEXIST);
+    if (fd_ < 0)
+        fail(failureOf(errno));
+}
+
+void TransferUpload::partData(const char* data, qsizetype size)
+{
+    while (fd_ >= 0 && size > 0) {
+        const ssize_t written = ::write(fd_, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(failureOf(errno));
+            discardOpenFile();
+            return;
+        }
+        data += written;
+        size -= written;
+    }
+}
+
+void TransferUpload::partEnded()
+{
+    if (fd_ < 0)
+        return;
+    if (::close(std::exchange(fd_, -1)) != 0) {
+        fail(failureOf(errno));
+        ::unlink(temporaryPath_.constData());
+        return;
+    }
+    written_.push_back({ temporaryPath_, targetPath_ });
+}
+
+void TransferUpload::storeWrittenParts()
+{
+    for (const WrittenPart& part : std::exchange(written_, {})) {
+        if (std::rename(part.temporaryPath.constData(), part.targetPath.constData()) != 0) {
+            fail(failureOf(errno));
+            ::unlink(part.temporaryPath.constData());
+        }
+    }
+}
+
+HttpResponse TransferUpload::respond(const HttpRequest& request)
+{
+    if (request.multipart == HttpRequest::Multipart::None || parts_ == 0)
+        return HttpResponse::text(400, "no file");
+    if (request.multipart == HttpRequest::Multipart::Malformed)
+        fail({ 400, "incomplete upload" });
+    else
+        storeWrittenParts();
+    if (failure_)
+        return HttpResponse::text(failure_->status, failure_->text);
+    return HttpResponse::text(200, "OK");
+}
+
+TransferUpload::Failure TransferUpload::failureOf(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return { 404, "folder not found" };
+    case ENAMETOOLONG:
+        return { 400, "name too long" };
+    case EISDIR:
+        return { 409, "a folder has that name" };
+    case ENOSPC:
+    case EDQUOT:
+        return { 507, "not enough space" };
+    default:
+        return { 500, "write failed" };
+    }
+}
+
+void TransferUpload::fail(Failure failure)
+{
+    if (!failure_)
+        failure_ = std::move(failure);
+}
+
+void TransferUpload::discardOpenFile()
+{
+    if (fd_ < 0)
+        return;
+    ::close(std::exchange(fd_, -1));
+    ::unlink(temporaryPath_.constData());
+}
+
+void TransferUpload::discardTemporaryFiles()
+{
+    discardOpenFile();
+    for (const WrittenPart& part : std::exchange(written_, {}))
+        ::unlink(part.temporaryPath.constData());
+}
