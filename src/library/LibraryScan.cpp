@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 const QSet<QString>& supportedAudioExtensions()
 {
@@ -25,6 +26,33 @@ bool hasAudioExtension(const QString& name)
 {
     const auto dot = name.lastIndexOf(u'.');
     return dot >= 0 && supportedAudioExtensions().contains(name.mid(dot + 1).toLower());
+}
+
+// The same for a name as the file system gives it, without making text of it: an ASCII extension
+// is lower-cased in place, any other goes the long way.
+bool hasAudioExtension(const char* name)
+{
+    static const QList<QByteArray> accepted = [] {
+        QList<QByteArray> extensions;
+        for (const QString& extension : supportedAudioExtensions())
+            extensions.append(extension.toLatin1());
+        return extensions;
+    }();
+    const char* dot = std::strrchr(name, '.');
+    if (!dot)
+        return false;
+    char lower[8];
+    qsizetype length = 0;
+    for (const char* c = dot + 1; *c; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return hasAudioExtension(QFile::decodeName(name));
+        if (length == sizeof lower)
+            return false;
+        lower[length++] = *c >= 'A' && *c <= 'Z' ? static_cast<char>(*c - 'A' + 'a') : *c;
+    }
+    const QByteArrayView extension(lower, length);
+    return std::any_of(
+        accepted.cbegin(), accepted.cend(), [&](const QByteArray& candidate) { return candidate == extension; });
 }
 
 bool isHiddenName(const char* name)
@@ -72,7 +100,7 @@ void collectAudioFiles(int folder, const QByteArray& path, Scan scan, QList<Foun
                 if (inner >= 0)
                     collectAudioFiles(inner, path + '/' + entry->d_name, scan, found);
             }
-        } else if (hasAudioExtension(QFile::decodeName(entry->d_name))) {
+        } else if (hasAudioExtension(entry->d_name)) {
             found.append({ QFile::decodeName(path + '/' + entry->d_name),
                 scan.readAttributes ? FileAttributes::ofItemIn(listed, entry->d_name) : std::nullopt });
         }
@@ -190,13 +218,21 @@ bool localizedStandardLess(const QString& a, const QString& b)
 
 bool plainTextLess(const QString& a, const QString& b)
 {
-    return codePointLess(plainTextKey(a), plainTextKey(b));
+    return PlainTextKey(a) < PlainTextKey(b);
 }
 
-QString plainTextKey(const QString& text)
-{
+PlainTextKey::PlainTextKey(const QString& text)
     // A text already in this form (most are) comes back as it is, without a copy.
-    return text.normalized(QString::NormalizationForm_C);
+    : text_(text.normalized(QString::NormalizationForm_C))
+    , beyondU_FFFF_(std::any_of(text_.cbegin(), text_.cend(), [](QChar c) { return c.isSurrogate(); }))
+{ }
+
+bool PlainTextKey::operator<(const PlainTextKey& other) const
+{
+    // UTF-16 order is code point order until a character beyond U+FFFF comes in.
+    if (!beyondU_FFFF_ && !other.beyondU_FFFF_)
+        return QStringView(text_).compare(other.text_) < 0;
+    return codePointLess(text_, other.text_);
 }
 
 bool codePointLess(QStringView a, QStringView b)

@@ -6,8 +6,8 @@
 // checks every line against FFmpeg's own declaration.
 //
 // FFmpeg's own log lines (notes on the files it reads: "Estimating duration from bitrate", ...)
-// are off unless TUNEVALE_FFMPEG_LOG is set when FFmpeg is loaded; the app reports in its own words
-// what fails.
+// are off unless TUNEVALE_FFMPEG_LOG is set when FFmpeg is loaded, with no log callback at all, so
+// FFmpeg does not even hand them on to be dropped; the app reports in its own words what fails.
 
 #include "platform/core/LoadedLibrary.h"
 
@@ -40,6 +40,9 @@ struct Libraries {
         const bool logged = !qEnvironmentVariableIsEmpty("TUNEVALE_FFMPEG_LOG");
         reinterpret_cast<decltype(&av_log_set_level)>(LoadedLibrary::function(handles[libavutil], "av_log_set_level"))(
             logged ? AV_LOG_INFO : AV_LOG_QUIET);
+        if (!logged)
+            reinterpret_cast<decltype(&av_log_set_callback)>(
+                LoadedLibrary::function(handles[libavutil], "av_log_set_callback"))(nullptr);
     }
 };
 
