@@ -125,34 +125,47 @@ int probeWithFfprobe(const QStringList& sample, const QList<songInfoModel>& reco
     return agreeing;
 }
 
+// Processor time of this process, all threads, user and system.
+double processorSeconds()
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 struct Pass {
-    double seconds = 0;
+    double seconds = std::numeric_limits<double>::max();
+    // On a shared machine the wall time also holds waits for a processor; this does not.
+    double processor = 0;
     qint64 bytes = 0;
+
+    bool operator<(const Pass& other) const { return seconds < other.seconds; }
 };
 
 // `work` timed, with the bytes it read; the best of `runs`, each after `prepare`.
 Pass measure(int runs, const std::function<void()>& prepare, const std::function<void()>& work)
 {
-    Pass best { std::numeric_limits<double>::max(), 0 };
+    Pass best;
     for (int i = 0; i < runs; ++i) {
         prepare();
         const qint64 before = bytesRead();
+        const double processorBefore = processorSeconds();
         const double seconds = secondsOf(work);
-        if (seconds < best.seconds)
-            best = { seconds, bytesRead() - before };
+        best = std::min(best, { seconds, processorSeconds() - processorBefore, bytesRead() - before });
     }
     return best;
 }
 
 void printPass(const char* name, const Pass& pass, qsizetype files)
 {
-    std::printf("  %-46s %9.1f ms %11.0f files/s %10.1f MiB read\n", name, pass.seconds * 1000,
-        static_cast<double>(files) / pass.seconds, static_cast<double>(pass.bytes) / (1 << 20));
+    std::printf("  %-46s %9.1f ms %9.1f ms %11.0f files/s %8.1f MiB\n", name, pass.seconds * 1000,
+        pass.processor * 1000, static_cast<double>(files) / pass.seconds, static_cast<double>(pass.bytes) / (1 << 20));
 }
 
-void printRatio(const char* name, double seconds, double reference, const char* target)
+void printRatio(const char* name, const Pass& pass, const Pass& reference, const char* target)
 {
-    std::printf("  %-46s %6.2f  (target %s)\n", name, seconds / reference, target);
+    std::printf("  %-46s %6.2f %9.2f    (target %s)\n", name, pass.seconds / reference.seconds,
+        pass.processor / reference.processor, target);
 }
 
 // Gives `count` files, spread over the library, a new modification time; answers them.
@@ -252,10 +265,8 @@ int main(int argc, char** argv)
     };
     const int runs = evict ? 1 : 3;
 
-    const Pass statWalked = measure(
-        3, [] {}, [&] { statWalk(root); });
     const Pass walked = measure(
-        3, [] {}, [&] { std::ignore = allAudioFileURLs(root); });
+        10, [] {}, [&] { std::ignore = allAudioFileURLs(root); });
     QByteArray head(64 * 1024, '\0');
     const Pass headRead = measure(runs, dropPageCache, [&] {
         forEachFile(paths, [&](const QByteArray& name) {
@@ -267,12 +278,23 @@ int main(int argc, char** argv)
         });
     });
 
-    QList<songInfoModel> records;
-    const auto scan = [&] { records = allSongs(root); };
+    // Every pass's records are kept to the end, so that no pass's time holds letting go of the last.
+    QList<QList<songInfoModel>> scans;
+    const auto scan = [&] { scans.append(allSongs(root)); };
     const Pass firstBuild = measure(runs, newLaunchWithoutRecords, scan);
-    const Pass rescan = measure(
-        3, [] {}, scan);
-    const Pass relaunch = measure(3, newLaunch, scan);
+    // The stat walk and the rescans take turns, so that both see the machine alike.
+    Pass statWalked;
+    Pass rescan;
+    Pass relaunch;
+    for (int i = 0; i < 10; ++i) {
+        statWalked = std::min(statWalked,
+            measure(
+                1, [] {}, [&] { statWalk(root); }));
+        rescan = std::min(rescan,
+            measure(
+                1, [] {}, scan));
+        relaunch = std::min(relaunch, measure(1, newLaunch, scan));
+    }
     const qint64 recordsBytes = QFileInfo(recordsFile).size();
 
     const int changedCount = parser.value(changedOption).toInt();
@@ -288,9 +310,10 @@ int main(int argc, char** argv)
     for (int i = 0; i < sampleSize; ++i)
         sample.append(paths[static_cast<qsizetype>(i) * n / sampleSize]);
     int agreeing = 0;
-    const double probed = secondsOf([&] { agreeing = probeWithFfprobe(sample, records); });
+    const double probed = secondsOf([&] { agreeing = probeWithFfprobe(sample, scans.constLast()); });
     const double ffprobeScaled = probed * static_cast<double>(n) / std::max(1, sampleSize);
 
+    std::printf("  %-46s %12s %12s %11s %12s\n", "pass", "wall", "processor", "", "read");
     printPass("stat walk of the tree (reference)", statWalked, n);
     printPass("the scan's walk, listing the songs", walked, n);
     printPass("first 64 KiB of each file (reference)", headRead, n);
@@ -307,14 +330,14 @@ int main(int argc, char** argv)
     }
     if (sampleSize > 0)
         std::printf("  %-46s %9.1f ms\n", "ffprobe, sampled and scaled", ffprobeScaled * 1000);
-    printRatio("first build / 64 KiB read", firstBuild.seconds, headRead.seconds, evict ? "1.2" : "3");
-    printRatio(
-        "the same, the walk on both sides", firstBuild.seconds, headRead.seconds + walked.seconds, evict ? "1.2" : "3");
-    printRatio("unchanged rescan / stat walk", rescan.seconds, statWalked.seconds, "1.2, 0 bytes read");
-    printRatio("new-launch rescan / stat walk", relaunch.seconds, statWalked.seconds, "none; the records file is read");
+    std::printf("  %-46s %6s %9s\n", "ratios", "wall", "processor");
+    printRatio("first build / 64 KiB read", firstBuild, headRead, evict ? "1.2" : "3");
+    const Pass walkAndHeads { walked.seconds + headRead.seconds, walked.processor + headRead.processor, 0 };
+    printRatio("the same, the walk on both sides", firstBuild, walkAndHeads, evict ? "1.2" : "3");
+    printRatio("unchanged rescan / stat walk", rescan, statWalked, "1.2, 0 bytes read");
+    printRatio("new-launch rescan / stat walk", relaunch, statWalked, "none; the records file is read");
     if (!changed.isEmpty())
-        printRatio("rescan with changes / stat walk", changedRescan.seconds, statWalked.seconds,
-            "the changed files read only");
+        printRatio("rescan with changes / stat walk", changedRescan, statWalked, "the changed files read only");
     if (sampleSize > 0) {
         std::printf("  %-46s %6.1f\n", "ffprobe / first build", ffprobeScaled / firstBuild.seconds);
         std::printf("  ffprobe agrees with %d of %d sampled records\n", agreeing, sampleSize);
