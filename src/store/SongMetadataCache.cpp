@@ -3,6 +3,8 @@
 #include "platform/core/AppContainer.h"
 #include "store/SongRecordsFile.h"
 
+#include <QSet>
+
 namespace {
 // What a record takes in memory, about: its six texts in UTF-16, each behind a header of its own,
 // and the hash node holding them.

@@ -12,8 +12,9 @@ constexpr quint32 magic = 0x54565352; // "TVSR"
 constexpr quint32 version = 1;
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_4;
 constexpr QCryptographicHash::Algorithm checksum = QCryptographicHash::Md5;
-// Far beyond the records of any library the memory budget allows; a larger file is no cache of ours.
-constexpr qint64 largestFile = 1LL << 30;
+// A record takes fewer bytes in the file than in memory, so no file of ours outgrows the memory
+// budget; a larger one is not read at all.
+constexpr qint64 largestFile = SongMetadataCache::defaultMemoryBudget;
 
 QDataStream& operator<<(QDataStream& out, const SongMetadataCache::Record& record)
 {
