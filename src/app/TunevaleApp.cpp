@@ -12,6 +12,7 @@
 #include "platform/net/OpenUrlChannel.h"
 #include "platform/ui/FrameStamps.h"
 #include "platform/ui/PresentationStack.h"
+#include "store/SongMetadataCache.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -24,6 +25,9 @@ TunevaleApp::~TunevaleApp() = default;
 
 bool TunevaleApp::start(const QList<QUrl>& openedUrls)
 {
+    // The song records of the last launch: the library's first scan reads only the files that
+    // changed since.
+    SongMetadataCache::shared().keepRecordsIn(SongMetadataCache::recordsFilePath());
     stateMonitor_ = std::make_unique<ApplicationStateMonitor>();
     // The tracking prompt is a system alert: the app is inactive while it shows.
     connect(&TrackingManager::shared(), &TrackingManager::promptVisibleChanged, stateMonitor_.get(),

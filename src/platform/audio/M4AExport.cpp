@@ -179,10 +179,11 @@ private:
     int64_t samplesSent_ = 0;
 };
 
-bool writeM4A(AVFormatContext* input, const QString& path)
+bool writeM4A(MediaInput& source, const QString& path)
 {
-    if (avformat_find_stream_info(input, nullptr) < 0)
+    if (source.findStreamInfo() < 0 || source.exceededReadLimit())
         return false;
+    AVFormatContext* input = source.context();
     const int audioIndex = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (audioIndex < 0)
         return false;
@@ -252,13 +253,13 @@ bool writeM4A(AVFormatContext* input, const QString& path)
 
 bool exportM4A(const QString& source, const QString& destination)
 {
-    const MediaInput input(source);
+    MediaInput input(source);
     if (!input.context())
         return false;
     const auto staging = createStagingFile(destination);
     if (!staging)
         return false;
-    if (!writeM4A(input.context(), *staging)) {
+    if (!writeM4A(input, *staging)) {
         QFile::remove(*staging);
         return false;
     }
