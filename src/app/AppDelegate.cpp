@@ -9,6 +9,7 @@
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Console.h"
+#include "platform/core/StagingFiles.h"
 #include "platform/net/DropboxClientsManager.h"
 #include "platform/net/GoogleSignInClient.h"
 #include "platform/net/OAuthSession.h"
@@ -16,6 +17,7 @@
 #include "playback/PlaybackNotifications.h"
 #include "store/AppDatabase.h"
 #include "store/DatabaseInstall.h"
+#include "store/TransferFolder.h"
 
 AppDelegate::AppDelegate()
     : AppDelegate(userInitiatedRunner())
@@ -61,6 +63,10 @@ bool AppDelegate::applicationDidFinishLaunching()
     MobileAds::sharedInstance().start();
 
     installDatabase();
+    // Before the library is first scanned: what uploads, imports and exports stopped by a crash or a
+    // kill left in the store would otherwise take its space for good, unseen.
+    if (const auto transfer = FileManager::transferFolderPath())
+        removeAbandonedStagingFiles(*transfer);
 
     if (!AudioSession::shared().setCategory(AudioSession::Category::Playback))
         Console::print(QStringLiteral("Setting category to AVAudioSessionCategoryPlayback failed."));
