@@ -6,7 +6,6 @@
 #include <QSet>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
@@ -16,9 +15,10 @@
 namespace {
 constexpr const char* prefixes[] = { stagingPrefix, uploadPrefix };
 
-// The names of the live staging files. A name joins before its file is made and leaves after its
-// file is gone, and a removal looks it up and removes under the same lock, so that a file being
-// made or written is never taken for an abandoned one.
+// The names of the live staging files; a random name tells its file from those left in any folder.
+// A name joins before its file is made and leaves after its file is gone, and a removal looks it
+// up and removes under the same lock, so that a file being made or written is never taken for an
+// abandoned one.
 struct LiveNames {
     std::mutex mutex;
     QSet<QByteArray> names;
