@@ -108,7 +108,7 @@ void exportBenchmark(const QDir& work, double seconds, int runs)
         for (int i = 0; i < runs; ++i) {
             QFile::remove(ours);
             exportTimes.append(secondsOf([&] {
-                if (!exportM4A(source, ours))
+                if (exportM4A(source, ours) != StagedWrite::Written)
                     fail(QStringLiteral("the export of %1 failed").arg(source));
             }));
             ffmpegTimes.append(secondsOf([&] {

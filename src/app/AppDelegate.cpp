@@ -12,8 +12,10 @@
 #include "platform/core/ApplicationStateMonitor.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/core/Console.h"
+#include "platform/core/StagingFiles.h"
 #include "store/AppDatabase.h"
 #include "store/DatabaseInstall.h"
+#include "store/TransferFolder.h"
 
 AppDelegate* sharedAppDelegate = nullptr;
 
@@ -57,6 +59,10 @@ bool AppDelegate::applicationDidFinishLaunching()
     MobileAds::sharedInstance().start();
 
     installDatabase();
+    // Before the library is first scanned: what uploads, imports and exports stopped by a crash or a
+    // kill left in the store would otherwise take its space for good, unseen.
+    if (const auto transfer = FileManager::transferFolderPath())
+        removeAbandonedStagingFiles(*transfer);
 
     if (!AudioSession::shared().setCategory(AudioSession::Category::Playback))
         Console::print(QStringLiteral("Setting category to AVAudioSessionCategoryPlayback failed."));

@@ -35,6 +35,7 @@ void CloudHubViewModel::init()
         &CloudHubViewModel::isGoogleDriveLoggedInChanged);
     connect(&googleDrive_, &GoogleDriveSignIn::openDriveFolder, this, &CloudHubViewModel::openDriveFolder);
     connect(&googleDrive_, &GoogleDriveSignIn::showAlert, this, &CloudHubViewModel::showAlert);
+    connect(&importManager_, &LocalImportManager::endedWithFailures, this, &CloudHubViewModel::showAlert);
     connect(&googleDrive_, &GoogleDriveSignIn::isSigningInChanged, this,
         &CloudHubViewModel::isSigningInToGoogleDriveChanged);
     dropboxLoginObserver_ = NotificationCenter::defaultCenter().addObserver(

@@ -288,8 +288,33 @@ Item {
             verify(hub.y >= item("navigationBar").height, "the bar above the hub stays uncovered")
 
             tryVerify(() => !overlay.visible)
+            // The song that could not be read is told, and the hub takes taps again once that is read.
+            mouseClick(alertButton("hubAlert", "OK", tab))
+            tryCompare(item("hubAlert"), "visible", false)
             clickDrawn(item("wifiTransferCard"))
             showTop("TransferView")
+        }
+
+        function test_anImportThatEndsWithFailuresSaysHowManyAndWhy() {
+            show()
+            library.touch("Taken.mp3")
+            const picked = ["One.mp3", "Two.mp3", "Taken.mp3", "Three.mp3"].map(name => "file://" + library.touch("Picked/" + name))
+            picked.splice(2, 0, "file://" + library.transfer + "/Picked/Missing.mp3")
+            tab.viewModel.importManager.importFiles(picked)
+
+            const alert = item("hubAlert")
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Import incomplete")
+            compare(alert.message, "2 of 5 songs could not be imported: 1 already in your library, 1 could not be read.")
+            verify(["One.mp3", "Two.mp3", "Three.mp3"].every(name => library.exists(name)))
+            mouseClick(alertButton("hubAlert", "OK", tab))
+            tryCompare(alert, "visible", false)
+            verify(!tab.viewModel.hasAlert)
+
+            tab.viewModel.importManager.importFiles(["file://" + library.touch("Picked/Four.mp3")])
+            tryVerify(() => library.exists("Four.mp3"))
+            tryCompare(item("importingOverlay"), "visible", false)
+            verify(!tab.viewModel.hasAlert, "an import without failures says nothing")
         }
     }
 }

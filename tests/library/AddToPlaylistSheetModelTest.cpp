@@ -4,6 +4,9 @@
 #include "LibraryFixture.h"
 #include "store/Database.h"
 #include "store/Statements.h"
+#include "support/ConsoleCapture.h"
+
+#include <SQLiteCpp/Database.h>
 
 #include <QSignalSpy>
 
@@ -176,4 +179,28 @@ TEST_F(AddToPlaylistSheetTest, QmlHandsOverTheSongsAsAPlaylistTargetAndThePlayli
     create.appear();
     EXPECT_EQ(create.title(), "Add to Playlist") << "anything but a playlist value renames nothing";
     EXPECT_TRUE(create.isCreating());
+}
+
+TEST_F(AddToPlaylistSheetTest, APlaylistMadeAfterItsTableWasLostStartsEmptyAndTheOldRowsStay)
+{
+    const qint64 road = makePlaylist("Road");
+    sheet.configure({ song("a.mp3") }, std::nullopt);
+    sheet.appear();
+    sheet.addSongs(0);
+    SQLite::Database(delegate.globalDbPath()->toStdString(), SQLite::OPEN_READWRITE).exec("DROP TABLE Playlists");
+    {
+        ConsoleCapture console;
+        delegate.installDatabase();
+    }
+
+    AddToPlaylistSheetModel form;
+    form.configure({}, std::nullopt);
+    form.appear();
+    form.setNewName("Fresh");
+    form.savePlaylist();
+    form.loadPlaylists();
+    ASSERT_EQ(form.playlistCount(), 1);
+    EXPECT_EQ(form.playlists().first().name, "Fresh");
+    EXPECT_EQ(form.playlists().first().count, "0");
+    EXPECT_EQ(rowsOf(road), QStringList({ "a.mp3" })) << "the lost playlist's rows are kept";
 }

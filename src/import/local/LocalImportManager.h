@@ -2,20 +2,25 @@
 
 #include "platform/audio/MediaLibrary.h"
 #include "platform/core/BackgroundTasks.h"
+#include "platform/core/StagedFile.h"
 
 #include <QList>
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Puts songs that are already on the device into the song store: picked audio files are copied
 // as they are, music-library items are exported as M4A files. Every item is counted once when it
-// has been written, skipped or has failed, so the hub can cover itself while an import runs. The
-// work runs off the main thread; the counting and the published fields change only on it.
+// has been written, skipped or has failed, so the hub can cover itself while an import runs. Each
+// item that could not be imported is printed with its reason, and an import that ends with such
+// items says how many and why. The work runs off the main thread; the counting and the published
+// fields change only on it.
 class LocalImportManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -47,15 +52,23 @@ signals:
     void isImportingChanged();
     void completedCountChanged();
     void totalCountChanged();
+    // An import ended with items that could not be imported: the alert that says so.
+    void endedWithFailures(const QString& title, const QString& message);
 
 private:
+    // An item that was not imported: a name to know it by and why, in words that follow a count.
+    struct Failure {
+        QString name;
+        QString reason;
+    };
+
     bool start(qsizetype count);
     void importFile(const QUrl& url);
     void exportMediaItem(const MediaItem& item);
-    void markOneCompleted();
-    // Runs `work` off the main thread, then counts its item on the main thread while this
-    // manager still exists. `work` is told whether it does, before it makes anything final.
-    void runThenCount(std::function<void(const std::function<bool()>& managerExists)> work);
+    void markOneCompleted(const std::optional<Failure>& failure = std::nullopt);
+    // Runs `work` off the main thread, then counts the item named `name` on the main thread while
+    // this manager still exists. `work` is told whether it does, before it makes anything final.
+    void runThenCount(const QString& name, std::function<StagedWrite(const std::function<bool()>& managerExists)> work);
     void setIsImporting(bool importing);
     void setCompletedCount(int count);
     void setTotalCount(int count);
@@ -66,4 +79,6 @@ private:
     bool isImporting_ = false;
     int completedCount_ = 0;
     int totalCount_ = 0;
+    // Why each item of the current import that failed so far did.
+    QStringList failureReasons_;
 };

@@ -1,15 +1,14 @@
 #include "import/transfer/TransferUpload.h"
 
 #include "import/transfer/TransferName.h"
+#include "platform/core/StagingFiles.h"
 #include "platform/net/HttpQuery.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <utility>
@@ -48,12 +47,13 @@ void TransferUpload::openTemporaryFile(const QString& name)
     const QByteArray folder = QFile::encodeName(folder_);
     targetPath_ = folder + '/' + QFile::encodeName(name);
     // Hidden, so that listings pass over it while it fills.
-    do {
-        temporaryPath_ = folder + "/.upload-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-        fd_ = ::open(temporaryPath_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    } while (fd_ < 0 && errno == EEXIST);
-    if (fd_ < 0)
+    const auto staging = openStagingFile(folder, uploadPrefix);
+    if (!staging) {
         fail(failureOf(errno));
+        return;
+    }
+    fd_ = staging->fd;
+    temporaryPath_ = staging->path;
 }
 
 void TransferUpload::partData(const char* data, qsizetype size)
@@ -78,7 +78,7 @@ void TransferUpload::partEnded()
         return;
     if (::close(std::exchange(fd_, -1)) != 0) {
         fail(failureOf(errno));
-        ::unlink(temporaryPath_.constData());
+        removeTemporaryFile(temporaryPath_);
         return;
     }
     written_.push_back({ temporaryPath_, targetPath_ });
@@ -87,10 +87,12 @@ void TransferUpload::partEnded()
 void TransferUpload::storeWrittenParts()
 {
     for (const WrittenPart& part : std::exchange(written_, {})) {
-        if (std::rename(part.temporaryPath.constData(), part.targetPath.constData()) != 0) {
-            fail(failureOf(errno));
-            ::unlink(part.temporaryPath.constData());
+        if (std::rename(part.temporaryPath.constData(), part.targetPath.constData()) == 0) {
+            releaseStagingFile(part.temporaryPath);
+            continue;
         }
+        fail(failureOf(errno));
+        removeTemporaryFile(part.temporaryPath);
     }
 }
 
@@ -136,12 +138,18 @@ void TransferUpload::discardOpenFile()
     if (fd_ < 0)
         return;
     ::close(std::exchange(fd_, -1));
-    ::unlink(temporaryPath_.constData());
+    removeTemporaryFile(temporaryPath_);
 }
 
 void TransferUpload::discardTemporaryFiles()
 {
     discardOpenFile();
     for (const WrittenPart& part : std::exchange(written_, {}))
-        ::unlink(part.temporaryPath.constData());
+        removeTemporaryFile(part.temporaryPath);
+}
+
+void TransferUpload::removeTemporaryFile(const QByteArray& path)
+{
+    ::unlink(path.constData());
+    releaseStagingFile(path);
 }

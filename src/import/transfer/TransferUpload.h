@@ -49,6 +49,7 @@ private:
     void fail(Failure failure);
     void discardOpenFile();
     void discardTemporaryFiles();
+    static void removeTemporaryFile(const QByteArray& path);
 
     const QString folder_;
     const QSet<QString> extensions_;

@@ -5,6 +5,7 @@
 #include "library/LibraryScan.h"
 #include "library/SongActions.h"
 #include "platform/core/BackgroundTasks.h"
+#include "platform/core/StagingFiles.h"
 #include "platform/net/HttpServer.h"
 #include "playback/PlayerEnvironment.h"
 #include "store/TransferFolder.h"
@@ -67,6 +68,8 @@ void TransferViewModel::startServer()
     const auto base = FileManager::transferFolderPath();
     if (!base)
         return;
+    // What writers stopped by a crash or a kill left in the store goes; files still being written stay.
+    removeAbandonedStagingFiles(*base);
     auto server = std::make_unique<HttpServer>();
     addTransferRoutes(*server, { *base, supportedAudioExtensions(), [this] {
                                     QMetaObject::invokeMethod(this, &TransferViewModel::reload, Qt::QueuedConnection);

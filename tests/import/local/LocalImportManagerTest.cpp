@@ -2,6 +2,7 @@
 
 #include "generator/AudioFixture.h"
 #include "platform/core/BackgroundTasks.h"
+#include "support/ConsoleCapture.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -108,17 +109,21 @@ TEST_F(LocalImportManagerTest, FilesImport)
         std::optional<QPair<QString, QByteArray>> appearing;
         QList<QPair<QString, QByteArray>> expected;
         bool copiesRun;
+        // What is printed of the items that were not imported.
+        QStringList printed;
     };
     const QList<Case> cases = {
         { "copies each picked file", {}, { { "one/Song.mp3", "first" }, { "two/Other.flac", "second" } }, {},
-            { { "Other.flac", "second" }, { "Song.mp3", "first" } }, true },
+            { { "Other.flac", "second" }, { "Song.mp3", "first" } }, true, {} },
         { "only existing names", { { "Song.mp3", "kept" } }, { { "one/Song.mp3", "new" } }, {},
-            { { "Song.mp3", "kept" } }, false },
+            { { "Song.mp3", "kept" } }, false, { "Could not import Song.mp3 (already in your library)" } },
         { "one name from two folders", {}, { { "one/Song.mp3", "first" }, { "two/Song.mp3", "second" } }, {},
-            { { "Song.mp3", "first" } }, true },
-        { "unreadable file", {}, { { "gone/Missing.mp3", "" } }, {}, {}, true },
+            { { "Song.mp3", "first" } }, true, { "Could not import Song.mp3 (already in your library)" } },
+        { "unreadable file", {}, { { "gone/Missing.mp3", "" } }, {}, {}, true,
+            { "Could not import Missing.mp3 (could not be read)" } },
         { "a destination that appears meanwhile", {}, { { "one/Song.mp3", "picked" } },
-            QPair<QString, QByteArray> { "Song.mp3", "meanwhile" }, { { "Song.mp3", "meanwhile" } }, true },
+            QPair<QString, QByteArray> { "Song.mp3", "meanwhile" }, { { "Song.mp3", "meanwhile" } }, true,
+            { "Could not import Song.mp3 (already in your library)" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -134,12 +139,14 @@ TEST_F(LocalImportManagerTest, FilesImport)
             urls.append(
                 QUrl::fromLocalFile(bytes.isEmpty() ? home.path() + "/picked/" + relative : picked(relative, bytes)));
 
+        ConsoleCapture console;
         manager->importFiles(urls);
         EXPECT_EQ(!work.tasks.isEmpty(), c.copiesRun);
         if (c.appearing) {
             ASSERT_TRUE(writeTestFile(transfer + "/" + c.appearing->first, c.appearing->second));
         }
         work.runAll();
+        EXPECT_EQ(console.lines, c.printed);
 
         QStringList expectedNames;
         for (const auto& [name, bytes] : c.expected) {
@@ -151,6 +158,30 @@ TEST_F(LocalImportManagerTest, FilesImport)
         EXPECT_EQ(importingSteps, QList<bool>({ true, false }));
         EXPECT_EQ(finished, 1);
     }
+}
+
+TEST_F(LocalImportManagerTest, AnImportEndingWithFailuresSaysHowManyAndWhyOnce)
+{
+    ASSERT_TRUE(writeTestFile(transfer + "/Taken.mp3", "kept"));
+    QSignalSpy failures(manager.get(), &LocalImportManager::endedWithFailures);
+    QList<QUrl> urls;
+    for (const char* name : { "One.mp3", "Two.mp3", "Taken.mp3", "Three.mp3" })
+        urls.append(QUrl::fromLocalFile(picked(name, name)));
+    urls.insert(1, QUrl::fromLocalFile(home.path() + "/picked/Missing.mp3"));
+
+    manager->importFiles(urls);
+    EXPECT_TRUE(failures.isEmpty()) << "said once, when the import ends";
+    work.runAll();
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures.first().at(0).toString(), "Import incomplete");
+    EXPECT_EQ(failures.first().at(1).toString(),
+        "2 of 5 songs could not be imported: 1 already in your library, 1 could not be read.");
+    EXPECT_EQ(finished, 1);
+
+    manager->importFiles({ QUrl::fromLocalFile(picked("Four.mp3", "four")) });
+    work.runAll();
+    EXPECT_EQ(failures.size(), 1) << "a fully successful import says nothing";
+    EXPECT_EQ(storeEntries(), QStringList({ "Four.mp3", "One.mp3", "Taken.mp3", "Three.mp3", "Two.mp3" }));
 }
 
 TEST_F(LocalImportManagerTest, NonLocalUrlIsCountedAndWritesNothing)
@@ -202,17 +233,23 @@ TEST_F(LocalImportManagerTest, MusicImport)
         bool replacesIntro;
         // Any other file the store holds afterwards.
         QStringList others;
+        // What is printed when the item was not imported.
+        QString printed;
     };
     const QList<Case> cases = {
-        { "title as the name", { "Intro", {}, {}, 0, song }, true, {} },
-        { "only the part after the last slash", { "Live/Intro", {}, {}, 0, song }, true, {} },
-        { "no asset", { "Intro", {}, {}, 0, std::nullopt }, false, {} },
-        { "no title", { std::nullopt, {}, {}, 0, song }, false, {} },
-        { "empty title", { "", {}, {}, 0, song }, false, {} },
-        { "title ending in a slash", { "Live/", {}, {}, 0, song }, false, {} },
-        { "title making a hidden file", { ".Intro", {}, {}, 0, song }, false, {} },
-        { "failing export keeps the earlier file", { "Intro", {}, {}, 0, notAudio }, false, {} },
-        { "another title", { "Outro", {}, {}, 0, song }, false, { "Outro.m4a" } },
+        { "title as the name", { "Intro", {}, {}, 0, song }, true, {}, {} },
+        { "only the part after the last slash", { "Live/Intro", {}, {}, 0, song }, true, {}, {} },
+        { "no asset", { "Intro", {}, {}, 0, std::nullopt }, false, {}, "Could not import Intro (could not be read)" },
+        { "no title", { std::nullopt, {}, {}, 0, song }, false, {},
+            "Could not import intro.flac (without a usable title)" },
+        { "empty title", { "", {}, {}, 0, song }, false, {}, "Could not import intro.flac (without a usable title)" },
+        { "title ending in a slash", { "Live/", {}, {}, 0, song }, false, {},
+            "Could not import Live/ (without a usable title)" },
+        { "title making a hidden file", { ".Intro", {}, {}, 0, song }, false, {},
+            "Could not import .Intro (without a usable title)" },
+        { "failing export keeps the earlier file", { "Intro", {}, {}, 0, notAudio }, false, {},
+            "Could not import Intro (could not be read)" },
+        { "another title", { "Outro", {}, {}, 0, song }, false, { "Outro.m4a" }, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,8 +259,10 @@ TEST_F(LocalImportManagerTest, MusicImport)
         finished = 0;
         importingSteps.clear();
 
+        ConsoleCapture console;
         manager->importMediaItems({ c.item });
         work.runAll();
+        EXPECT_EQ(console.lines, c.printed.isEmpty() ? QStringList() : QStringList({ c.printed }));
 
         const QByteArray intro = contents(transfer + "/Intro.m4a");
         if (c.replacesIntro)

@@ -170,6 +170,38 @@ TEST_F(TransferViewModelTest, UploadReloadsTheListOnTheMainThread)
     EXPECT_TRUE(titles(model.songs()).contains(u"new.mp3"_qs));
 }
 
+TEST_F(TransferViewModelTest, AStartRemovesAbandonedStagingFilesAndSparesAnUploadUnderWay)
+{
+    TransferViewModel earlier;
+    earlier.setServerEndpoint(QHostAddress::LocalHost, 0);
+    earlier.startServer();
+    const quint16 port = earlier.serverLink().section(u':', -1).toUShort();
+    write(u"Rock/Song.mp3"_qs);
+    write(u".upload-5eed"_qs, "left by a killed upload");
+    write(u"Rock/.staging-c0de"_qs, "left by a killed import");
+    const auto uploading
+        = [this] { return QDir(transfer + u"/Rock"_qs).entryList({ u".upload-*"_qs }, QDir::Hidden | QDir::Files); };
+    RawHttpConnection connection(port);
+    const QByteArray request = rawHttpRequest("POST", "/upload?folder=Rock", { multipartContentType() },
+        multipartBody({ { "New.mp3", QByteArray(64 * 1024, 'n') } }));
+    ASSERT_TRUE(connection.send(request.first(32 * 1024)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uploading().size() == 1; }));
+
+    model.startServer();
+    EXPECT_EQ(QDir(transfer).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(transfer + u"/Rock"_qs).entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << "the song and the upload";
+    EXPECT_EQ(uploading().size(), 1);
+
+    ASSERT_TRUE(connection.send(request.sliced(32 * 1024)));
+    const auto response = connection.receive();
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->body, "OK");
+    QFile stored(transfer + u"/Rock/New.mp3"_qs);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), QByteArray(64 * 1024, 'n'));
+}
+
 TEST_F(TransferViewModelTest, DroppingTheModelMidUploadStopsCleanly)
 {
     auto doomed = std::make_unique<TransferViewModel>();
