@@ -1,31 +1,75 @@
-# One static library per source folder: tunevale_<folder>, built from the folder's C++ files; a
-# nested folder such as platform/core gives tunevale_platform_core. The folder's QML files are
-# gathered for the one QML module, Tunevale (see src/CMakeLists.txt).
+# One static library per source folder: tunevale_<folder>, built from the folder's C++ files and
+# those of the SUBFOLDERS it names; a nested folder such as platform/core gives
+# tunevale_platform_core. A folder with QML files or QML types declared in its headers carries its
+# own QML module on that library, named after the folder (ui gives Tunevale.Ui, platform/core
+# Tunevale.Platform.Core), compiled ahead of time; a file of a subfolder keeps its path inside the
+# module. A folder marks its QML singletons with the source property QT_QML_SINGLETON_TYPE.
 function(tunevale_folder_library folder)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS
-    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  file(GLOB qml CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.qml)
-  set_property(GLOBAL APPEND PROPERTY TUNEVALE_QML_FILES ${qml})
-  if(NOT sources)
-    return()
-  endif()
+  cmake_parse_arguments(ARG "" "" "LINKS;SUBFOLDERS" ${ARGN})
+  list(TRANSFORM ARG_SUBFOLDERS PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE subfolder_dirs)
+  set(sources)
+  set(qml)
+  foreach(dir ${CMAKE_CURRENT_SOURCE_DIR} ${subfolder_dirs})
+    file(GLOB dir_sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+    # Relative: a QML file's path in the folder is its path in the module.
+    file(GLOB dir_qml RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS ${dir}/*.qml)
+    list(APPEND sources ${dir_sources})
+    list(APPEND qml ${dir_qml})
+  endforeach()
   string(REPLACE "/" "_" name ${folder})
   set(target tunevale_${name})
   add_library(${target} STATIC ${sources})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
   set_property(GLOBAL APPEND PROPERTY TUNEVALE_FOLDER_LIBRARIES ${target})
-  # Libraries whose headers declare QML types have them registered in the Tunevale module.
+
+  set(has_qml_types FALSE)
   foreach(source ${sources})
     if(source MATCHES "\\.h$")
-      file(STRINGS ${source} qml_types REGEX "^[ \t]*QML_(ELEMENT|NAMED_ELEMENT|SINGLETON)")
+      file(STRINGS ${source} qml_types REGEX "^[ \t]*QML_(ELEMENT|NAMED_ELEMENT|SINGLETON|VALUE_TYPE)")
       if(qml_types)
-        set_property(GLOBAL APPEND PROPERTY TUNEVALE_QML_TYPE_LIBRARIES ${target})
+        set(has_qml_types TRUE)
         break()
       endif()
     endif()
   endforeach()
+  if(NOT qml AND NOT has_qml_types)
+    return()
+  endif()
+  set(uri Tunevale)
+  string(REPLACE "/" ";" parts ${folder})
+  foreach(part ${parts})
+    string(SUBSTRING ${part} 0 1 first)
+    string(TOUPPER ${first} first)
+    string(SUBSTRING ${part} 1 -1 rest)
+    string(APPEND uri ".${first}${rest}")
+  endforeach()
+  # The modules of the folders it links, whose types its own C++ types may name (a folder is added
+  # after those it links).
+  set(dependencies QtQuick)
+  foreach(link ${ARG_LINKS})
+    if(TARGET ${link})
+      get_target_property(link_uri ${link} TUNEVALE_QML_URI)
+      if(link_uri)
+        list(APPEND dependencies ${link_uri})
+      endif()
+    endif()
+  endforeach()
+  qt_add_qml_module(${target}
+    URI ${uri}
+    VERSION 1.0
+    DEPENDENCIES ${dependencies}
+    QML_FILES ${qml}
+    RESOURCE_PREFIX /qt/qml
+    IMPORT_PATH ${QT_QML_OUTPUT_DIRECTORY}
+    NO_PLUGIN_OPTIONAL)
+  list(TRANSFORM qml PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE qml_paths)
+  set_target_properties(${target} PROPERTIES TUNEVALE_QML_URI ${uri} TUNEVALE_QML_SOURCES "${qml_paths}")
+  # The generated type registration names the headers without their folder.
+  string(TOLOWER ${target}_qmltyperegistrations.cpp registration)
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${registration}
+    PROPERTIES INCLUDE_DIRECTORIES "${subfolder_dirs}")
+  set_property(GLOBAL APPEND PROPERTY TUNEVALE_QML_MODULES ${target})
 endfunction()
 
 # One GoogleTest executable per test file of a tests/<folder>, each a ctest test run offscreen,
@@ -54,7 +98,7 @@ function(tunevale_folder_tests folder)
   endforeach()
 endfunction()
 
-# Qt Quick Test: the tst_*.qml files of a tests/<folder>, run against the Tunevale module with a
+# Qt Quick Test: the tst_*.qml files of a tests/<folder>, run against the app's QML modules with a
 # fresh TUNEVALE_HOME. A folder may give its own main (SOURCES) and what that needs (LINKS).
 function(tunevale_quick_tests folder)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
@@ -69,7 +113,7 @@ function(tunevale_quick_tests folder)
   add_executable(${target} ${ARG_SOURCES})
   target_compile_definitions(${target} PRIVATE
     QUICK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
-  target_link_libraries(${target} PRIVATE tunevale_qml tunevale_qmlplugin tunevale_resources
+  target_link_libraries(${target} PRIVATE tunevale_qml tunevale_resources
     Qt6::QuickTest Qt6::QuickControls2 tunevale_quick_test_setup tunevale_test_support ${ARG_LINKS})
   add_test(NAME ${folder}.quick COMMAND ${target})
   set_tests_properties(${folder}.quick PROPERTIES

@@ -6,9 +6,6 @@
 
 #include <QGuiApplication>
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 namespace {
 bool hasDisplay()

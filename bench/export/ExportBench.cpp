@@ -3,7 +3,7 @@
 // file to AAC at the same bit rate, and the import of many large picked files at once against a
 // cp of the same files, with the import's peak resident memory above what the process held before.
 
-#include "import/LocalImportManager.h"
+#include "import/local/LocalImportManager.h"
 
 #include "generator/AudioFixture.h"
 #include "platform/audio/M4AExport.h"
@@ -108,7 +108,7 @@ void exportBenchmark(const QDir& work, double seconds, int runs)
         for (int i = 0; i < runs; ++i) {
             QFile::remove(ours);
             exportTimes.append(secondsOf([&] {
-                if (!exportM4A(source, ours))
+                if (exportM4A(source, ours) != StagedWrite::Written)
                     fail(QStringLiteral("the export of %1 failed").arg(source));
             }));
             ffmpegTimes.append(secondsOf([&] {

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <numeric>
 
 namespace {
 const QStringList audioExtensions = { "aac", "ac3", "aiff", "au", "caf", "flac", "m4a", "mp3", "w64", "wav" };
@@ -94,15 +95,28 @@ bool hasCover(int index)
     return QStringList { "mp3", "m4a", "flac", "aiff" }.contains(extensionFor(index)) && index % 3 == 1;
 }
 
-bool ensureLibrary(const QString& root, int count)
+namespace {
+// Written before the first file, so that a folder the generator made is known as such even when
+// its making was cut short; the complete marker names the count once every file is there.
+const QString generatedMarker = QStringLiteral(".tunevale-bench-library");
+
+QString completeMarker(int count)
 {
-    // A hidden marker, which scans pass over, says the library is complete.
-    const QString marker = QDir(root).filePath(QStringLiteral(".complete-%1").arg(count));
-    if (QFile::exists(marker))
-        return true;
+    return QStringLiteral(".complete-%1").arg(count);
+}
+
+bool generatorMade(const QDir& root)
+{
+    return root.exists(generatedMarker)
+        || !root.entryList({ QStringLiteral(".complete-*") }, QDir::Files | QDir::Hidden).isEmpty();
+}
+
+bool generate(const QString& root, int count)
+{
     std::printf("generating %d files in %s ...\n", count, qPrintable(root));
     std::fflush(stdout);
-    QDir(root).removeRecursively();
+    if (!QDir().mkpath(root) || !QFile(QDir(root).filePath(generatedMarker)).open(QIODevice::WriteOnly))
+        return false;
     QList<int> indices(count);
     std::iota(indices.begin(), indices.end(), 0);
     std::atomic<int> failures = 0;
@@ -115,10 +129,31 @@ bool ensureLibrary(const QString& root, int count)
             ++failures;
         }
     });
-    if (failures > 0)
-        return false;
-    QFile done(marker);
-    return done.open(QIODevice::WriteOnly);
+    return failures == 0 && QFile(QDir(root).filePath(completeMarker(count))).open(QIODevice::WriteOnly);
+}
+} // namespace
+
+std::optional<LibraryOrigin> ensureLibrary(const QString& root, int count)
+{
+    QDir folder(root);
+    if (folder.exists(completeMarker(count)))
+        return LibraryOrigin::Generated;
+    const bool empty = folder.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    if (!folder.exists() || empty || generatorMade(folder)) {
+        // Only what the generator made itself is ever removed.
+        if (folder.exists() && !empty && !folder.removeRecursively())
+            return std::nullopt;
+        return generate(root, count) ? std::optional(LibraryOrigin::Generated) : std::nullopt;
+    }
+    const qsizetype found = walk(root).size();
+    std::printf(
+        "%s holds files this benchmark did not make: nothing is generated or changed in it; ", qPrintable(root));
+    if (found == 0) {
+        std::printf("it holds no audio file to measure.\n");
+        return std::nullopt;
+    }
+    std::printf("its %lld audio files are measured as they are, read-only.\n", static_cast<long long>(found));
+    return LibraryOrigin::Foreign;
 }
 
 QStringList walk(const QString& root)

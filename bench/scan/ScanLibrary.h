@@ -3,12 +3,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The benchmark's library: tagged files of every accepted type, some with cover art, in folders
 // one to three levels deep, made with FFmpeg's encoders and muxers.
 
-// Makes `count` files under `root` unless a complete library of that size is there; false when a
-// file could not be written.
-bool ensureLibrary(const QString& root, int count);
+enum class LibraryOrigin { Generated, Foreign };
+
+// Makes `count` files under `root` unless a complete library of that size is there. Only a missing
+// or empty folder, or one this generator made (it carries the generator's hidden marker), is
+// written to; any other folder is left as it is and answered as Foreign, for measuring read-only.
+// None when a file could not be written or a foreign folder holds no audio file.
+std::optional<LibraryOrigin> ensureLibrary(const QString& root, int count);
 
 // Whether the file of that index carries cover art.
 bool hasCover(int index);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Library scan benchmark. Builds the driver (Release) into out/bench, makes a library of tagged
-# files once (kept between runs), then measures with the page cache warm and with it dropped.
+# files once (kept between runs) in a missing or empty folder, or one it made before; any other
+# folder is measured as it is, read-only. Measures with the page cache warm and with it dropped.
 # Usage: bench/scan/run.sh [library folder] [file count]
 set -euo pipefail
 cd "$(dirname "$0")/../.."

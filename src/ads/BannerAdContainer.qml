@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Tunevale
 
 // The banner slot at the top of a screen's column: 50 points high, as wide as the column, the
 // banner centred in it. It stays in place, empty, when no ad fills it.

@@ -1,5 +1,6 @@
 import QtQuick
-import Tunevale
+import Tunevale.Platform.Ads
+import Tunevale.Platform.Ui
 
 // The ads SDK's 320 × 50 banner for one ad unit: one plain request when it is made, and its root
 // view controller kept on the top-most screen whenever the presented screens change.

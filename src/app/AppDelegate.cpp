@@ -1,37 +1,34 @@
 #include "app/AppDelegate.h"
 
 #include "ads/FullScreenAdPlayback.h"
-#include "import/DropboxAuth.h"
+#include "import/cloud/DropboxAuth.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/audio/AudioSession.h"
+#include "platform/cloud/DropboxClientsManager.h"
+#include "platform/cloud/GoogleSignInClient.h"
+#include "platform/cloud/OAuthSession.h"
+#include "platform/cloud/SignInClients.h"
 #include "platform/core/AppContainer.h"
 #include "platform/core/ApplicationStateMonitor.h"
 #include "platform/core/BuildSettings.h"
-#include "platform/core/Clock.h"
 #include "platform/core/Console.h"
-#include "platform/net/DropboxClientsManager.h"
-#include "platform/net/GoogleSignInClient.h"
-#include "platform/net/OAuthSession.h"
-#include "platform/net/SignInClients.h"
-#include "playback/PlaybackNotifications.h"
+#include "platform/core/StagingFiles.h"
 #include "store/AppDatabase.h"
 #include "store/DatabaseInstall.h"
+#include "store/TransferFolder.h"
+
+AppDelegate* sharedAppDelegate = nullptr;
 
 AppDelegate::AppDelegate()
-    : AppDelegate(userInitiatedRunner())
-{ }
-
-AppDelegate::AppDelegate(BackgroundRunner artworkRunner)
-    : loadTime(Clock::shared().now())
-    , DropBox_appKey(BuildSettings::dropboxAppKey())
-    , defaults(&UserDefaults::standard())
-    , artworkRunner_(std::move(artworkRunner))
+    : DropBox_appKey(BuildSettings::dropboxAppKey())
 { }
 
 AppDelegate::~AppDelegate()
 {
     for (const auto id : observers_)
         NotificationCenter::defaultCenter().removeObserver(id);
+    if (&PlayerEnvironment::shared() == &player_)
+        PlayerEnvironment::setShared(nullptr);
     if (sharedAppDelegate == this)
         sharedAppDelegate = nullptr;
 }
@@ -39,14 +36,15 @@ AppDelegate::~AppDelegate()
 bool AppDelegate::applicationDidFinishLaunching()
 {
     sharedAppDelegate = this;
+    PlayerEnvironment::setShared(&player_);
     FullScreenAdPlayback::app() = {
-        [](const FullScreenAd* ad) {
-            if (sharedAppDelegate)
-                sharedAppDelegate->pauseForFullScreenAd(ad);
+        [engine = QPointer(&playbackEngine_)](const FullScreenAd* ad) {
+            if (engine)
+                engine->pauseForFullScreenAd(ad);
         },
-        [](const FullScreenAd* ad) {
-            if (sharedAppDelegate)
-                sharedAppDelegate->resumeAfterFullScreenAd(ad);
+        [engine = QPointer(&playbackEngine_)](const FullScreenAd* ad) {
+            if (engine)
+                engine->resumeAfterFullScreenAd(ad);
         },
     };
 
@@ -61,33 +59,34 @@ bool AppDelegate::applicationDidFinishLaunching()
     MobileAds::sharedInstance().start();
 
     installDatabase();
+    // Before the library is first scanned: what uploads, imports and exports stopped by a crash or a
+    // kill left in the store would otherwise take its space for good, unseen.
+    if (const auto transfer = FileManager::transferFolderPath())
+        removeAbandonedStagingFiles(*transfer);
 
     if (!AudioSession::shared().setCategory(AudioSession::Category::Playback))
         Console::print(QStringLiteral("Setting category to AVAudioSessionCategoryPlayback failed."));
 
     auto& center = NotificationCenter::defaultCenter();
+    auto& ads = appOpenAdController_;
     observers_ << center.addObserver(
-        PlaybackNotification::GettingInformation, [this](const Notification& n) { GettingInformation(n); });
-    observers_ << center.addObserver(PlaybackNotification::startGettingDownloadSongInformation,
-        [this](const Notification& n) { startGettingDownloadSongInformation(n); });
-    observers_ << center.addObserver(
-        audioSessionInterruptionNotification, [this](const Notification& n) { handleInterruption(n); },
+        audioSessionInterruptionNotification, [this](const Notification& n) { playbackEngine_.handleInterruption(n); },
         QVariant::fromValue<QObject*>(&AudioSession::shared()));
     observers_ << center.addObserver(
-        ApplicationNotification::didBecomeActive, [this](const Notification&) { handleDidBecomeActive(); });
+        ApplicationNotification::didBecomeActive, [&ads](const Notification&) { ads.handleDidBecomeActive(); });
     observers_ << center.addObserver(
-        ApplicationNotification::willResignActive, [this](const Notification&) { handleWillResignActive(); });
+        ApplicationNotification::willResignActive, [&ads](const Notification&) { ads.handleWillResignActive(); });
     observers_ << center.addObserver(
-        ApplicationNotification::willEnterForeground, [this](const Notification&) { handleWillEnterForeground(); });
+        ApplicationNotification::willEnterForeground, [&ads](const Notification&) { ads.handleWillEnterForeground(); });
 
-    setupRemoteCommands();
+    playbackEngine_.setupRemoteCommands();
     return true;
 }
 
 void AppDelegate::installDatabase()
 {
-    globalDbPath = installDatabaseFile(AppContainer::documentsPath());
-    setAppDatabasePath(globalDbPath);
+    globalDbPath_ = installDatabaseFile(AppContainer::documentsPath());
+    setAppDatabasePath(globalDbPath_);
 }
 
 bool AppDelegate::applicationOpenURL(const QUrl& url, const QVariantMap& options)
@@ -104,7 +103,7 @@ bool AppDelegate::routeRedirectURL(const QUrl& url, const std::optional<QString>
     // Only the scheme is printed: the rest of a redirect carries sign-in codes.
     Console::print(QStringLiteral("[OAuth] handling redirect for scheme: ")
         + (url.scheme().isEmpty() ? QStringLiteral("nil") : url.scheme()));
-    if (handledRedirectURLs.contains(url)) {
+    if (handledRedirectURLs_.contains(url)) {
         Console::print(QStringLiteral("[OAuth] ignoring duplicate delivery of an already-consumed redirect"));
         return true;
     }
@@ -114,6 +113,6 @@ bool AppDelegate::routeRedirectURL(const QUrl& url, const std::optional<QString>
             url, [](std::optional<DropboxOAuthResult> result) { handleDropboxAuthResult(result); });
     if (!taken)
         return false;
-    handledRedirectURLs.insert(url);
+    handledRedirectURLs_.insert(url);
     return true;
 }

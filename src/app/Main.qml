@@ -1,5 +1,8 @@
 import QtQuick
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Import
+import Tunevale.Platform.Ads
+import Tunevale.Ui
 
 // Placed on the screen and shown by the app.
 Window {

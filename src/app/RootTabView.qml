@@ -1,6 +1,10 @@
 import QtQuick
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.App
+import Tunevale.Library
+import Tunevale.Platform.Ui
+import Tunevale.Playback
+import Tunevale.Ui
 
 // The app's main screen after the onboarding: five tabs, the player button over the middle of the
 // tab bar, the full-screen player, and the launch tasks of each appearance.
@@ -93,7 +97,7 @@ Item {
         OnDemandLoader {
             objectName: "cloudTab"
             needed: StackLayout.isCurrentItem
-            source: "CloudHubView.qml"
+            source: "qrc:/qt/qml/Tunevale/Import/CloudHubView.qml"
         }
 
         Item {
@@ -103,13 +107,13 @@ Item {
         OnDemandLoader {
             objectName: "favoritesTab"
             needed: StackLayout.isCurrentItem
-            source: "FavoritesTab.qml"
+            source: "qrc:/qt/qml/Tunevale/Library/FavoritesTab.qml"
         }
 
         OnDemandLoader {
             objectName: "playlistsTab"
             needed: StackLayout.isCurrentItem
-            source: "PlaylistsTab.qml"
+            source: "qrc:/qt/qml/Tunevale/Library/PlaylistsTab.qml"
         }
     }
 
@@ -187,13 +191,21 @@ Item {
         onPresentedChanged: if (!presented && item) PresentationStack.dismiss(item)
         onLoaded: PresentationStack.present(item)
 
-        // By name: the player's types are read when it is first presented.
-        source: "PlayerView.qml"
+        // By name: the player's types are read when it is first presented. It shows the library's
+        // add-to-playlist sheet.
+        Component.onCompleted: setSource("qrc:/qt/qml/Tunevale/Playback/PlayerView.qml",
+                                         { addToPlaylistSheet: addToPlaylistSheet })
 
         Connections {
             target: cover.item
             function onDismiss() { PlayerEnvironment.isPlayerPresented = false }
         }
+    }
+
+    Component {
+        id: addToPlaylistSheet
+
+        AddToPlaylistSheet {}
     }
 
     PlayerUnavailableAlert {

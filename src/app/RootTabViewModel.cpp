@@ -1,18 +1,21 @@
 #include "app/RootTabViewModel.h"
 
 #include "ads/GoogleMobileAdsConsentManager.h"
-#include "app/AppDelegate.h"
+#include "app/LaunchCounter.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/core/Console.h"
 #include "platform/ui/PresentationStack.h"
 #include "playback/PlayerEnvironment.h"
-#include "store/Utilities.h"
 
 RootTabViewModel::RootTabViewModel(QObject* parent)
+    : RootTabViewModel(PlayerEnvironment::shared(), parent)
+{ }
+
+RootTabViewModel::RootTabViewModel(PlayerEnvironment& player, QObject* parent)
     : QObject(parent)
+    , player_(player)
 {
-    connect(&PlayerEnvironment::shared(), &PlayerEnvironment::isPlayerPresentedChanged, this,
-        &RootTabViewModel::followAppearance);
+    connect(&player_, &PlayerEnvironment::isPlayerPresentedChanged, this, &RootTabViewModel::followAppearance);
 }
 
 void RootTabViewModel::setSelectedTab(Tab tab)
@@ -57,7 +60,7 @@ void RootTabViewModel::setIsWindowActive(bool active)
 // a review in.
 void RootTabViewModel::followAppearance()
 {
-    const bool shown = isFrameVisible_ && !PlayerEnvironment::shared().isPlayerPresented();
+    const bool shown = isFrameVisible_ && !player_.isPlayerPresented();
     if (shown && !isShown_)
         appearancePending_ = true;
     isShown_ = shown;
@@ -69,8 +72,8 @@ void RootTabViewModel::followAppearance()
 
 void RootTabViewModel::playerButtonTapped()
 {
-    if (PlayerEnvironment::engineHasAudioPlayer())
-        PlayerEnvironment::shared().setIsPlayerPresented(true);
+    if (player_.engineHasAudioPlayer())
+        player_.setIsPlayerPresented(true);
     else
         setShowPlayerUnavailableAlert(true);
 }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+class PlayerEnvironment;
+
 // The tab frame's state and actions: the selected tab, the Songs screen's selection bar (which
 // only the Songs tab may keep), the centre player button and the tasks of each appearance.
 class RootTabViewModel : public QObject {
@@ -20,7 +22,9 @@ public:
     enum class Tab { Songs, Cloud, Spacer, Favorites, Playlists };
     Q_ENUM(Tab)
 
+    // On the app's shared playback state.
     explicit RootTabViewModel(QObject* parent = nullptr);
+    explicit RootTabViewModel(PlayerEnvironment& player, QObject* parent = nullptr);
 
     [[nodiscard]] Tab selectedTab() const { return selectedTab_; }
     // Any tab but Songs hides the selection bar.
@@ -57,6 +61,7 @@ signals:
 private:
     void followAppearance();
 
+    PlayerEnvironment& player_;
     Tab selectedTab_ = Tab::Songs;
     bool selectionBarVisible_ = false;
     bool showPlayerUnavailableAlert_ = false;

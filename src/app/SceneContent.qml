@@ -1,5 +1,6 @@
 import QtQuick
-import Tunevale
+import Tunevale.Platform.Core
+import Tunevale.Ui
 
 // The scene's content: the onboarding until it has been seen, then the tab frame. It follows
 // "hasSeenOnboarding" both ways; the onboarding fades in and out over the tab frame.
@@ -28,7 +29,7 @@ Item {
         anchors.fill: parent
         active: !hasSeenOnboarding.value || opacity > 0
         opacity: hasSeenOnboarding.value ? 0 : 1
-        source: "OnboardingView.qml"
+        source: "qrc:/qt/qml/Tunevale/Onboarding/OnboardingView.qml"
 
         Behavior on opacity {
             TimedChange { timing: AnimationTiming.easeInOut(0.5) }

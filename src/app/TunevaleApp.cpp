@@ -14,6 +14,7 @@
 #include "platform/ui/FrameStamps.h"
 #include "platform/ui/PresentationStack.h"
 #include "platform/ui/WindowPlacement.h"
+#include "store/SongMetadataCache.h"
 #include "ui/ControlKeys.h"
 
 #include <QGuiApplication>
@@ -27,6 +28,9 @@ TunevaleApp::~TunevaleApp() = default;
 
 bool TunevaleApp::start(const QList<QUrl>& openedUrls)
 {
+    // The song records of the last launch: the library's first scan reads only the files that
+    // changed since.
+    SongMetadataCache::shared().keepRecordsIn(SongMetadataCache::recordsFilePath());
     stateMonitor_ = std::make_unique<ApplicationStateMonitor>();
     // The tracking prompt is a system alert: the app is inactive while it shows.
     connect(&TrackingManager::shared(), &TrackingManager::promptVisibleChanged, stateMonitor_.get(),
@@ -42,7 +46,7 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
     holdBackgroundWork();
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Tunevale/Main.qml")));
+    engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Tunevale/App/Main.qml")));
     const auto roots = engine_->rootObjects();
     if (roots.isEmpty())
         return false;
@@ -76,9 +80,10 @@ void TunevaleApp::completeLaunch()
     // The system going to sleep and the output device that plays going away interrupt playback
     // like the audio session's interruptions; without a system bus only the devices are watched.
     outputDevices_ = std::make_unique<SystemAudioOutputDevices>();
-    appDelegate.outputDevices = outputDevices_.get();
+    PlaybackEngine& engine = appDelegate.playbackEngine();
+    engine.setOutputDevices(outputDevices_.get());
     interruptions_ = std::make_unique<AudioInterruptionMonitor>(
         QDBusConnection::systemBus(), *outputDevices_,
-        [this] { return appDelegate.avPlayer ? appDelegate.avPlayer->outputDevice() : QByteArray(); },
+        [&engine] { return engine.avPlayer() ? engine.avPlayer()->outputDevice() : QByteArray(); },
         AudioSession::shared());
 }

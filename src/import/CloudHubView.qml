@@ -2,7 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Import
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The Import tab: the import hub, root of the tab's one navigation stack, under the title
 // "Import". Its six cards start the ways songs come in; every route pushed from the hub or from a
@@ -217,7 +220,7 @@ NavigationStack {
         Component {
             id: oneDriveScreen
 
-            OneDriveView {
+            OneDriveFolderView {
                 required property var navigationValue
 
                 itemId: navigationValue.folder

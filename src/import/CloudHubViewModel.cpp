@@ -1,9 +1,9 @@
 #include "import/CloudHubViewModel.h"
 
-#include "import/DropboxAuth.h"
-#include "import/OneDriveAuth.h"
+#include "import/cloud/DropboxAuth.h"
+#include "import/cloud/OneDriveAuth.h"
+#include "platform/cloud/TokenStore.h"
 #include "platform/core/Scheduler.h"
-#include "platform/net/TokenStore.h"
 
 #include <QDir>
 #include <QPointer>
@@ -35,6 +35,7 @@ void CloudHubViewModel::init()
         &CloudHubViewModel::isGoogleDriveLoggedInChanged);
     connect(&googleDrive_, &GoogleDriveSignIn::openDriveFolder, this, &CloudHubViewModel::openDriveFolder);
     connect(&googleDrive_, &GoogleDriveSignIn::showAlert, this, &CloudHubViewModel::showAlert);
+    connect(&importManager_, &LocalImportManager::endedWithFailures, this, &CloudHubViewModel::showAlert);
     connect(&googleDrive_, &GoogleDriveSignIn::isSigningInChanged, this,
         &CloudHubViewModel::isSigningInToGoogleDriveChanged);
     dropboxLoginObserver_ = NotificationCenter::defaultCenter().addObserver(

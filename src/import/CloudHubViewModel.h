@@ -2,9 +2,9 @@
 
 #include "ads/InterstitialAdLoader.h"
 #include "import/CloudRoute.h"
-#include "import/GoogleDriveSignIn.h"
-#include "import/LocalImportManager.h"
-#include "import/MusicLibraryAccess.h"
+#include "import/cloud/GoogleDriveSignIn.h"
+#include "import/local/LocalImportManager.h"
+#include "import/local/MusicLibraryAccess.h"
 #include "library/SimpleAlert.h"
 #include "platform/core/NotificationCenter.h"
 

@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Library
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The add-to-playlist sheet in its three uses: adding the songs of `target` (a PlaylistTarget
 // value made in C++) to a playlist, creating a playlist (no target, no playlist), and renaming

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Library
+import Tunevale.Ui
 
 // The Favorite tab: the favourite songs found in the library, in the order they were marked. A
 // tap plays them from the song; "Remove" takes a song out of the favourites at once.

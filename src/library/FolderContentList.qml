@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import Tunevale
+import Tunevale.Library
+import Tunevale.Ui
 
 // A folder's content as an inset-grouped list: the "Folders" section, then the songs section
 // under `songsTitle`, each only when it has rows. A library folder row opens the folder through

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // One folder of the library: a yellow folder beside its name and its counts. The list row around
 // it is the navigation link that pushes the folder's route.

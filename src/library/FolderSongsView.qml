@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Library
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // One folder of the library: its sub-folders and the songs directly inside it, with the Songs
 // screen's selection mode, swipe actions and confirmations, and a play-all button. Built by the

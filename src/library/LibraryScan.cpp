@@ -1,10 +1,19 @@
 #include "library/LibraryScan.h"
 
+#include "platform/core/FileAttributes.h"
+#include "store/SongMetadataCache.h"
+
 #include <QCollator>
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 const QSet<QString>& supportedAudioExtensions()
 {
@@ -12,13 +21,109 @@ const QSet<QString>& supportedAudioExtensions()
     return extensions;
 }
 
-bool isAudioFileEntry(const QFileInfo& entry)
+namespace {
+bool hasAudioExtension(const QString& name)
 {
-    if (entry.isDir())
-        return false;
-    const QString name = entry.fileName();
     const auto dot = name.lastIndexOf(u'.');
     return dot >= 0 && supportedAudioExtensions().contains(name.mid(dot + 1).toLower());
+}
+
+// The same for a name as the file system gives it, without making text of it: an ASCII extension
+// is lower-cased in place, any other goes the long way.
+bool hasAudioExtension(const char* name)
+{
+    static const QList<QByteArray> accepted = [] {
+        QList<QByteArray> extensions;
+        for (const QString& extension : supportedAudioExtensions())
+            extensions.append(extension.toLatin1());
+        return extensions;
+    }();
+    const char* dot = std::strrchr(name, '.');
+    if (!dot)
+        return false;
+    char lower[8];
+    qsizetype length = 0;
+    for (const char* c = dot + 1; *c; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return hasAudioExtension(QFile::decodeName(name));
+        if (length == sizeof lower)
+            return false;
+        lower[length++] = *c >= 'A' && *c <= 'Z' ? static_cast<char>(*c - 'A' + 'a') : *c;
+    }
+    const QByteArrayView extension(lower, length);
+    return std::any_of(
+        accepted.cbegin(), accepted.cend(), [&](const QByteArray& candidate) { return candidate == extension; });
+}
+
+bool isHiddenName(const char* name)
+{
+    return name[0] == '.';
+}
+
+// A song file as a scan lists it, with its attributes when the scan reads them.
+struct FoundFile {
+    QString path;
+    std::optional<FileAttributes> attributes;
+};
+
+struct Scan {
+    bool enterSubfolders;
+    bool readAttributes;
+};
+
+// The song files inside the folder open as `folder` (at `path`), in the order QDirIterator gives:
+// each folder's entries as the file system lists them, a sub-folder entered where it occurs,
+// hidden entries skipped, links to folders not entered. Done with the system's own calls: the
+// type comes with each entry, so only links need a stat of their own, each file is looked up by
+// its name in its folder rather than by its whole path, and only the songs' paths become text.
+void collectAudioFiles(int folder, const QByteArray& path, Scan scan, QList<FoundFile>& found)
+{
+    DIR* listing = ::fdopendir(folder);
+    if (!listing) {
+        ::close(folder);
+        return;
+    }
+    const int listed = ::dirfd(listing);
+    while (const dirent* entry = ::readdir(listing)) {
+        if (isHiddenName(entry->d_name))
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        bool isLink = entry->d_type == DT_LNK;
+        if (entry->d_type == DT_UNKNOWN || isLink) {
+            struct stat status;
+            isLink = ::fstatat(listed, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+            isFolder = ::fstatat(listed, entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+        }
+        if (isFolder) {
+            if (!isLink && scan.enterSubfolders) {
+                const int inner = ::openat(listed, entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                if (inner >= 0)
+                    collectAudioFiles(inner, path + '/' + entry->d_name, scan, found);
+            }
+        } else if (hasAudioExtension(entry->d_name)) {
+            found.append({ QFile::decodeName(path + '/' + entry->d_name),
+                scan.readAttributes ? FileAttributes::ofItemIn(listed, entry->d_name) : std::nullopt });
+        }
+    }
+    ::closedir(listing);
+}
+
+QList<FoundFile> audioFilesIn(const QString& folder, Scan scan)
+{
+    QList<FoundFile> found;
+    QByteArray path = QFile::encodeName(folder);
+    if (path.size() > 1 && path.endsWith('/'))
+        path.chop(1);
+    const int opened = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened >= 0)
+        collectAudioFiles(opened, path, scan, found);
+    return found;
+}
+} // namespace
+
+bool isAudioFileEntry(const QFileInfo& entry)
+{
+    return !entry.isDir() && hasAudioExtension(entry.fileName());
 }
 
 bool isVisibleFolderEntry(const QFileInfo& entry)
@@ -35,15 +140,31 @@ QList<QFileInfo> directoryContents(const QString& folder)
     return QDir(folder).entryInfoList(visibleEntries, QDir::Unsorted);
 }
 
-QList<songInfoModel> songsInFolder(const QString& folder)
+namespace {
+// The records of the songs one scan of `folder` found; the shared cache then forgets the files the
+// scan no longer found and keeps what it holds for the next launch.
+QList<songInfoModel> songsFoundIn(const QString& folder, const QList<FoundFile>& files, SongMetadataCache::Depth depth)
 {
     QList<songInfoModel> songs;
-    for (const QFileInfo& entry : directoryContents(folder)) {
-        if (isAudioFileEntry(entry))
-            songs.append(songInfoModel::init(entry.filePath()));
+    QStringList paths;
+    songs.reserve(files.size());
+    paths.reserve(files.size());
+    for (const FoundFile& file : files) {
+        songs.append(songInfoModel::init(file.path, file.attributes));
+        paths.append(file.path);
     }
+    SongMetadataCache& cache = SongMetadataCache::shared();
+    cache.forgetAbsentFiles(folder, paths, depth);
+    cache.save();
     sortSongsByTitle(songs);
     return songs;
+}
+} // namespace
+
+QList<songInfoModel> songsInFolder(const QString& folder)
+{
+    return songsFoundIn(folder, audioFilesIn(folder, { .enterSubfolders = false, .readAttributes = true }),
+        SongMetadataCache::Depth::Direct);
 }
 
 QStringList subfolderURLs(const QString& folder)
@@ -70,22 +191,15 @@ qint64 audioFileCount(const QString& folder)
 QStringList allAudioFileURLs(const QString& folder)
 {
     QStringList paths;
-    QDirIterator it(folder, visibleEntries, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        if (isAudioFileEntry(it.fileInfo()))
-            paths.append(it.filePath());
-    }
+    for (const FoundFile& file : audioFilesIn(folder, { .enterSubfolders = true, .readAttributes = false }))
+        paths.append(file.path);
     return paths;
 }
 
 QList<songInfoModel> allSongs(const QString& folder)
 {
-    QList<songInfoModel> songs;
-    for (const QString& path : allAudioFileURLs(folder))
-        songs.append(songInfoModel::init(path));
-    sortSongsByTitle(songs);
-    return songs;
+    return songsFoundIn(folder, audioFilesIn(folder, { .enterSubfolders = true, .readAttributes = true }),
+        SongMetadataCache::Depth::Any);
 }
 
 bool localizedStandardLess(const QString& a, const QString& b)
@@ -104,12 +218,35 @@ bool localizedStandardLess(const QString& a, const QString& b)
 
 bool plainTextLess(const QString& a, const QString& b)
 {
-    return plainTextKey(a) < plainTextKey(b);
+    return PlainTextKey(a) < PlainTextKey(b);
 }
 
-QList<uint> plainTextKey(const QString& text)
+PlainTextKey::PlainTextKey(const QString& text)
+    // A text already in this form (most are) comes back as it is, without a copy.
+    : text_(text.normalized(QString::NormalizationForm_C))
+    , beyondU_FFFF_(std::any_of(text_.cbegin(), text_.cend(), [](QChar c) { return c.isSurrogate(); }))
+{ }
+
+bool PlainTextKey::operator<(const PlainTextKey& other) const
 {
-    return text.normalized(QString::NormalizationForm_C).toUcs4();
+    // UTF-16 order is code point order until a character beyond U+FFFF comes in.
+    if (!beyondU_FFFF_ && !other.beyondU_FFFF_)
+        return QStringView(text_).compare(other.text_) < 0;
+    return codePointLess(text_, other.text_);
+}
+
+bool codePointLess(QStringView a, QStringView b)
+{
+    const auto [left, right] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    if (right == b.end())
+        return false;
+    if (left == a.end())
+        return true;
+    // Surrogates (U+D800 to U+DFFF) stand for characters beyond U+FFFF: moved above the units
+    // U+E000 to U+FFFF, they compare as the characters do.
+    const auto rank
+        = [](char16_t unit) { return unit >= 0xd800 ? (unit >= 0xe000 ? unit - 0x800 : unit + 0x2000) : unit; };
+    return rank(left->unicode()) < rank(right->unicode());
 }
 
 void sortSongsByTitle(QList<songInfoModel>& songs)

@@ -35,17 +35,27 @@
 [[nodiscard]] bool localizedStandardLess(const QString& a, const QString& b);
 // Plain text order: code points after canonical normalisation, case-sensitive, locale-free.
 [[nodiscard]] bool plainTextLess(const QString& a, const QString& b);
-// What plain text order compares: the code points of the text after canonical normalisation.
-[[nodiscard]] QList<uint> plainTextKey(const QString& text);
+// What plain text order compares: the text after canonical normalisation, by code points.
+class PlainTextKey {
+public:
+    explicit PlainTextKey(const QString& text);
+    [[nodiscard]] bool operator<(const PlainTextKey& other) const;
+
+private:
+    QString text_;
+    bool beyondU_FFFF_;
+};
+// Code point order: UTF-16 order but for characters beyond U+FFFF, which go after all others.
+[[nodiscard]] bool codePointLess(QStringView a, QStringView b);
 
 // Stable, by `textOf(item)` in plain text order, ascending or descending. Each item's key is made
 // once rather than at every comparison: lists of thousands of songs sort in a fraction of the time.
 template <typename T, typename TextOf> void stableSortByPlainText(QList<T>& items, TextOf textOf, bool ascending = true)
 {
-    QList<std::pair<QList<uint>, qsizetype>> keys;
+    QList<std::pair<PlainTextKey, qsizetype>> keys;
     keys.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i)
-        keys.append({ plainTextKey(textOf(items.at(i))), i });
+        keys.append({ PlainTextKey(textOf(items.at(i))), i });
     std::stable_sort(keys.begin(), keys.end(),
         [ascending](const auto& a, const auto& b) { return ascending ? a.first < b.first : b.first < a.first; });
     QList<T> sorted;

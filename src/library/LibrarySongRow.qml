@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Library
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // A song row of the Songs and folder screens: a tap plays the list from the song or, in
 // selection mode, toggles its mark; the swipe actions delete it, make it a favourite or add it

@@ -1,5 +1,5 @@
 import QtQuick
-import Tunevale
+import Tunevale.Ui
 
 // The row of one playlist, in the add-to-playlist sheet and on the Playlists screen: the
 // playlist image in the accent colour, the name, and the count of its songs.

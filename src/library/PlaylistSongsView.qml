@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Library
+import Tunevale.Ui
 
 // One playlist's songs, as the Playlists screen's destination for a PlaylistsModel value
 // (`navigationValue`). A tap plays the playlist from the song; "Remove" asks, then takes the

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Library
+import Tunevale.Ui
 
 // The Playlists tab: every playlist with its song count, sorted by name. "plus" creates one
 // through the sheet, "Edit" renames one, "Delete" asks first; a row opens the playlist's songs.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The bar of the selection mode: how many songs are selected, and the three actions on them.
 // Its actions stay clear of `bottomOverlap`, what reaches up over its bottom edge: the frame's

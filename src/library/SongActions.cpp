@@ -1,12 +1,12 @@
 #include "library/SongActions.h"
 
 #include "library/LibraryScan.h"
+#include "library/SongFileDeletion.h"
 #include "store/AppDatabase.h"
 #include "store/Database.h"
 #include "store/FavoriteHelpers.h"
 #include "store/Statements.h"
 #include "store/TransferFolder.h"
-#include "store/Utilities.h"
 
 #include <QDirIterator>
 #include <QFile>

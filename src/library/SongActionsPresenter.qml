@@ -1,5 +1,6 @@
 import QtQuick
-import Tunevale
+import Tunevale.Library
+import Tunevale.Ui
 
 // What the Songs and folder screens lay over their song lists: the selection bar at the bottom
 // while songs are selected, and what the song actions present: the add-to-playlist sheet, the

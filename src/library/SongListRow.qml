@@ -1,5 +1,6 @@
 import QtQuick
-import Tunevale
+import Tunevale.Library
+import Tunevale.Ui
 
 // A song row of the favourites and of a playlist's songs: the song's MusicRow; a tap plays the
 // list from the song. The screen gives its swipe actions. Built by a view over a SongListModel.

@@ -1,7 +1,10 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Library
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The Songs tab: every song of the library as one searchable, sortable list with a selection
 // mode (All Songs), or the top of the store with its folders (File System). The root page of the

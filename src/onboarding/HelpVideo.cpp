@@ -1,7 +1,7 @@
 #include "onboarding/HelpVideo.h"
 
 #include "platform/core/BuildSettings.h"
-#include "store/Utilities.h"
+#include "platform/net/Reachability.h"
 
 std::optional<QUrl> HelpVideo::pageURL(const QString& address)
 {
@@ -19,5 +19,5 @@ QUrl HelpVideo::url()
 
 bool HelpVideo::isNetworkReachable()
 {
-    return Utilities::isNetworkReachable();
+    return Reachability::shared().isReachable();
 }

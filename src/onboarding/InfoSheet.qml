@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Onboarding
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The Wi-Fi transfer's help card over a dimmed backdrop: both devices must be on the same
 // network, and the help video. A tap on the backdrop closes it, a tap on the card does not. Its

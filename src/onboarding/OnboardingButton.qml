@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Tunevale
+import Tunevale.Ui
 
 // A button of the onboarding: its label on a capsule of the accent gradient casting a soft
 // accent shadow `shadowOffset` below it. Pressed, it dims.

@@ -1,6 +1,6 @@
 pragma Singleton
 import QtQuick
-import Tunevale
+import Tunevale.Ui
 
 // The onboarding's pages. A page is `systemIcon` (the symbol drawn as its icon), `title`,
 // `subtitle` (may hold line breaks) and `accentColor` (the tint of its rings, particles, glow and

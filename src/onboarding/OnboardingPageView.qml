@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
-import Tunevale
+import Tunevale.Onboarding
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // One page of the onboarding: an icon stage (three rings, a burst of eight particles, a glow disc
 // and the page's icon) above its title and subtitle. Every animated state rests until the page

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Tunevale
+import Tunevale.Platform.Core
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The first-launch introduction: four pages in a swiped pager, their indicator, and Skip and Next
 // (Get Started on the last page). Finishing stores "hasSeenOnboarding", which switches the scene

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Onboarding
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The help video: its page in a web view when the network could be reached as the screen opened
 // and the address of the page is a valid http(s) URL, else a short message with "Go Back". The

@@ -1,13 +1,8 @@
 #include "playback/PlayQueue.h"
 
-#include "app/AppDelegate.h"
+#include "playback/PlaybackEngine.h"
 
 #include <QRandomGenerator>
-
-const QList<songInfoModel>& PlayQueue::activeList(const AppDelegate& delegate)
-{
-    return delegate.isShuffle ? delegate.ShuffleArray : delegate.fileList;
-}
 
 qint64 PlayQueue::wrapped(qint64 position, qint64 count)
 {
@@ -17,12 +12,12 @@ qint64 PlayQueue::wrapped(qint64 position, qint64 count)
 qint64 PlayQueue::nextPosition(qint64 position, qint64 count)
 {
     const qint64 next = position + 1;
-    return next == count * AppDelegate::groupCount ? 0 : next;
+    return next == count * PlaybackEngine::groupCount ? 0 : next;
 }
 
 qint64 PlayQueue::previousPosition(qint64 position, qint64 count)
 {
-    return position == 0 ? count * AppDelegate::groupCount - 1 : position - 1;
+    return position == 0 ? count * PlaybackEngine::groupCount - 1 : position - 1;
 }
 
 QList<songInfoModel> PlayQueue::shuffled(QList<songInfoModel> songs)

@@ -4,16 +4,10 @@
 
 #include <QList>
 
-#include <optional>
-
-class AppDelegate;
-
-// The play queue as the engine and PlayerEnvironment read it. A position is a virtual index:
-// the song at position p is entry p mod n of the active list, and stepping wraps within
-// n × groupCount positions.
+// Steps through the play queue as the engine and PlayerEnvironment read it. A position is a
+// virtual index: the song at position p is entry p mod n of the active list, and stepping wraps
+// within n × PlaybackEngine::groupCount positions.
 namespace PlayQueue {
-// ShuffleArray while shuffle is on, else fileList.
-[[nodiscard]] const QList<songInfoModel>& activeList(const AppDelegate& delegate);
 // `position` reduced into 0 ... count − 1; a negative position counts back from the end.
 [[nodiscard]] qint64 wrapped(qint64 position, qint64 count);
 [[nodiscard]] qint64 nextPosition(qint64 position, qint64 count);

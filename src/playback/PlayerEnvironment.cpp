@@ -1,8 +1,7 @@
 #include "playback/PlayerEnvironment.h"
 
-#include "app/AppDelegate.h"
 #include "playback/PlayQueue.h"
-#include "playback/PlaybackNotifications.h"
+#include "playback/PlaybackEngine.h"
 #include "playback/PlayerScreenMarker.h"
 #include "playback/SongInfoValues.h"
 #include "store/AppDatabase.h"
@@ -10,13 +9,22 @@
 
 #include <QJSEngine>
 
-using namespace PlaybackNotification;
+namespace {
+PlayerEnvironment* installed = nullptr;
+} // namespace
 
 PlayerEnvironment& PlayerEnvironment::shared()
 {
+    if (installed)
+        return *installed;
     // Never destroyed: screens and observers may reach it until the process ends.
-    static auto* instance = new PlayerEnvironment(nullptr);
-    return *instance;
+    static auto* standalone = new PlayerEnvironment(*new PlaybackEngine);
+    return *standalone;
+}
+
+void PlayerEnvironment::setShared(PlayerEnvironment* environment)
+{
+    installed = environment;
 }
 
 PlayerEnvironment* PlayerEnvironment::create(QQmlEngine*, QJSEngine*)
@@ -25,22 +33,16 @@ PlayerEnvironment* PlayerEnvironment::create(QQmlEngine*, QJSEngine*)
     return &shared();
 }
 
-PlayerEnvironment::PlayerEnvironment(QObject* parent)
+PlayerEnvironment::PlayerEnvironment(PlaybackEngine& engine, QObject* parent)
     : QObject(parent)
+    , engine_(engine)
 {
-    auto& center = NotificationCenter::defaultCenter();
-    observers_ << center.addObserver(
-        updateDownloadPlaybackTime, [this](const Notification&) { handleUpdateDownloadPlaybackTime(); });
-    observers_ << center.addObserver(updateDownloadTime, [this](const Notification&) { handleUpdateDownloadTime(); });
-    observers_ << center.addObserver(nextAction, [this](const Notification&) { handleNextAction(); });
-    observers_ << center.addObserver(previousAction, [this](const Notification&) { handlePreviousAction(); });
-    observers_ << center.addObserver(playingStateChanged, [this](const Notification&) { emit isPlayingChanged(); });
-}
-
-PlayerEnvironment::~PlayerEnvironment()
-{
-    for (const auto id : observers_)
-        NotificationCenter::defaultCenter().removeObserver(id);
+    connect(&engine_, &PlaybackEngine::updateDownloadPlaybackTime, this,
+        &PlayerEnvironment::handleUpdateDownloadPlaybackTime);
+    connect(&engine_, &PlaybackEngine::updateDownloadTime, this, &PlayerEnvironment::handleUpdateDownloadTime);
+    connect(&engine_, &PlaybackEngine::nextAction, this, &PlayerEnvironment::handleNextAction);
+    connect(&engine_, &PlaybackEngine::previousAction, this, &PlayerEnvironment::handlePreviousAction);
+    connect(&engine_, &PlaybackEngine::isPlayingChanged, this, &PlayerEnvironment::isPlayingChanged);
 }
 
 QVariant PlayerEnvironment::currentSongValue() const
@@ -51,15 +53,16 @@ QVariant PlayerEnvironment::currentSongValue() const
 QVariantList PlayerEnvironment::queueValue() const
 {
     QVariantList values;
-    values.reserve(queue_.size());
-    for (const songInfoModel& song : queue_)
+    const auto& songs = queue();
+    values.reserve(songs.size());
+    for (const songInfoModel& song : songs)
         values.append(songInfoValue(song));
     return values;
 }
 
 bool PlayerEnvironment::isPlaying() const
 {
-    return sharedAppDelegate && sharedAppDelegate->isPlaying();
+    return engine_.isPlaying();
 }
 
 void PlayerEnvironment::setIsRepeat(bool value)
@@ -89,12 +92,16 @@ void PlayerEnvironment::setCurrentSong(const std::optional<songInfoModel>& song)
     emit currentSongChanged();
 }
 
-void PlayerEnvironment::setQueue(const QList<songInfoModel>& songs)
+const QList<songInfoModel>& PlayerEnvironment::queue() const
 {
-    if (sameSongInfos(songs, queue_))
-        return;
-    queue_ = songs;
-    emit queueChanged();
+    return showsActiveList_ ? engine_.activeList() : engine_.fileList();
+}
+
+void PlayerEnvironment::showQueue(bool activeList, const QList<songInfoModel>& shown)
+{
+    showsActiveList_ = activeList;
+    if (!sameSongInfos(shown, queue()))
+        emit queueChanged();
 }
 
 void PlayerEnvironment::setCurrentTime(double seconds)
@@ -123,146 +130,103 @@ void PlayerEnvironment::setIsPlayerPresented(bool value)
 
 void PlayerEnvironment::startQueue(const QList<songInfoModel>& songs, const QString& title, qint64 index)
 {
-    AppDelegate* engine = sharedAppDelegate;
-    if (!engine || songs.isEmpty() || index < 0 || index >= songs.size())
+    if (songs.isEmpty() || index < 0 || index >= songs.size())
         return;
-    if (engine->avPlayer)
-        engine->avPlayer->stop();
-    engine->avPlayer.reset();
-    engine->fileList = songs;
-    engine->PlaylistTitle = title;
-    qint64 position = index;
-    if (engine->isShuffle) {
-        // The chosen song plays first; the rest follow in the shuffled order.
-        engine->ShuffleArray = PlayQueue::shuffled(songs);
-        position = indexOfSong(engine->ShuffleArray, songs.at(index).songLink).value_or(index);
-    }
-    engine->currentIndexPath.row = position;
-
-    setQueue(songs);
+    const QList<songInfoModel> shown = queue();
+    const qint64 position = engine_.replaceQueue(songs, title, index);
+    showQueue(false, shown);
     setCurrentSong(songs.at(index));
     setPlaylistTitle(title);
-    engine->setIsPlaying(true);
+    engine_.setIsPlaying(true);
     // The screen is presented on the next pass of the event loop, as the platform presents it:
     // nothing of it runs inside this call.
     if (!isPlayerPresented_) {
         isPlayerPresented_ = true;
         QMetaObject::invokeMethod(this, &PlayerEnvironment::isPlayerPresentedChanged, Qt::QueuedConnection);
     }
-    post(startGettingDownloadSongInformation, position);
+    engine_.startGettingDownloadSongInformation(position);
 }
 
 void PlayerEnvironment::selectSong(qint64 position)
 {
-    AppDelegate* engine = sharedAppDelegate;
     const auto song = songAt(position);
-    if (!engine || !song)
+    if (!song)
         return;
     setCurrentSong(song);
     const qint64 count = std::max<qint64>(activeCount(), 1);
     const qint64 index = PlayQueue::wrapped(position, count);
-    engine->currentIndexPath.row = index;
-    post(engine->isPlaying() ? startGettingDownloadSongInformation : GettingInformation, index);
+    engine_.setCurrentRow(index);
+    if (engine_.isPlaying())
+        engine_.startGettingDownloadSongInformation(index);
+    else
+        engine_.GettingInformation(index);
     refreshFavorite();
 }
 
 void PlayerEnvironment::playSong(qint64 position)
 {
-    AppDelegate* engine = sharedAppDelegate;
-    if (!engine)
-        return;
-    engine->setIsPlaying(true);
-    engine->currentIndexPath.row = position;
+    engine_.setIsPlaying(true);
+    engine_.setCurrentRow(position);
     selectSong(position);
 }
 
 void PlayerEnvironment::playNext()
 {
-    AppDelegate* engine = sharedAppDelegate;
     const qint64 count = activeCount();
-    if (!engine || count == 0)
+    if (count == 0)
         return;
-    const qint64 next = PlayQueue::nextPosition(engine->currentIndexPath.row, count);
-    if (engine->isRepeat || PlayQueue::wrapped(next, count) != 0) {
+    const qint64 next = PlayQueue::nextPosition(engine_.currentIndexPath().row, count);
+    if (engine_.isRepeat() || PlayQueue::wrapped(next, count) != 0) {
         selectSong(next);
         return;
     }
     // Past the last song without repeat: the first is loaded and left stopped.
-    engine->setIsPlaying(false);
+    engine_.setIsPlaying(false);
     selectSong(0);
-    if (engine->avPlayer)
-        engine->avPlayer->stop();
+    engine_.stopPlayer();
 }
 
 void PlayerEnvironment::playPrevious()
 {
-    AppDelegate* engine = sharedAppDelegate;
     const qint64 count = activeCount();
-    if (!engine || count == 0)
+    if (count == 0)
         return;
-    selectSong(PlayQueue::previousPosition(engine->currentIndexPath.row, count));
+    selectSong(PlayQueue::previousPosition(engine_.currentIndexPath().row, count));
 }
 
-bool PlayerEnvironment::engineHasAudioPlayer()
+bool PlayerEnvironment::engineHasAudioPlayer() const
 {
-    return sharedAppDelegate && sharedAppDelegate->avPlayer;
+    return engine_.avPlayer() != nullptr;
 }
 
 void PlayerEnvironment::togglePlayPause()
 {
-    AppDelegate* engine = sharedAppDelegate;
-    if (!engine || !engine->avPlayer)
+    const AudioPlayer* player = engine_.avPlayer();
+    if (!player)
         return;
     bool playing = false;
-    if (engine->avPlayer->isPlaying())
-        engine->avPlayer->pause();
+    if (player->isPlaying())
+        engine_.pausePlayer();
     else
-        playing = engine->resumePlayer();
+        playing = engine_.resumePlayer();
     if (playing)
-        engine->startSliderTimer();
-    engine->setIsPlaying(playing);
-    engine->updateNowPlayingInfo();
+        engine_.startSliderTimer();
+    engine_.setIsPlaying(playing);
+    engine_.updateNowPlayingInfo();
 }
 
 void PlayerEnvironment::toggleShuffle()
 {
-    AppDelegate* engine = sharedAppDelegate;
-    if (!engine)
-        return;
-    // The song that plays goes on playing: the position and the player's index follow it into
-    // the other list.
-    const auto& before = PlayQueue::activeList(*engine);
-    std::optional<songInfoModel> current;
-    std::optional<songInfoModel> playing;
-    if (!before.isEmpty()) {
-        current = before.at(PlayQueue::wrapped(engine->currentIndexPath.row, before.size()));
-        if (engine->indexPlay >= 0)
-            playing = before.at(PlayQueue::wrapped(engine->indexPlay, before.size()));
-    }
-    if (engine->isShuffle) {
-        engine->isShuffle = false;
-        engine->ShuffleArray.clear();
-    } else {
-        engine->ShuffleArray = PlayQueue::shuffled(engine->fileList);
-        engine->isShuffle = true;
-    }
-    const auto& after = PlayQueue::activeList(*engine);
-    if (current) {
-        if (const auto index = indexOfSong(after, current->songLink))
-            engine->currentIndexPath.row = *index;
-    }
-    if (playing) {
-        if (const auto index = indexOfSong(after, playing->songLink))
-            engine->indexPlay = *index;
-    }
-    setIsShuffle(engine->isShuffle);
-    syncQueue();
+    const QList<songInfoModel> shown = queue();
+    engine_.toggleShuffle();
+    setIsShuffle(engine_.isShuffle());
+    showQueue(true, shown);
+    refreshCurrentSong();
 }
 
 void PlayerEnvironment::toggleFavorite()
 {
-    AppDelegate* engine = sharedAppDelegate;
-    if (!engine || !currentSong_ || !currentSong_->songTitle)
+    if (!currentSong_ || !currentSong_->songTitle)
         return;
     Database database = newAppDatabaseConnection();
     setIsFavorite(::toggleFavorite(*currentSong_->songTitle, database));
@@ -270,8 +234,7 @@ void PlayerEnvironment::toggleFavorite()
 
 void PlayerEnvironment::refreshFavorite()
 {
-    AppDelegate* engine = sharedAppDelegate;
-    if (!engine || !currentSong_ || !currentSong_->songTitle) {
+    if (!currentSong_ || !currentSong_->songTitle) {
         setIsFavorite(false);
         return;
     }
@@ -281,26 +244,23 @@ void PlayerEnvironment::refreshFavorite()
 
 void PlayerEnvironment::refreshCurrentSong()
 {
-    AppDelegate* engine = sharedAppDelegate;
     const qint64 count = activeCount();
-    if (!engine || count < 1) {
+    if (count < 1) {
         setCurrentSong(std::nullopt);
         return;
     }
-    setCurrentSong(songAt(PlayQueue::wrapped(engine->currentIndexPath.row, count)));
+    setCurrentSong(songAt(PlayQueue::wrapped(engine_.currentIndexPath().row, count)));
 }
 
 void PlayerEnvironment::syncQueue()
 {
-    if (AppDelegate* engine = sharedAppDelegate)
-        setQueue(PlayQueue::activeList(*engine));
+    showQueue(true, queue());
     refreshCurrentSong();
 }
 
 qint64 PlayerEnvironment::activeCount() const
 {
-    AppDelegate* engine = sharedAppDelegate;
-    return engine ? PlayQueue::activeList(*engine).size() : 0;
+    return engine_.activeList().size();
 }
 
 std::optional<songInfoModel> PlayerEnvironment::songAt(qint64 position) const
@@ -308,39 +268,33 @@ std::optional<songInfoModel> PlayerEnvironment::songAt(qint64 position) const
     const qint64 count = activeCount();
     if (count < 1)
         return std::nullopt;
-    return PlayQueue::activeList(*sharedAppDelegate).at(PlayQueue::wrapped(position, count));
+    return engine_.activeList().at(PlayQueue::wrapped(position, count));
 }
 
 void PlayerEnvironment::syncWithPlayer()
 {
-    AppDelegate* engine = sharedAppDelegate;
-    if (!engine)
-        return;
-    engine->playScreen = PlayerScreenMarker::shown;
-    setPlaylistTitle(engine->PlaylistTitle);
-    setIsRepeat(engine->isRepeat);
-    setIsShuffle(engine->isShuffle);
+    engine_.setPlayScreen(PlayerScreenMarker::shown);
+    setPlaylistTitle(engine_.PlaylistTitle());
+    setIsRepeat(engine_.isRepeat());
+    setIsShuffle(engine_.isShuffle());
     const qint64 count = activeCount();
     if (count < 1)
         return;
-    engine->currentIndexPath.row = count * 100 + engine->currentIndexPath.row;
+    engine_.setCurrentRow(count * 100 + engine_.currentIndexPath().row);
     syncQueue();
     refreshFavorite();
 }
 
 void PlayerEnvironment::performIfPlayerScreenActive(const std::function<void()>& action)
 {
-    if (sharedAppDelegate && sharedAppDelegate->playScreen == PlayerScreenMarker::shown)
+    if (engine_.playScreen() == PlayerScreenMarker::shown)
         action();
 }
 
 // Mirrors the engine. Without a player (one that could not be made) there are no times to show.
 void PlayerEnvironment::handleUpdateDownloadPlaybackTime()
 {
-    AppDelegate* engine = sharedAppDelegate;
-    if (!engine)
-        return;
-    const AudioPlayer* player = engine->avPlayer.get();
+    const AudioPlayer* player = engine_.avPlayer();
     setDuration(player ? player->duration() : 0);
     setCurrentTime(player ? player->currentTime() : 0);
     refreshCurrentSong();
@@ -349,9 +303,8 @@ void PlayerEnvironment::handleUpdateDownloadPlaybackTime()
 
 void PlayerEnvironment::handleUpdateDownloadTime()
 {
-    AppDelegate* engine = sharedAppDelegate;
-    if (engine && engine->avPlayer)
-        setCurrentTime(engine->avPlayer->currentTime());
+    if (const AudioPlayer* player = engine_.avPlayer())
+        setCurrentTime(player->currentTime());
 }
 
 void PlayerEnvironment::handleNextAction()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/core/NotificationCenter.h"
 #include "store/songInfoModel.h"
 
 #include <QList>
@@ -11,13 +10,13 @@
 #include <functional>
 #include <optional>
 
+class PlaybackEngine;
 class QJSEngine;
 class QQmlEngine;
 
 // The playback state every screen shares, and the only way screens change playback. The truth
-// stays in the engine on sharedAppDelegate: this object writes its fields, asks it to start or
-// load songs through the playback notifications, and republishes when the engine answers.
-// Main thread only.
+// stays in the engine: this object moves its queue and position, asks it to start or load songs,
+// and republishes when the engine signals. Main thread only.
 class PlayerEnvironment : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -33,14 +32,18 @@ class PlayerEnvironment : public QObject {
     Q_PROPERTY(QString playlistTitle READ playlistTitle NOTIFY playlistTitleChanged)
     Q_PROPERTY(bool isPlayerPresented READ isPlayerPresented WRITE setIsPlayerPresented NOTIFY isPlayerPresentedChanged)
 public:
-    // The one instance of the app, made on first use.
+    // The app's instance, which its delegate installs at launch. Screens shown without the app
+    // (in tests) share one over an engine of its own, made on first use.
     static PlayerEnvironment& shared();
+    // Null puts the one without the app back.
+    static void setShared(PlayerEnvironment* environment);
     static PlayerEnvironment* create(QQmlEngine*, QJSEngine*);
 
-    // Tests make their own; the app only ever uses shared(). Not default-constructible, so that
-    // QML takes the one instance from create() rather than making its own.
-    explicit PlayerEnvironment(QObject* parent);
-    ~PlayerEnvironment() override;
+    // Not default-constructible, so that QML takes the shared instance from create() rather than
+    // making its own.
+    explicit PlayerEnvironment(PlaybackEngine& engine, QObject* parent = nullptr);
+
+    [[nodiscard]] PlaybackEngine& engine() const { return engine_; }
 
     // The engine's own flag: the state never runs apart from what plays.
     [[nodiscard]] bool isPlaying() const;
@@ -48,7 +51,9 @@ public:
     [[nodiscard]] bool isShuffle() const { return isShuffle_; }
     [[nodiscard]] bool isFavorite() const { return isFavorite_; }
     [[nodiscard]] const std::optional<songInfoModel>& currentSong() const { return currentSong_; }
-    [[nodiscard]] const QList<songInfoModel>& queue() const { return queue_; }
+    // The engine's queue: in list order from a start until the player screen asks for the active
+    // list, which shuffle puts in another order.
+    [[nodiscard]] const QList<songInfoModel>& queue() const;
     [[nodiscard]] double currentTime() const { return currentTime_; }
     [[nodiscard]] double duration() const { return duration_; }
     [[nodiscard]] QString playlistTitle() const { return playlistTitle_; }
@@ -60,7 +65,6 @@ public:
     void setIsShuffle(bool value);
     void setIsFavorite(bool value);
     void setCurrentSong(const std::optional<songInfoModel>& song);
-    void setQueue(const QList<songInfoModel>& songs);
     void setCurrentTime(double seconds);
     void setDuration(double seconds);
     void setPlaylistTitle(const QString& title);
@@ -84,7 +88,7 @@ public:
     [[nodiscard]] qint64 activeCount() const;
     // Whether the engine holds an audio player; there is none before the first song and after
     // a song that could not be opened.
-    [[nodiscard]] static bool engineHasAudioPlayer();
+    [[nodiscard]] bool engineHasAudioPlayer() const;
     [[nodiscard]] std::optional<songInfoModel> songAt(qint64 position) const;
     void performIfPlayerScreenActive(const std::function<void()>& action);
 
@@ -106,14 +110,18 @@ signals:
     void isPlayerPresentedChanged();
 
 private:
+    // Shows the list order or the active list, and tells the screens when that differs from
+    // `shown`, the queue they showed before.
+    void showQueue(bool activeList, const QList<songInfoModel>& shown);
+
+    PlaybackEngine& engine_;
     bool isRepeat_ = false;
     bool isShuffle_ = false;
     bool isFavorite_ = false;
     std::optional<songInfoModel> currentSong_;
-    QList<songInfoModel> queue_;
+    bool showsActiveList_ = false;
     double currentTime_ = 0;
     double duration_ = 0;
     QString playlistTitle_;
     bool isPlayerPresented_ = false;
-    QList<NotificationCenter::ObserverId> observers_;
 };

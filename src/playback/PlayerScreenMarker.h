@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-// Values of AppDelegate::playScreen: the player screen is on screen, or has gone. Only "shown"
+// Values of PlaybackEngine::playScreen: the player screen is on screen, or has gone. Only "shown"
 // is ever tested: it means the screen moves to the next and previous song itself.
 namespace PlayerScreenMarker {
 inline constexpr qint64 shown = 12345;

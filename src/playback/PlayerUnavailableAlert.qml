@@ -1,4 +1,4 @@
-import Tunevale
+import Tunevale.Ui
 
 // What a tap that needs the engine's audio player says when there is none: before the first
 // song, and after a song that could not be opened.

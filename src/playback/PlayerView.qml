@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Platform.Ui
+import Tunevale.Playback
+import Tunevale.Ui
 
 // The full-screen player: the queue's title between close and add-to-playlist, the queue's
 // artwork as pages, the song's title, the position slider with its times, the transport and mode
@@ -10,6 +12,10 @@ import Tunevale
 Rectangle {
     id: playerView
     objectName: "PlayerView"
+
+    // The add-to-playlist sheet, handed in by the screen that shows the player: a component whose
+    // object has `isPresented`, `target` and the signal `dismissed`.
+    required property Component addToPlaylistSheet
 
     // Closes the screen: the cover that shows it is dismissed.
     signal dismiss()
@@ -37,11 +43,24 @@ Rectangle {
         onDismissed: screen.showPlayerUnavailableAlert = false
     }
 
-    AddToPlaylistSheet {
+    Loader {
+        id: addToPlaylist
         objectName: "addToPlaylistSheet"
-        isPresented: screen.hasPlaylistTarget
-        target: screen.playlistTarget
-        onDismissed: screen.clearPlaylistTarget()
+        sourceComponent: playerView.addToPlaylistSheet
+    }
+    Binding {
+        target: addToPlaylist.item
+        property: "isPresented"
+        value: screen.hasPlaylistTarget
+    }
+    Binding {
+        target: addToPlaylist.item
+        property: "target"
+        value: screen.playlistTarget
+    }
+    Connections {
+        target: addToPlaylist.item
+        function onDismissed() { screen.clearPlaylistTarget() }
     }
 
     component HeaderButton: Pressable {

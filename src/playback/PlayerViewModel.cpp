@@ -1,9 +1,9 @@
 #include "playback/PlayerViewModel.h"
 
 #include "ads/InterstitialAdLoader.h"
-#include "app/AppDelegate.h"
 #include "platform/core/Scheduler.h"
 #include "playback/PlayQueue.h"
+#include "playback/PlaybackEngine.h"
 #include "playback/PlayerEnvironment.h"
 #include "playback/PlayerScreenMarker.h"
 #include "playback/PlayerTimeText.h"
@@ -63,9 +63,9 @@ QString PlayerViewModel::durationText() const
 int PlayerViewModel::engineIndex() const
 {
     const qint64 count = player_.activeCount();
-    if (!sharedAppDelegate || count == 0)
+    if (count == 0)
         return 0;
-    return static_cast<int>(PlayQueue::wrapped(sharedAppDelegate->currentIndexPath.row, count));
+    return static_cast<int>(PlayQueue::wrapped(player_.engine().currentIndexPath().row, count));
 }
 
 void PlayerViewModel::refreshCurrentIndex()
@@ -100,16 +100,14 @@ void PlayerViewModel::refreshCurrentIndexSoon()
 
 void PlayerViewModel::appear()
 {
-    AppDelegate* engine = sharedAppDelegate;
-    if (!engine)
-        return;
-    engine->adDisplayCount += 1;
+    PlaybackEngine& engine = player_.engine();
+    engine.setAdDisplayCount(engine.adDisplayCount() + 1);
     player_.syncWithPlayer();
     refreshCurrentIndex();
     setSliderValue(player_.currentTime());
-    if (engine->adDisplayCount != appearancesPerInterstitial)
+    if (engine.adDisplayCount() != appearancesPerInterstitial)
         return;
-    engine->adDisplayCount = 0;
+    engine.setAdDisplayCount(0);
     ads_->loadInterstitial();
     Scheduler::shared().schedule(interstitialShowDelay, [ads = QPointer(ads_)] {
         if (ads)
@@ -119,8 +117,7 @@ void PlayerViewModel::appear()
 
 void PlayerViewModel::disappear()
 {
-    if (sharedAppDelegate)
-        sharedAppDelegate->playScreen = PlayerScreenMarker::gone;
+    player_.engine().setPlayScreen(PlayerScreenMarker::gone);
 }
 
 void PlayerViewModel::selectPage(int page)
@@ -140,26 +137,21 @@ void PlayerViewModel::sliderEditingChanged(bool editing)
     }
     if (editing)
         return;
-    AppDelegate* engine = sharedAppDelegate;
-    if (engine && engine->avPlayer)
-        engine->avPlayer->setCurrentTime(sliderValue_);
+    player_.engine().setCurrentTime(sliderValue_);
     player_.setCurrentTime(sliderValue_);
-    if (engine)
-        engine->updateNowPlayingInfo();
+    player_.engine().updateNowPlayingInfo();
 }
 
 void PlayerViewModel::toggleRepeat()
 {
-    AppDelegate* engine = sharedAppDelegate;
-    if (!engine)
-        return;
-    engine->isRepeat = !engine->isRepeat;
-    player_.setIsRepeat(engine->isRepeat);
+    PlaybackEngine& engine = player_.engine();
+    engine.setIsRepeat(!engine.isRepeat());
+    player_.setIsRepeat(engine.isRepeat());
 }
 
 void PlayerViewModel::playPause()
 {
-    if (PlayerEnvironment::engineHasAudioPlayer())
+    if (player_.engineHasAudioPlayer())
         player_.togglePlayPause();
     else
         setShowPlayerUnavailableAlert(true);

@@ -1,8 +1,8 @@
 #include "store/ArtworkImages.h"
 
 #include "platform/audio/MediaAsset.h"
+#include "platform/core/AssetImages.h"
 #include "platform/core/FileAttributes.h"
-#include "platform/ui/ImageAssets.h"
 #include "store/ArtworkCache.h"
 #include "store/FileIdentityKey.h"
 #include "store/ImageDownscale.h"
@@ -25,7 +25,7 @@ QImage artworkImage(const QString& path, const QString& key)
 
 const QImage& artworkPlaceholder()
 {
-    static const QImage placeholder = ImageAssets::image(QStringLiteral("songImage-1"), QSize(600, 600));
+    static const QImage placeholder = assetImage(QStringLiteral("songImage-1"), QSize(600, 600));
     return placeholder;
 }
 

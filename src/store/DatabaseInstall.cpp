@@ -24,6 +24,16 @@ QString fileUrl(const QString& path)
     return QUrl::fromLocalFile(path).toString();
 }
 
+// A recreated Playlists table would count its ids from 1 again, while rows of Songs may still name
+// the lost playlists' ids, and a new playlist would show their songs. Its ids go on above every id
+// that Songs names instead; those rows stay as they are. Dropping the table took its own entry in
+// sqlite_sequence with it.
+void continuePlaylistIds(SQLite::Database& db)
+{
+    db.exec("INSERT INTO sqlite_sequence (name, seq) "
+            "SELECT 'Playlists', MAX(playlistsId) FROM Songs WHERE typeof(playlistsId) = 'integer'");
+}
+
 // Runs the shipped database's CREATE statement of each of `missing` on `db`, in the order the
 // shipped database made them.
 void createTables(SQLite::Database& db, const QStringList& missing, const QString& resourcePath)
@@ -44,6 +54,8 @@ void createTables(SQLite::Database& db, const QStringList& missing, const QStrin
         if (missing.contains(QString::fromStdString(statements.getColumn(0).getString())))
             db.exec(statements.getColumn(1).getString());
     }
+    if (missing.contains(QStringLiteral("Playlists")))
+        continuePlaylistIds(db);
     transaction.commit();
 }
 

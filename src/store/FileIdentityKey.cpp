@@ -2,11 +2,18 @@
 
 #include <QStringBuilder>
 
+std::optional<FileIdentity> FileIdentity::of(const std::optional<FileAttributes>& attributes)
+{
+    if (!attributes)
+        return std::nullopt;
+    return FileIdentity { attributes->device, attributes->inode, attributes->size,
+        attributes->modificationNanoseconds };
+}
+
 QString fileIdentityKey(const QString& path, const std::optional<FileAttributes>& attributes)
 {
-    const quint64 size = attributes ? attributes->size : 0;
-    const double modified = attributes && attributes->modificationDate
-        ? static_cast<double>(attributes->modificationDate->toMSecsSinceEpoch()) / 1000.0
-        : 0.0;
-    return path % QLatin1Char('|') % QString::number(size) % QLatin1Char('|') % QString::number(modified, 'f', 3);
+    const FileIdentity identity = FileIdentity::of(attributes).value_or(FileIdentity {});
+    const QLatin1Char bar('|');
+    return path % bar % QString::number(identity.device) % bar % QString::number(identity.inode) % bar
+        % QString::number(identity.size) % bar % QString::number(identity.modificationNanoseconds);
 }

@@ -6,7 +6,21 @@
 
 #include <optional>
 
-// What the caches know a file's content by: "<path>|<size>|<modification time in seconds since
-// 1970>". A file written again gets a new key through its size or time. Without attributes the
-// size reads 0 and the time 0.0.
+// What the caches know a file's content by: the file itself (device and inode) as it was last
+// written (size and modification time). Writing a file again, or putting another file in its
+// place, gives a new identity.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    quint64 size = 0;
+    qint64 modificationNanoseconds = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+
+    // None when the file's attributes could not be read: there is no file to know.
+    [[nodiscard]] static std::optional<FileIdentity> of(const std::optional<FileAttributes>& attributes);
+};
+
+// "<path>|<device>|<inode>|<size>|<modification time in nanoseconds>", the key of a file as it is
+// now; without attributes every number reads 0.
 [[nodiscard]] QString fileIdentityKey(const QString& path, const std::optional<FileAttributes>& attributes);

@@ -9,7 +9,8 @@
 
 // Dates of song files: the long date and the short time of the locale and time zone current when
 // the formatter is made. Every rescan formats the same creation dates again, so the texts of the
-// most recent ones are kept.
+// most recent ones are kept: one per minute shown, as a text without seconds is the same for every
+// moment of its minute.
 class SongDateFormatter {
 public:
     static constexpr qsizetype keptTexts = 2000;
@@ -22,6 +23,8 @@ private:
     QLocale locale_;
     QTimeZone zone_;
     QString format_;
+    // Milliseconds that share one text: a minute, or one when the format shows seconds.
+    qint64 resolution_;
     mutable LockedCache<qint64, QString> texts_;
 };
 

@@ -1,21 +1,145 @@
 #include "store/SongMetadataCache.h"
 
+#include "platform/core/AppContainer.h"
+#include "store/SongRecordsFile.h"
+
+#include <QSet>
+
+namespace {
+// What a record takes in memory, about: its six texts in UTF-16, each behind a header of its own,
+// and the hash node holding them.
+qsizetype costOf(const QString& path, const SongMetadataCache::Entry& entry)
+{
+    constexpr qsizetype perText = 32;
+    constexpr qsizetype perNode = 256;
+    const qsizetype characters = path.size() + entry.artist.size() + entry.album.size() + entry.genre.size()
+        + entry.name.size() + entry.length.size();
+    return 2 * characters + 6 * perText + perNode;
+}
+} // namespace
+
 SongMetadataCache& SongMetadataCache::shared()
 {
     static SongMetadataCache cache;
     return cache;
 }
 
-SongMetadataCache::SongMetadataCache()
-    : cache_(countLimit)
+QString SongMetadataCache::recordsFilePath()
+{
+    return AppContainer::cachesPath() + QStringLiteral("/SongRecords");
+}
+
+SongMetadataCache::SongMetadataCache(qsizetype memoryBudget)
+    : memoryBudget_(memoryBudget)
 { }
 
-SongMetadataCache::Entry SongMetadataCache::entry(const QString& key, const std::function<Entry()>& loader)
+void SongMetadataCache::keepRecordsIn(const QString& filePath)
 {
-    return cache_.entry(key, loader);
+    QMutexLocker lock(&mutex_);
+    filePath_ = filePath;
+    fileRead_ = false;
+}
+
+SongMetadataCache::Entry SongMetadataCache::entry(
+    const QString& path, const std::optional<FileIdentity>& identity, const std::function<Entry()>& loader)
+{
+    if (!identity)
+        return loader();
+    {
+        QMutexLocker lock(&mutex_);
+        readFileLocked();
+        const auto it = records_.constFind(path);
+        if (it != records_.cend() && it->identity == *identity)
+            return it->entry;
+    }
+    Entry loaded = loader();
+    QMutexLocker lock(&mutex_);
+    insertLocked(path, *identity, loaded);
+    return loaded;
+}
+
+void SongMetadataCache::forgetAbsentFiles(const QString& folder, const QStringList& present, Depth depth)
+{
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    const QSet<QString> found(present.cbegin(), present.cend());
+    QMutexLocker lock(&mutex_);
+    readFileLocked();
+    for (auto it = records_.begin(); it != records_.end();) {
+        const QString& path = it.key();
+        const bool inside = path.startsWith(prefix) && (depth == Depth::Any || path.indexOf(u'/', prefix.size()) < 0);
+        it = inside && !found.contains(path) ? eraseLocked(it) : std::next(it);
+    }
+}
+
+void SongMetadataCache::save()
+{
+    QMutexLocker saving(&saveMutex_);
+    QString filePath;
+    QList<Record> records;
+    {
+        QMutexLocker lock(&mutex_);
+        if (filePath_.isEmpty() || !fileRead_ || !changed_)
+            return;
+        filePath = filePath_;
+        records.reserve(records_.size());
+        for (auto it = records_.cbegin(); it != records_.cend(); ++it)
+            records.append({ it.key(), it->identity, it->entry });
+        changed_ = false;
+    }
+    if (!SongRecordsFile::write(filePath, records)) {
+        QMutexLocker lock(&mutex_);
+        changed_ = true;
+    }
+}
+
+qsizetype SongMetadataCache::count()
+{
+    QMutexLocker lock(&mutex_);
+    return records_.size();
 }
 
 void SongMetadataCache::removeAll()
 {
-    cache_.removeAll();
+    QMutexLocker lock(&mutex_);
+    records_.clear();
+    cost_ = 0;
+    filePath_.clear();
+    fileRead_ = true;
+    changed_ = false;
+}
+
+void SongMetadataCache::readFileLocked()
+{
+    if (fileRead_)
+        return;
+    fileRead_ = true;
+    const bool changedBefore = changed_;
+    const auto records = SongRecordsFile::read(filePath_);
+    for (const Record& record : records.value_or(QList<Record>())) {
+        if (!records_.contains(record.path))
+            insertLocked(record.path, record.identity, record.entry);
+    }
+    // A file that cannot be used is written anew at the next save.
+    changed_ = changedBefore || !records;
+}
+
+void SongMetadataCache::insertLocked(const QString& path, const FileIdentity& identity, const Entry& entry)
+{
+    if (const auto it = records_.find(path); it != records_.end())
+        eraseLocked(it);
+    const qsizetype cost = costOf(path, entry);
+    // Past the budget new records are not kept, rather than old ones dropped: scans visit the
+    // files in the same order each time, so dropping would take what the next pass needs.
+    if (cost_ + cost > memoryBudget_)
+        return;
+    records_.insert(path, { identity, entry, cost });
+    cost_ += cost;
+    changed_ = true;
+}
+
+QHash<QString, SongMetadataCache::Stored>::iterator SongMetadataCache::eraseLocked(QHash<QString, Stored>::iterator it)
+{
+    cost_ -= it->cost;
+    changed_ = true;
+    return records_.erase(it);
 }

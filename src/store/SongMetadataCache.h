@@ -1,14 +1,19 @@
 #pragma once
 
-#include "store/LockedCache.h"
+#include "store/FileIdentityKey.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 
-// Song metadata kept in memory for the life of the process, so that a rescan reads only the files
-// that changed. Keys name a file's identity (see fileIdentityKey); the oldest unused entries go
-// first when the count limit is reached.
+// The metadata of every song file the library has read, by path and file identity, so that a
+// rescan reads only the files that changed. Bounded by the memory its records take, not by their
+// count. With a file (keepRecordsIn), the records outlive the process: the next launch reads them
+// back instead of the songs.
 class SongMetadataCache {
 public:
     struct Entry {
@@ -21,19 +26,65 @@ public:
         bool operator==(const Entry&) const = default;
     };
 
-    static constexpr qsizetype countLimit = 2000;
+    // What one file's record holds: kept in memory and in the records file.
+    struct Record {
+        QString path;
+        FileIdentity identity;
+        Entry entry;
+    };
 
-    // The one shared cache, made on first use.
+    // Far above what a personal library's records take (a few hundred bytes a song).
+    static constexpr qsizetype defaultMemoryBudget = 64 * 1024 * 1024;
+
+    // The one shared cache, made on first use; memory only until keepRecordsIn.
     static SongMetadataCache& shared();
+    // Where the app keeps the records between launches: under its caches, never in the database.
+    [[nodiscard]] static QString recordsFilePath();
 
-    SongMetadataCache();
+    explicit SongMetadataCache(qsizetype memoryBudget = defaultMemoryBudget);
 
-    // The entry under `key`, from the cache or else from `loader`, whose result is then kept. The
-    // loader runs outside the lock: two threads missing the same key both load, the later one's
-    // entry stays. Any thread.
-    [[nodiscard]] Entry entry(const QString& key, const std::function<Entry()>& loader);
+    // Records of earlier launches come from `filePath` at the next lookup, and save() writes
+    // them there. A file that is damaged, foreign or of another version is passed over.
+    void keepRecordsIn(const QString& filePath);
+
+    // The entry of the file at `path` as `identity` names it, from the cache or else from
+    // `loader`, whose result is kept while the budget allows. Without an identity (no file) the
+    // loader's entry is answered and not kept. The loader runs outside the lock: two threads
+    // missing the same file both load, the later one's entry stays. Any thread.
+    [[nodiscard]] Entry entry(
+        const QString& path, const std::optional<FileIdentity>& identity, const std::function<Entry()>& loader);
+
+    // Forgets the records of files inside `folder` (at any depth, or directly inside it) that are
+    // not among `present`, the files a scan of that folder has just found.
+    enum class Depth { Direct, Any };
+    void forgetAbsentFiles(const QString& folder, const QStringList& present, Depth depth);
+
+    // Writes the records to the file when they changed since it was read or last written. A file
+    // that cannot be written is passed over and tried again at the next save. Any thread.
+    void save();
+
+    [[nodiscard]] qsizetype count();
+    // Back to a new cache: no records, no file.
     void removeAll();
 
 private:
-    LockedCache<QString, Entry> cache_;
+    struct Stored {
+        FileIdentity identity;
+        Entry entry;
+        qsizetype cost = 0;
+    };
+
+    void readFileLocked();
+    void insertLocked(const QString& path, const FileIdentity& identity, const Entry& entry);
+    QHash<QString, Stored>::iterator eraseLocked(QHash<QString, Stored>::iterator it);
+
+    const qsizetype memoryBudget_;
+    QMutex mutex_;
+    QHash<QString, Stored> records_;
+    qsizetype cost_ = 0;
+    QString filePath_;
+    bool fileRead_ = true;
+    bool changed_ = false;
+    // Held across a whole save, so that two saves write one after the other.
+    QMutex saveMutex_;
 };

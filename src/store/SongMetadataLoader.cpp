@@ -17,7 +17,7 @@ QString firstText(const QList<MediaAsset::MetadataItem>& items, MediaAsset::Comm
 
 SongMetadataCache::Entry loadSongMetadata(const QUrl& url)
 {
-    const MediaAsset asset(url.toLocalFile());
+    const MediaAsset asset(url.toLocalFile(), MediaAsset::Pictures::Left);
     const auto& items = asset.commonMetadata();
     return {
         .artist = firstText(items, MediaAsset::CommonKey::Artist),

@@ -1,7 +1,6 @@
 #include "store/songInfoModel.h"
 
 #include "platform/core/ByteCountFormatter.h"
-#include "platform/core/FileAttributes.h"
 #include "store/FileIdentityKey.h"
 #include "store/SongDateFormatter.h"
 #include "store/SongMetadataCache.h"
@@ -11,13 +10,17 @@
 
 songInfoModel songInfoModel::init(const QString& path)
 {
+    return init(path, FileAttributes::ofItem(path));
+}
+
+songInfoModel songInfoModel::init(const QString& path, const std::optional<FileAttributes>& attributes)
+{
     songInfoModel song;
     song.songLink = path;
     song.songTitle = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     song.songSize = QStringLiteral("unknown");
     song.date = QStringLiteral("unknown");
 
-    const auto attributes = FileAttributes::ofItem(path);
     if (attributes) {
         song.songSize = ByteCountFormatter::fileSizeText(attributes->size);
         if (attributes->creationDate) {
@@ -27,7 +30,7 @@ songInfoModel songInfoModel::init(const QString& path)
     }
 
     const SongMetadataCache::Entry entry = SongMetadataCache::shared().entry(
-        fileIdentityKey(path, attributes), [&path] { return loadSongMetadata(QUrl::fromLocalFile(path)); });
+        path, FileIdentity::of(attributes), [&path] { return loadSongMetadata(QUrl::fromLocalFile(path)); });
     song.artist = entry.artist;
     song.album = entry.album;
     song.genre = entry.genre;

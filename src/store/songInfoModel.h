@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/FileAttributes.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QMetaType>
@@ -23,9 +25,12 @@ class songInfoModel {
 
 public:
     // The record of the file at `path` (a full path). Reads the file's attributes, and its
-    // metadata unless the shared metadata cache holds them for this size and modification time.
+    // metadata unless the shared metadata cache holds them for this very file as it is now.
     // Blocking: callers run it off the main thread.
     [[nodiscard]] static songInfoModel init(const QString& path);
+    // The same with the file's attributes just read by the caller (a scan that reads them with
+    // its listing).
+    [[nodiscard]] static songInfoModel init(const QString& path, const std::optional<FileAttributes>& attributes);
 
     // The file name with its extension: the song's key in the database and in selections.
     std::optional<QString> songTitle;

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Platform.Ui
 
 // A centred alert over the whole window: title, message and its buttons. Two buttons sit side by
 // side with the cancel button first when both titles fit; otherwise the buttons are stacked with

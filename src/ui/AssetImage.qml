@@ -1,5 +1,6 @@
 import QtQuick
-import Tunevale
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // An image asset of the app by name ("Folder"), at its natural size unless sized; in its own
 // colours, or flat in `tint` when one is set.

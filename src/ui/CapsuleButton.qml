@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
-import Tunevale
+import Tunevale.Platform.Ui
 
 // What the two button styles share: the label (text, and the symbol named by icon.name) centred
 // across the full width offered, over the style's capsule; pressed, the capsule alone dims to

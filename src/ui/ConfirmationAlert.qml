@@ -1,5 +1,4 @@
 import QtQuick
-import Tunevale
 
 // A question the user answers "Yes" (destructive) or "No"; closing it any other way answers No.
 AlertDialog {

@@ -1,5 +1,5 @@
 import QtQuick
-import Tunevale
+import Tunevale.Platform.Ui
 
 // What a list screen shows in place of an empty list: its text, centred between flexible space,
 // across the full width, in the secondary colour.

@@ -1,5 +1,4 @@
 import QtQuick
-import Tunevale
 
 // The keyboard's focus on the control it lies in: a ring in the accent around the control while
 // it has the focus, which only Tab gives the app's controls.

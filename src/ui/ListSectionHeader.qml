@@ -1,5 +1,5 @@
 import QtQuick
-import Tunevale
+import Tunevale.Platform.Ui
 
 // The header of a section of an inset-grouped list: its title in capitals, in the secondary
 // colour, over the section's card.

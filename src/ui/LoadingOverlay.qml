@@ -1,5 +1,5 @@
 import QtQuick
-import Tunevale
+import Tunevale.Platform.Ui
 
 // Dims the whole screen and shows a spinner over one line of text while a long step runs. The
 // screen beneath takes no input meanwhile.

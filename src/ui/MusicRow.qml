@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The row of every song list, cloud folder list and playlist list: framed artwork, title over
 // subtitle, and at the trailing end the detail or, for the song that plays, a speaker.

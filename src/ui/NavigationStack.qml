@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Platform.Ui
 
 // A stack of NavigationPages under one navigation bar. The bar shows the top page's title (large
 // under the bar, or inline in it), its toolbar items, its search field, and a back button to the

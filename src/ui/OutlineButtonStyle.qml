@@ -1,5 +1,4 @@
 import QtQuick
-import Tunevale
 
 // The outlined button: accent text in a capsule stroked in the accent.
 CapsuleButton {

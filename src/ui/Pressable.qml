@@ -1,5 +1,4 @@
 import QtQuick
-import Tunevale
 
 // A control that a click presses, or Return, Enter or Space once Tab has put the keyboard's focus
 // on it; either way it reports `clicked`. `hitMargin` widens the area a click may land in.

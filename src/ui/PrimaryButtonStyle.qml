@@ -1,5 +1,4 @@
 import QtQuick
-import Tunevale
 
 // The filled button: white text on a capsule of the accent gradient.
 CapsuleButton {

@@ -1,5 +1,5 @@
 import QtQuick
-import Tunevale
+import Tunevale.Ui
 
 // A row's artwork: the song's thumbnail filling its frame, or the named asset, aspect-filled and
 // tinted when the artwork carries a tint.

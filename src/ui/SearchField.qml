@@ -1,5 +1,5 @@
 import QtQuick
-import Tunevale
+import Tunevale.Platform.Ui
 
 // The platform's search field: a rounded grey field with a magnifying glass, the prompt while it
 // is empty, and a clear button while it holds text. It shows `text` and reports the user's edits

@@ -1,5 +1,5 @@
 import QtQuick
-import Tunevale
+import Tunevale.Platform.Ui
 
 // The platform's segmented picker: one segment per text of `model`, the chosen one raised on a
 // thumb that slides to a new choice. It wears the look the tab frame gives every segmented control

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Tunevale
+import Tunevale.Platform.Ui
 
 // A modal sheet that rises from the bottom over the whole window, leaving a strip of the screen
 // beneath visible at the top. Its content is built anew from `sourceComponent` each time it opens,

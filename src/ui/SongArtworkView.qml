@@ -1,5 +1,5 @@
 import QtQuick
-import Tunevale
+import Tunevale.Ui
 
 // A song's embedded artwork, full size or as a thumbnail, shown with the placeholder until it is
 // there; resizable, fitted or filled by `contentMode`.

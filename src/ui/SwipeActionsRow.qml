@@ -1,5 +1,5 @@
 import QtQuick
-import Tunevale
+import Tunevale.Platform.Ui
 
 // A list row that is a button and has swipe actions on either edge. A drag to the leading side
 // reveals the trailing actions, the first at the trailing edge; a drag to the trailing side reveals

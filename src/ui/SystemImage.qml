@@ -1,5 +1,6 @@
 import QtQuick
-import Tunevale
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // A system symbol by name ("speaker.wave.2.fill"), drawn in `color` in a square of `pointSize`.
 ImageView {

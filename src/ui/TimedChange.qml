@@ -1,5 +1,5 @@
 import QtQuick
-import Tunevale
+import Tunevale.Ui
 
 // One animated change of value with its own curve and start delay: after the timing's delay,
 // `properties` of `target` run to `to` along its easing. Inside a Behavior, the behaviour's

@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
-import Tunevale
+import Tunevale.Platform.Ui
 
 // A labelled switch as the platform draws one: the label at the leading edge, the switch at the
 // trailing edge, filled with `tint` while on. It shows `checked` as its owner sets it and only

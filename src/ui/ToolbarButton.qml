@@ -1,5 +1,5 @@
 import QtQuick
-import Tunevale
+import Tunevale.Platform.Ui
 
 // A button of a navigation bar: a text, or a system symbol, in `color`.
 Pressable {

@@ -1,5 +1,5 @@
+#include "ads/AppOpenAdController.h"
 #include "ads/InterstitialAdLoader.h"
-#include "app/AppDelegate.h"
 #include "platform/ads/FullScreenAdPresenter.h"
 #include "platform/ads/TestAdNetwork.h"
 #include "platform/ads/TrackingManager.h"
@@ -9,7 +9,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/Scheduler.h"
 #include "platform/ui/PresentationStack.h"
-#include "playback/PlaybackNotifications.h"
+#include "playback/PlaybackEngine.h"
 #include "support/FakeAudioPlayer.h"
 #include "support/TempHome.h"
 
@@ -36,7 +36,7 @@ struct Step {
         ShowOpenAdSet, // the launch tasks set "ShowOpenAd"
         LoadInterstitial, // a screen's interstitial loader loads
         ShowInterstitial, // ... and asks to show
-        Flags, // the delegate's app-open flags, written into the trace
+        Flags, // the app-open flags, written into the trace
     };
     Kind kind;
     Qt::ApplicationState state = Qt::ApplicationActive;
@@ -83,8 +83,9 @@ struct Case {
     QStringList trace;
 };
 
-// A launched delegate with its lifecycle observers, a window with a root screen, a song that may
-// be playing, one screen's interstitial loader, and everything traced in virtual time.
+// The app-open ad with its lifecycle observers and the playback engine, wired as the launch wires
+// them, a window with a root screen, a song that may be playing, one screen's interstitial loader,
+// and everything traced in virtual time.
 class Harness {
 public:
     explicit Harness(const Case& c)
@@ -105,31 +106,33 @@ public:
         PresentationStack::shared().addWindow(&window, &rootScreen);
         PresentationStack::shared().setWindowKey(&window, true);
 
-        delegate.emplace();
+        ads.emplace();
         // As the launch installs them.
         FullScreenAdPlayback::app() = {
-            [this](const FullScreenAd* ad) { delegate->pauseForFullScreenAd(ad); },
-            [this](const FullScreenAd* ad) { delegate->resumeAfterFullScreenAd(ad); },
+            [this](const FullScreenAd* ad) { engine.pauseForFullScreenAd(ad); },
+            [this](const FullScreenAd* ad) { engine.resumeAfterFullScreenAd(ad); },
         };
         if (c.playing) {
-            delegate->avPlayer = std::make_unique<FakeAudioPlayer>(QUrl::fromLocalFile("/music/song.mp3"), 180);
-            delegate->playAndPublish();
+            engine.replaceQueue({ songInfoModel::init(QStringLiteral("/music/song.mp3")) }, QStringLiteral("Songs"), 0);
+            engine.startGettingDownloadSongInformation(0);
         }
         interstitials.emplace();
 
         auto& center = NotificationCenter::defaultCenter();
-        const auto lifecycle = [&](const QString& name, void (AppDelegate::*handler)(), const char* shown) {
+        const auto lifecycle = [&](const QString& name, void (AppOpenAdController::*handler)(), const char* shown) {
             observers << center.addObserver(name, [this, handler, shown](const Notification&) {
                 log(QString::fromLatin1(shown));
-                ((*delegate).*handler)();
+                ((*ads).*handler)();
             });
         };
-        lifecycle(ApplicationNotification::willResignActive, &AppDelegate::handleWillResignActive, "willResignActive");
-        lifecycle(ApplicationNotification::willEnterForeground, &AppDelegate::handleWillEnterForeground,
+        lifecycle(ApplicationNotification::willResignActive, &AppOpenAdController::handleWillResignActive,
+            "willResignActive");
+        lifecycle(ApplicationNotification::willEnterForeground, &AppOpenAdController::handleWillEnterForeground,
             "willEnterForeground");
-        lifecycle(ApplicationNotification::didBecomeActive, &AppDelegate::handleDidBecomeActive, "didBecomeActive");
-        observers << center.addObserver(PlaybackNotification::updateDownloadPlaybackTime,
-            [this](const Notification&) { log(delegate->isPlaying() ? "resumed" : "paused"); });
+        lifecycle(
+            ApplicationNotification::didBecomeActive, &AppOpenAdController::handleDidBecomeActive, "didBecomeActive");
+        QObject::connect(&engine, &PlaybackEngine::updateDownloadPlaybackTime, &context,
+            [this] { log(engine.isPlaying() ? "resumed" : "paused"); });
         QObject::connect(
             &FullScreenAdPresenter::shared(), &FullScreenAdPresenter::presentedAdChanged, &context, [this] {
                 const FullScreenAd* ad = FullScreenAdPresenter::shared().presentedAd();
@@ -152,7 +155,7 @@ public:
         for (const auto id : observers)
             NotificationCenter::defaultCenter().removeObserver(id);
         interstitials.reset();
-        delegate.reset();
+        ads.reset();
         FullScreenAdPlayback::app() = {};
         PresentationStack::shared().removeWindow(&window);
         TestAdNetwork::shared().reset();
@@ -197,13 +200,13 @@ public:
     {
         QStringList set;
         const std::pair<const char*, bool> all[] = {
-            { "checkDeviceState", delegate->checkDeviceState },
-            { "waitStarted", delegate->hasStartedLaunchAdWait },
-            { "waitPending", delegate->isLaunchAdPending },
-            { "loading", delegate->isLoadingAd },
-            { "showing", delegate->isShowingAd },
-            { "held", delegate->appOpenAd != nullptr },
-            { "playing", delegate->avPlayer && delegate->avPlayer->isPlaying() },
+            { "checkDeviceState", ads->checkDeviceState() },
+            { "waitStarted", ads->hasStartedLaunchAdWait() },
+            { "waitPending", ads->isLaunchAdPending() },
+            { "loading", ads->isLoadingAd() },
+            { "showing", ads->isShowingAd() },
+            { "held", ads->appOpenAd() != nullptr },
+            { "playing", engine.avPlayer() && engine.avPlayer()->isPlaying() },
         };
         for (const auto& [name, value] : all) {
             if (value)
@@ -227,7 +230,10 @@ private:
     QObject rootScreen;
     QObject context;
     ApplicationStateMonitor monitor;
-    std::optional<AppDelegate> delegate;
+    FakeAudioPlayers players;
+    // Now Playing's artwork never loads here.
+    PlaybackEngine engine { [](const std::function<void()>&) {} };
+    std::optional<AppOpenAdController> ads;
     std::optional<InterstitialAdLoader> interstitials;
     QList<NotificationCenter::ObserverId> observers;
 };

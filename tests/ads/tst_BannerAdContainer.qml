@@ -1,7 +1,8 @@
 import QtQuick
 import QtQuick.Layouts
 import QtTest
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Platform.Ads
 
 Item {
     id: root

@@ -1,13 +1,17 @@
 #include "app/AppDelegate.h"
 
-#include "import/DropboxAuth.h"
+#include "ads/FullScreenAdPlayback.h"
+#include "import/cloud/DropboxAuth.h"
+#include "platform/ads/FullScreenAd.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/audio/AudioSession.h"
+#include "platform/cloud/DropboxClientsManager.h"
+#include "platform/cloud/GoogleSignInClient.h"
+#include "platform/cloud/SignInClients.h"
 #include "platform/core/ApplicationStateMonitor.h"
-#include "platform/net/DropboxClientsManager.h"
-#include "platform/net/GoogleSignInClient.h"
-#include "platform/net/SignInClients.h"
+#include "platform/mediacontrols/RemoteCommandCenter.h"
 #include "support/ConsoleCapture.h"
+#include "support/FakeAudioPlayer.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -27,7 +31,7 @@ QString stateOfEarlierSteps()
     return QStringLiteral("shared=%1 adsStarted=%2 db=%3")
         .arg(sharedAppDelegate != nullptr)
         .arg(MobileAds::sharedInstance().startCount())
-        .arg(sharedAppDelegate && sharedAppDelegate->globalDbPath.has_value());
+        .arg(sharedAppDelegate && sharedAppDelegate->globalDbPath().has_value());
 }
 
 class RecordingMicrosoft : public MicrosoftIdentityClient {
@@ -152,21 +156,58 @@ TEST_F(LaunchedAppDelegate, RunsTheLaunchStepsInOrder)
             "audio category shared=1 adsStarted=1 db=1",
         }));
     EXPECT_EQ(MobileAds::sharedInstance().startCount(), 1);
-    EXPECT_EQ(delegate->globalDbPath, home->documents() + "/DB_Tunevale.db");
-    EXPECT_TRUE(QFile::exists(*delegate->globalDbPath));
+    EXPECT_EQ(delegate->globalDbPath(), home->documents() + "/DB_Tunevale.db");
+    EXPECT_TRUE(QFile::exists(*delegate->globalDbPath()));
     EXPECT_EQ(launchLines, QStringList({ "Setting category to AVAudioSessionCategoryPlayback failed." }));
 }
 
 TEST_F(LaunchedAppDelegate, LifecycleNotificationsTrackWhetherTheAppStayedInFront)
 {
     auto& center = NotificationCenter::defaultCenter();
-    EXPECT_TRUE(delegate->checkDeviceState);
+    const AppOpenAdController& ads = delegate->appOpenAdController();
+    EXPECT_TRUE(ads.checkDeviceState());
     center.post(ApplicationNotification::willResignActive);
-    EXPECT_FALSE(delegate->checkDeviceState);
+    EXPECT_FALSE(ads.checkDeviceState());
     center.post(ApplicationNotification::didBecomeActive);
-    EXPECT_FALSE(delegate->checkDeviceState);
+    EXPECT_FALSE(ads.checkDeviceState());
     center.post(ApplicationNotification::willEnterForeground);
-    EXPECT_TRUE(delegate->checkDeviceState);
+    EXPECT_TRUE(ads.checkDeviceState());
+}
+
+namespace {
+class CoveringAd : public FullScreenAd {
+public:
+    CoveringAd()
+        : FullScreenAd(QStringLiteral("unit"), QStringLiteral("Test"))
+    { }
+};
+} // namespace
+
+// What the screens start, the full-screen ads, the audio session's interruptions and the desktop's
+// commands all reach the one engine the delegate owns.
+TEST_F(LaunchedAppDelegate, WiresItsEngineToTheScreensTheAdsTheSystemAndTheDesktop)
+{
+    using Command = RemoteCommandCenter::Command;
+    const FakeAudioPlayers players;
+    const PlaybackEngine& engine = delegate->playbackEngine();
+    PlayerEnvironment::shared().startQueue(
+        { songInfoModel::init(QStringLiteral("/music/a.mp3")) }, QStringLiteral("Songs"), 0);
+    ASSERT_TRUE(engine.avPlayer());
+    EXPECT_TRUE(engine.isPlaying());
+
+    const CoveringAd ad;
+    FullScreenAdPlayback::app().pause(&ad);
+    EXPECT_FALSE(engine.avPlayer()->isPlaying());
+    FullScreenAdPlayback::app().resume(&ad);
+    EXPECT_TRUE(engine.avPlayer()->isPlaying());
+
+    audioSession.postInterruptionBegan();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(engine.isPlaying());
+
+    EXPECT_EQ(
+        RemoteCommandCenter::shared().dispatch({ Command::Play, std::nullopt }), RemoteCommandCenter::Status::Success);
+    EXPECT_TRUE(engine.isPlaying());
 }
 
 TEST(AppDelegate, ADestroyedDelegateIsNeitherSharedNorObserving)
@@ -178,52 +219,17 @@ TEST(AppDelegate, ADestroyedDelegateIsNeitherSharedNorObserving)
     ConsoleCapture console;
     std::optional<AppDelegate> delegate(std::in_place);
     delegate->applicationDidFinishLaunching();
+    const PlayerEnvironment* player = &delegate->player();
+    EXPECT_EQ(&PlayerEnvironment::shared(), player);
     delegate.reset();
     EXPECT_EQ(sharedAppDelegate, nullptr);
+    EXPECT_NE(&PlayerEnvironment::shared(), player);
 
     // A fresh delegate in the same place would hear whatever the first one still observes.
     delegate.emplace();
     NotificationCenter::defaultCenter().post(ApplicationNotification::willResignActive);
-    EXPECT_TRUE(delegate->checkDeviceState);
+    EXPECT_TRUE(delegate->appOpenAdController().checkDeviceState());
     AudioSession::setShared(nullptr);
-}
-
-TEST(AppDelegate, StartsWithTheDocumentedValues)
-{
-    TempHome home;
-    const AppDelegate d;
-    EXPECT_EQ(d.appOpenAd, nullptr);
-    EXPECT_FALSE(d.isLoadingAd);
-    EXPECT_FALSE(d.isShowingAd);
-    EXPECT_TRUE(d.checkDeviceState);
-    EXPECT_TRUE(d.loadTime.isValid());
-    EXPECT_EQ(d.window, nullptr);
-    EXPECT_EQ(d.globalDbPath, std::nullopt);
-    EXPECT_EQ(d.googleAPIs, nullptr);
-    EXPECT_EQ(d.PlaylistTitle, "");
-    EXPECT_EQ(d.indexPlay, -1);
-    EXPECT_EQ(d.currentIndexPath.section, 0);
-    EXPECT_EQ(d.currentIndexPath.row, 0);
-    EXPECT_TRUE(d.fileList.isEmpty());
-    EXPECT_EQ(AppDelegate::groupCount, 200);
-    EXPECT_EQ(d.timer, std::nullopt);
-    EXPECT_EQ(d.avPlayer, nullptr);
-    EXPECT_EQ(d.playScreen, 0);
-    EXPECT_FALSE(d.isRepeat);
-    EXPECT_FALSE(d.isShuffle);
-    EXPECT_FALSE(d.isPlaying());
-    EXPECT_EQ(d.adDisplayCount, 0);
-    EXPECT_TRUE(d.ShuffleArray.isEmpty());
-    EXPECT_EQ(d.DropBox_appKey.size(), 15);
-    EXPECT_EQ(d.defaults, &UserDefaults::standard());
-    EXPECT_TRUE(d.handledRedirectURLs.isEmpty());
-    EXPECT_FALSE(d.wasPlayingBeforeInterruption);
-    EXPECT_FALSE(d.wasPlayingBeforeAd);
-    EXPECT_FALSE(d.isLaunchAdPending);
-    EXPECT_TRUE(d.launchAdHandlers.isEmpty());
-    EXPECT_FALSE(d.hasStartedLaunchAdWait);
-    EXPECT_TRUE(d.fullScreenAdsCovering.isEmpty());
-    EXPECT_FALSE(d.hasReloadedAfterFailedPresent);
 }
 
 TEST(AppDelegateDeathTest, StopsAtLaunchWithoutADropboxAppKey)
@@ -282,7 +288,7 @@ TEST(RedirectRouter, OffersEachUrlInOrderUntilTakenAndRemembersWhatWasTaken)
         for (const QString& line : console.lines)
             EXPECT_FALSE(line.contains("code=")) << "redirects carry sign-in codes: " << line.toStdString();
     }
-    EXPECT_EQ(delegate.handledRedirectURLs, QSet<QUrl>({ microsoftUrl, dropboxUrl }));
+    EXPECT_EQ(delegate.handledRedirectURLs(), QSet<QUrl>({ microsoftUrl, dropboxUrl }));
 }
 
 TEST(RedirectRouter, DuplicateDeliveryIsAnsweredWithoutAnyClient)

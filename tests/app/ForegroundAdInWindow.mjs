@@ -9,7 +9,7 @@ import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { setTimeout as delay } from 'node:timers/promises';
-import { expectLine, startProcess } from '../import/transferBrowser.mjs';
+import { expectLine, startProcess } from '../import/transfer/transferBrowser.mjs';
 
 const timeout = 30000;
 

@@ -8,13 +8,10 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 // The screens and the C++ side must share one object for each shared state: a second instance
 // made by QML would never see what C++ publishes.
@@ -25,7 +22,9 @@ TEST(QmlSingletons, AreTheObjectsTheAppSharesInCpp)
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQml
-        import Tunevale
+        import Tunevale.Platform.Ads
+        import Tunevale.Platform.Ui
+        import Tunevale.Playback
         QtObject {
             property QtObject player: PlayerEnvironment
             property QtObject presentation: PresentationStack

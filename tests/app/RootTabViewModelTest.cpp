@@ -1,10 +1,10 @@
 #include "app/RootTabViewModel.h"
 
-#include "app/AppDelegate.h"
 #include "platform/ads/ConsentInformation.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/PresentationStack.h"
+#include "playback/PlaybackEngine.h"
 #include "playback/PlayerEnvironment.h"
 #include "support/ConsoleCapture.h"
 #include "support/FakeAudioPlayer.h"
@@ -40,15 +40,13 @@ public:
     int updates = 0;
 };
 
-// A delegate as launched (without an audio player), the consent stand-in, fresh launch-counter
+// The playback state without an audio player, the consent stand-in, fresh launch-counter
 // preferences and a key window whose root screen is the frame.
 class RootTabViewModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ConsentInformation::setShared(&consent);
-        sharedAppDelegate = &delegate;
-        PlayerEnvironment::shared().setIsPlayerPresented(false);
         PresentationStack::shared().addWindow(&window, &rootScreen);
         PresentationStack::shared().setWindowKey(&window, true);
     }
@@ -56,8 +54,6 @@ protected:
     void TearDown() override
     {
         PresentationStack::shared().removeWindow(&window);
-        PlayerEnvironment::shared().setIsPlayerPresented(false);
-        sharedAppDelegate = nullptr;
         ConsentInformation::setShared(nullptr);
     }
 
@@ -65,22 +61,25 @@ protected:
 
     TempHome home;
     ScriptedConsent consent;
-    AppDelegate delegate;
+    PlaybackEngine engine;
+    PlayerEnvironment player { engine };
     QWindow window;
     QObject rootScreen;
-    RootTabViewModel frame;
+    RootTabViewModel frame { player };
 };
 
 TEST_F(RootTabViewModelTest, PlayerButtonSaysThePlayerIsNotRunningUntilAPlayerExists)
 {
     frame.playerButtonTapped();
     EXPECT_TRUE(frame.showPlayerUnavailableAlert());
-    EXPECT_FALSE(PlayerEnvironment::shared().isPlayerPresented());
+    EXPECT_FALSE(player.isPlayerPresented());
 
     frame.setShowPlayerUnavailableAlert(false);
-    delegate.avPlayer = std::make_unique<FakeAudioPlayer>(QUrl::fromLocalFile("/music/a.mp3"), 60);
+    const FakeAudioPlayers players;
+    engine.replaceQueue({ songInfoModel::init(QStringLiteral("/music/a.mp3")) }, QStringLiteral("Songs"), 0);
+    engine.GettingInformation(0);
     frame.playerButtonTapped();
-    EXPECT_TRUE(PlayerEnvironment::shared().isPlayerPresented());
+    EXPECT_TRUE(player.isPlayerPresented());
     EXPECT_FALSE(frame.showPlayerUnavailableAlert());
 }
 
@@ -113,7 +112,6 @@ TEST_F(RootTabViewModelTest, PlayerButtonRidesUpAndDropsUnderTheSelectionBar)
 // appearance.
 TEST_F(RootTabViewModelTest, EveryAppearanceRunsTheLaunchTasksOnceTheWindowIsActive)
 {
-    auto& player = PlayerEnvironment::shared();
     struct Step {
         const char* what;
         std::function<void()> act;

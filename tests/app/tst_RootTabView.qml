@@ -1,6 +1,8 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.App
+import Tunevale.Platform.Core
+import Tunevale.Playback
 import "../support"
 
 // The tab frame as the user meets it: its tabs in order, the selection bar that only Songs keeps,

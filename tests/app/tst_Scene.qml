@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.App
+import Tunevale.Platform.Core
 
 // TestCase itself is not visible; what the test clicks lives in a visible root.
 Item {

@@ -1,6 +1,6 @@
 // Request targets as a browser might send them: the query split into raw pairs, each value
 // percent-decoded, and every name reduced by the transfer name sanitiser.
-#include "import/TransferName.h"
+#include "import/transfer/TransferName.h"
 #include "platform/net/HttpQuery.h"
 
 #include <cstddef>

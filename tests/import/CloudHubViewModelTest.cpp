@@ -1,14 +1,14 @@
 #include "import/CloudHubViewModel.h"
 
 #include "app/AppDelegate.h"
-#include "import/DropboxAuth.h"
-#include "import/GoogleDriveAPI.h"
-#include "import/OneDriveAuth.h"
+#include "import/cloud/DropboxAuth.h"
+#include "import/cloud/GoogleDriveSession.h"
+#include "import/cloud/OneDriveAuth.h"
 #include "platform/audio/MediaLibraryAuthorization.h"
+#include "platform/cloud/GoogleSignInClient.h"
+#include "platform/cloud/TokenStore.h"
 #include "platform/core/BuildSettings.h"
-#include "platform/net/GoogleSignInClient.h"
 #include "platform/net/Reachability.h"
-#include "platform/net/TokenStore.h"
 #include "support/AdStageTest.h"
 #include "support/FakeDropboxClients.h"
 #include "support/RecordingUrlOpener.h"
@@ -121,6 +121,7 @@ protected:
         DropboxClientsManager::setShared(nullptr);
         TokenStore::setShared(nullptr);
         sharedAppDelegate = nullptr;
+        GoogleDriveSession::shared().setGoogleAPIs(nullptr);
         AdStageTest::TearDown();
     }
 
@@ -129,7 +130,7 @@ protected:
         dropbox.authorized = signIns.dropbox;
         google.hasStoredSignIn = signIns.drive;
         if (!signIns.drive)
-            delegate.googleAPIs.reset();
+            GoogleDriveSession::shared().setGoogleAPIs(nullptr);
         if (signIns.oneDrive)
             store.write(oneDriveAccounts, R"([{"id":"a1","username":"me@example.com","refresh_token":"r1"}])");
         else
@@ -318,7 +319,7 @@ TEST_F(CloudHubViewModelTest, AppearingLoadsTheAdThenRestoresGoogleThenReadsDrop
             "Dropbox authorized?", "OneDrive signed in?" }));
     EXPECT_TRUE(shown.isDropboxLoggedIn());
     EXPECT_TRUE(shown.isGoogleDriveLoggedIn()) << "a restored user gets a Drive client whatever its scopes";
-    EXPECT_NE(delegate.googleAPIs, nullptr);
+    EXPECT_NE(GoogleDriveSession::shared().googleAPIs(), nullptr);
     EXPECT_TRUE(shown.isOneDriveLoggedIn());
     EXPECT_TRUE(pushed().isEmpty());
 

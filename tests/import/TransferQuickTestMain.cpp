@@ -1,15 +1,12 @@
-#include "CloudHarness.h"
 #include "LibraryHarness.h"
-#include "TransferHarness.h"
+#include "cloud/CloudHarness.h"
 #include "support/QuickTestSetup.h"
+#include "transfer/TransferHarness.h"
 
 #include <QQmlContext>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 // Runs the import screens' QML tests in a home of their own, on a library they fill through the
 // context property `library`, with the transfer's surroundings in `transfer` and the cloud

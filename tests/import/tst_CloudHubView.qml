@@ -1,6 +1,9 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Import
+import Tunevale.Platform.Audio
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 import "../library"
 
 // The Import tab as a user meets it: six cards in order, the sign-in capsules titled by the
@@ -105,7 +108,7 @@ Item {
             back()
 
             mouseClick(item("oneDriveSignIn"))
-            screen = showTop("OneDriveView")
+            screen = showTop("OneDriveFolderView")
             compare(screen.title, "OneDrive")
             compare(screen.itemId, "root")
             tryCompare(cloud, "pagesOpened", 1, 3000, "the OneDrive sign-in page")
@@ -206,7 +209,7 @@ Item {
         function test_sayingOnceThatSignInsLastUntilTheAppQuits() {
             show()
             mouseClick(item("oneDriveRow"))
-            showTop("OneDriveView")
+            showTop("OneDriveFolderView")
             cloud.keepSignInsInMemory()
             const alert = item("hubAlert")
             tryCompare(alert, "opened", true)
@@ -223,7 +226,7 @@ Item {
                   folder: "/live", title: "", shown: "Dropbox", sub: ["/live/2019", "2019"] },
                 { tag: "Google Drive", open: "openDriveFolder", screen: "GoogleDriveFolderView", field: "folderId",
                   folder: "f1", title: "", shown: "", sub: ["f2", "Albums"] },
-                { tag: "OneDrive", open: "openOneDriveFolder", screen: "OneDriveView", field: "itemId",
+                { tag: "OneDrive", open: "openOneDriveFolder", screen: "OneDriveFolderView", field: "itemId",
                   folder: "A1", title: "", shown: "OneDrive", sub: ["A2", "Live"] },
             ]
         }
@@ -248,14 +251,14 @@ Item {
             show()
             compare(item("dropboxSignIn").text, "Login")
             mouseClick(item("oneDriveRow"))
-            showTop("OneDriveView")
+            showTop("OneDriveFolderView")
 
             // Signed in meanwhile, elsewhere: a switch of tabs and back keeps the pushed screen.
             cloud.setDropboxSignedIn(true)
             cloud.setOneDriveSignedIn(true)
             tab.visible = false
             tab.visible = true
-            showTop("OneDriveView")
+            showTop("OneDriveFolderView")
             compare(tab.depth, 2)
 
             back()
@@ -285,8 +288,33 @@ Item {
             verify(hub.y >= item("navigationBar").height, "the bar above the hub stays uncovered")
 
             tryVerify(() => !overlay.visible)
+            // The song that could not be read is told, and the hub takes taps again once that is read.
+            mouseClick(alertButton("hubAlert", "OK", tab))
+            tryCompare(item("hubAlert"), "visible", false)
             clickDrawn(item("wifiTransferCard"))
             showTop("TransferView")
+        }
+
+        function test_anImportThatEndsWithFailuresSaysHowManyAndWhy() {
+            show()
+            library.touch("Taken.mp3")
+            const picked = ["One.mp3", "Two.mp3", "Taken.mp3", "Three.mp3"].map(name => "file://" + library.touch("Picked/" + name))
+            picked.splice(2, 0, "file://" + library.transfer + "/Picked/Missing.mp3")
+            tab.viewModel.importManager.importFiles(picked)
+
+            const alert = item("hubAlert")
+            tryCompare(alert, "opened", true)
+            compare(alert.title, "Import incomplete")
+            compare(alert.message, "2 of 5 songs could not be imported: 1 already in your library, 1 could not be read.")
+            verify(["One.mp3", "Two.mp3", "Three.mp3"].every(name => library.exists(name)))
+            mouseClick(alertButton("hubAlert", "OK", tab))
+            tryCompare(alert, "visible", false)
+            verify(!tab.viewModel.hasAlert)
+
+            tab.viewModel.importManager.importFiles(["file://" + library.touch("Picked/Four.mp3")])
+            tryVerify(() => library.exists("Four.mp3"))
+            tryCompare(item("importingOverlay"), "visible", false)
+            verify(!tab.viewModel.hasAlert, "an import without failures says nothing")
         }
     }
 }

@@ -4,6 +4,9 @@
 #include "LibraryFixture.h"
 #include "store/Database.h"
 #include "store/Statements.h"
+#include "support/ConsoleCapture.h"
+
+#include <SQLiteCpp/Database.h>
 
 #include <QSignalSpy>
 
@@ -11,7 +14,7 @@ class AddToPlaylistSheetTest : public LibraryFixture {
 protected:
     qint64 makePlaylist(const QString& name)
     {
-        Database db(delegate.globalDbPath);
+        Database db(delegate.globalDbPath());
         db.open();
         db.executeUpdate(Statements::insertPlaylist, { name });
         auto rs = db.executeQuery("select max(id) as id from Playlists");
@@ -20,7 +23,7 @@ protected:
     }
     QStringList rowsOf(qint64 playlist)
     {
-        Database db(delegate.globalDbPath);
+        Database db(delegate.globalDbPath());
         db.open();
         QStringList names;
         auto rs = db.executeQuery(Statements::selectSongsOfPlaylist, { playlist });
@@ -176,4 +179,28 @@ TEST_F(AddToPlaylistSheetTest, QmlHandsOverTheSongsAsAPlaylistTargetAndThePlayli
     create.appear();
     EXPECT_EQ(create.title(), "Add to Playlist") << "anything but a playlist value renames nothing";
     EXPECT_TRUE(create.isCreating());
+}
+
+TEST_F(AddToPlaylistSheetTest, APlaylistMadeAfterItsTableWasLostStartsEmptyAndTheOldRowsStay)
+{
+    const qint64 road = makePlaylist("Road");
+    sheet.configure({ song("a.mp3") }, std::nullopt);
+    sheet.appear();
+    sheet.addSongs(0);
+    SQLite::Database(delegate.globalDbPath()->toStdString(), SQLite::OPEN_READWRITE).exec("DROP TABLE Playlists");
+    {
+        ConsoleCapture console;
+        delegate.installDatabase();
+    }
+
+    AddToPlaylistSheetModel form;
+    form.configure({}, std::nullopt);
+    form.appear();
+    form.setNewName("Fresh");
+    form.savePlaylist();
+    form.loadPlaylists();
+    ASSERT_EQ(form.playlistCount(), 1);
+    EXPECT_EQ(form.playlists().first().name, "Fresh");
+    EXPECT_EQ(form.playlists().first().count, "0");
+    EXPECT_EQ(rowsOf(road), QStringList({ "a.mp3" })) << "the lost playlist's rows are kept";
 }

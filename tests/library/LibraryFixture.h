@@ -8,28 +8,21 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
-// A temporary store with a real database reached through sharedAppDelegate, as in the app.
+// A temporary store with a real database and the app's delegate, whose playback state the
+// screens share, as in the app.
 class LibraryFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         transfer = home.documents() + "/Transfer";
         QDir().mkpath(transfer);
-        delegate.globalDbPath = home.documents() + "/DB_Tunevale.db";
-        QFile::copy(":/database/DB_Tunevale.db", *delegate.globalDbPath);
-        QFile::setPermissions(*delegate.globalDbPath, QFile::ReadOwner | QFile::WriteOwner);
-        setAppDatabasePath(delegate.globalDbPath);
-        sharedAppDelegate = &delegate;
+        delegate.installDatabase();
+        PlayerEnvironment::setShared(&delegate.player());
     }
-    void TearDown() override
-    {
-        sharedAppDelegate = nullptr;
-        setAppDatabasePath(std::nullopt);
-    }
+    void TearDown() override { setAppDatabasePath(std::nullopt); }
 
     // An empty file is enough where only names matter: its record reads "unknown".
     QString touch(const QString& relative)

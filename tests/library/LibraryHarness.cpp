@@ -31,6 +31,7 @@ LibraryHarness::LibraryHarness()
 {
     delegate_.installDatabase();
     sharedAppDelegate = &delegate_;
+    PlayerEnvironment::setShared(&delegate_.player());
     setFirstTimeOpen(true);
 }
 
@@ -84,7 +85,7 @@ bool LibraryHarness::exists(const QString& relative) const
 
 bool LibraryHarness::exec(const QString& sql, const QVariantList& values)
 {
-    Database database(delegate_.globalDbPath);
+    Database database(delegate_.globalDbPath());
     database.open();
     const bool done = database.executeUpdate(sql.toUtf8().constData(), sqlValues(values));
     if (!done)
@@ -95,7 +96,7 @@ bool LibraryHarness::exec(const QString& sql, const QVariantList& values)
 
 QStringList LibraryHarness::query(const QString& sql, const QVariantList& values) const
 {
-    Database database(delegate_.globalDbPath);
+    Database database(delegate_.globalDbPath());
     database.open();
     QStringList rows;
     // The statements name their column "value".

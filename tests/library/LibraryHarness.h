@@ -6,9 +6,10 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-// A library for the screens to show, in the app's home (TUNEVALE_HOME): the installed database
-// reached through sharedAppDelegate, and audio files written into the store on demand. QML tests
-// and the screenshot command reach it as the context property `library`.
+// A library for the screens to show, in the app's home (TUNEVALE_HOME): the shared app's delegate
+// with its installed database and the playback state the screens share, and audio files written
+// into the store on demand. QML tests and the screenshot command reach it as the context property
+// `library`.
 class LibraryHarness : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString transfer READ transfer CONSTANT)

@@ -2,12 +2,9 @@
 #include "support/QuickTestSetup.h"
 
 #include <QQmlContext>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 // Runs the library screens' QML tests in a home of their own, on a library they fill through
 // the context property `library`.

@@ -1,9 +1,13 @@
 #include "library/LibraryScan.h"
 
 #include "LibraryFixture.h"
+#include "platform/core/FileAttributes.h"
+#include "store/SongMetadataCache.h"
 #include "support/SongTitles.h"
 
 #include <QFileInfo>
+
+#include <tuple>
 
 namespace {
 QStringList names(const QStringList& paths)
@@ -62,6 +66,41 @@ TEST_F(LibraryScanTest, AllSongsFindsDeepSongsAndKeepsSameNamesInEnumerationOrde
     const QList<songInfoModel> songs = allSongs(transfer);
     EXPECT_EQ(titles(songs), QStringList({ "deep.mp3", "same.mp3", "same.mp3" }));
     EXPECT_EQ(songs.first().songLink, transfer + "/one/two/three/deep.mp3");
+}
+
+// A scan leaves the shared record cache holding the songs it found, and keeps them for the next
+// launch.
+TEST_F(LibraryScanTest, ScansKeepTheRecordsOfTheSongsFoundOnly)
+{
+    SongMetadataCache& cache = SongMetadataCache::shared();
+    const QString recordsFile = SongMetadataCache::recordsFilePath();
+    cache.keepRecordsIn(recordsFile);
+    touch("top.mp3");
+    const QString gone = touch("gone.mp3");
+    const QString renamed = touch("Folder/before.mp3");
+    touch("Folder/Deeper/deep.mp3");
+    ASSERT_EQ(allSongs(transfer).size(), 4);
+    EXPECT_EQ(cache.count(), 4);
+    EXPECT_TRUE(QFileInfo::exists(recordsFile));
+
+    ASSERT_TRUE(QFile::remove(gone));
+    ASSERT_TRUE(QFile::rename(renamed, transfer + "/Folder/after.mp3"));
+    // The top level's scan forgets the top level's missing song only.
+    EXPECT_EQ(titles(songsInFolder(transfer)), QStringList({ "top.mp3" }));
+    EXPECT_EQ(cache.count(), 3);
+    EXPECT_EQ(titles(songsInFolder(transfer + "/Folder")), QStringList({ "after.mp3" }));
+    EXPECT_EQ(cache.count(), 3);
+
+    SongMetadataCache reopened;
+    reopened.keepRecordsIn(recordsFile);
+    int loads = 0;
+    for (const QString& path : allAudioFileURLs(transfer))
+        std::ignore = reopened.entry(path, FileIdentity::of(FileAttributes::ofItem(path)), [&] {
+            ++loads;
+            return SongMetadataCache::Entry {};
+        });
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(reopened.count(), 3);
 }
 
 TEST_F(LibraryScanTest, MissingFolderGivesEmptyLists)

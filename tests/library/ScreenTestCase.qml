@@ -1,6 +1,5 @@
 import QtQuick
 import QtTest
-import Tunevale
 import "../support"
 
 // A test of a tab's screens: shows a tab component in `root` and finds what the user would click,

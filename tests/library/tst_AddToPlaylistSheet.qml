@@ -1,6 +1,8 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Library
+import Tunevale.Playback
+import Tunevale.Ui
 
 // The add-to-playlist sheet in each of its uses, opened and closed where the user clicks.
 Item {
@@ -33,6 +35,9 @@ Item {
 
         PlayerView {
             anchors.fill: parent
+            addToPlaylistSheet: Component {
+                AddToPlaylistSheet {}
+            }
         }
     }
 

@@ -1,6 +1,8 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Library
+import Tunevale.Playback
+import Tunevale.Ui
 
 // The Favorite tab as a user drives it.
 Item {

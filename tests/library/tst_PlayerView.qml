@@ -1,6 +1,8 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Library
+import Tunevale.Playback
+import Tunevale.Ui
 
 // The player screen over songs of the library, played from the Songs screen and used where the
 // user clicks.
@@ -24,6 +26,9 @@ Item {
 
         PlayerView {
             anchors.fill: parent
+            addToPlaylistSheet: Component {
+                AddToPlaylistSheet {}
+            }
         }
     }
 
@@ -56,9 +61,9 @@ Item {
             verify(player.width - left - title.width >= 16, "right margin " + (player.width - left - title.width))
         }
 
-        // Without an audio player, as after a song that could not be opened (these screens run
-        // without the engine, so none is ever made here), the play button says the player is not
-        // running, as the tab frame's player button does, instead of doing nothing.
+        // Without an audio player, as after a song that could not be opened (an empty file, which
+        // no player can open), the play button says the player is not running, as the tab frame's
+        // player button does, instead of doing nothing.
         function test_withoutAnAudioPlayerThePlayButtonSaysThePlayerIsNotRunning() {
             library.touch("broken.mp3")
             const player = playFromTheList("broken.mp3")

@@ -1,6 +1,8 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Library
+import Tunevale.Playback
+import Tunevale.Ui
 
 // The Playlists tab and a playlist's songs as a user drives them.
 Item {

@@ -1,6 +1,8 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Library
+import Tunevale.Playback
+import Tunevale.Ui
 
 // The Songs and folder screens as a user drives them, on a library written for each test.
 Item {

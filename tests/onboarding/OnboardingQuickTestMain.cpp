@@ -4,12 +4,9 @@
 #include "support/QuickTestSetup.h"
 
 #include <QQmlContext>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest/quicktest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 // Runs the onboarding and help QML tests in a home of their own, on animation time that only the
 // context property `animationClock` moves on (animationClock.advanceBy(milliseconds)), with the

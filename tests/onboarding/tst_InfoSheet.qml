@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Onboarding
 
 // The Wi-Fi help card and its help video, as the transfer screen presents them, on animation time
 // that the tests move on while they wait.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Onboarding
 
 // One onboarding page on animation time the tests move on themselves: at rest until it is
 // current, its entrance along the page timeline, back to rest the moment it stops being current

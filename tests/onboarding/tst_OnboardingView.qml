@@ -1,6 +1,9 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Onboarding
+import Tunevale.Platform.Core
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // The onboarding as a first launch shows it, on animation time the tests move on themselves:
 // its four pages, the indicator, Skip and Next, Get Started on the last page, swipes and the

@@ -3,7 +3,6 @@
 #include "platform/audio/AudioInterruptionMonitor.h"
 #include "platform/core/ApplicationState.h"
 #include "platform/mediacontrols/MprisService.h"
-#include "playback/PlayQueue.h"
 #include "playback/PlayerEnvironment.h"
 #include "playback/PlayerViewModel.h"
 #include "support/FakeAudioOutputDevices.h"
@@ -11,8 +10,6 @@
 #include "support/MprisClient.h"
 
 #include <QTest>
-
-using namespace PlaybackNotification;
 
 namespace {
 // The player screen over a running queue, the desktop's media controls on the session bus, and
@@ -28,8 +25,8 @@ protected:
         ApplicationState::setOverride(Qt::ApplicationActive);
         ASSERT_TRUE(logind.holdsName());
         players.device = "headphones";
-        delegate.outputDevices = &devices;
-        delegate.installDatabase();
+        engine.setOutputDevices(&devices);
+        installDatabase();
         environment.startQueue(songs(5), QStringLiteral("Songs"), 0);
         screen.appear();
     }
@@ -47,10 +44,10 @@ protected:
         settle();
         ASSERT_TRUE(player());
         EXPECT_EQ(player()->isPlaying(), playing);
-        EXPECT_EQ(delegate.isPlaying(), playing);
+        EXPECT_EQ(engine.isPlaying(), playing);
         EXPECT_EQ(environment.isPlaying(), playing);
 
-        const auto& active = PlayQueue::activeList(delegate);
+        const auto& active = engine.activeList();
         const auto held = indexOfSong(active, playerFile());
         ASSERT_TRUE(held);
         EXPECT_EQ(screen.currentIndex(), *held);
@@ -68,8 +65,8 @@ protected:
     FakeLogind logind;
     FakeAudioOutputDevices devices { { "speakers", "headphones" } };
     AudioInterruptionMonitor monitor { QDBusConnection::sessionBus(), devices,
-        [this] { return delegate.avPlayer ? delegate.avPlayer->outputDevice() : QByteArray(); }, session };
-    PlayerEnvironment environment { nullptr };
+        [this] { return engine.avPlayer() ? engine.avPlayer()->outputDevice() : QByteArray(); }, session };
+    PlayerEnvironment environment { engine };
     PlayerViewModel screen { environment };
 };
 
@@ -140,13 +137,13 @@ TEST_F(PlayStateAgreementTest, EveryCommandFromEverySourceShowsWhatSounds)
         { "the system sleeps", Source::System,
             [this] {
                 logind.prepareForSleep(true);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate.isPlaying(); }));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !engine.isPlaying(); }));
             },
             false },
         { "the system wakes", Source::System,
             [this] {
                 logind.prepareForSleep(false);
-                EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.isPlaying(); }));
+                EXPECT_TRUE(QTest::qWaitFor([&] { return engine.isPlaying(); }));
             },
             true },
         { "the headphones are pulled out", Source::System,
@@ -156,8 +153,8 @@ TEST_F(PlayStateAgreementTest, EveryCommandFromEverySourceShowsWhatSounds)
             },
             false },
         { "play", Source::Desktop, desktopCall("Play"), true },
-        { "a full-screen ad", Source::Engine, [this, &ad] { delegate.pauseForFullScreenAd(&ad); }, false },
-        { "the end of the ad", Source::Engine, [this, &ad] { delegate.resumeAfterFullScreenAd(&ad); }, true },
+        { "a full-screen ad", Source::Engine, [this, &ad] { engine.pauseForFullScreenAd(&ad); }, false },
+        { "the end of the ad", Source::Engine, [this, &ad] { engine.resumeAfterFullScreenAd(&ad); }, true },
         { "the last device goes", Source::System, [this] { devices.setOutputs({}); }, false },
         { "the end of that interruption", Source::Engine, [this] { session.postInterruptionEnded(true); }, false },
         { "play without a device", Source::Desktop, desktopCall("Play"), false },

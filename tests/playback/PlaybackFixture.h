@@ -1,18 +1,20 @@
 #pragma once
 
-#include "app/AppDelegate.h"
 #include "platform/ads/FullScreenAd.h"
 #include "platform/audio/AudioSession.h"
+#include "platform/core/AppContainer.h"
 #include "platform/core/Scheduler.h"
 #include "platform/mediacontrols/NowPlayingInfoCenter.h"
 #include "platform/mediacontrols/RemoteCommandCenter.h"
-#include "playback/PlaybackNotifications.h"
+#include "playback/PlaybackEngine.h"
 #include "store/AppDatabase.h"
+#include "store/DatabaseInstall.h"
 #include "support/FakeAudioPlayer.h"
 #include "support/HeldLoads.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -42,22 +44,9 @@ public:
     { }
 };
 
-// A notification as recorded: its name and object.
-struct Posted {
-    QString name;
-    QVariant object;
-    bool operator==(const Posted&) const = default;
-};
-
-inline void PrintTo(const Posted& p, std::ostream* os)
-{
-    *os << p.name.toStdString() << "(" << p.object.toString().toStdString() << ")";
-}
-
-// The engine on a fresh delegate, wired as the launch wires it, with fake players, a manual
-// scheduler, held artwork loads and its own command center, Now Playing center and audio
-// session. Records the playback notifications that ask for a song or for the player screen to
-// move.
+// A fresh engine, wired as the launch wires it, with fake players, a manual scheduler, held
+// artwork loads and its own command center, Now Playing center and audio session. Spies on the
+// signals that republish the playback state or hand a step to the player screen.
 class PlaybackFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -66,31 +55,15 @@ protected:
         RemoteCommandCenter::setShared(&commands);
         NowPlayingInfoCenter::setDefault(&nowPlaying);
         AudioSession::setShared(&session);
-        sharedAppDelegate = &delegate;
-        auto& center = NotificationCenter::defaultCenter();
-        using namespace PlaybackNotification;
-        observers << center.addObserver(
-            GettingInformation, [this](const Notification& n) { delegate.GettingInformation(n); });
-        observers << center.addObserver(startGettingDownloadSongInformation,
-            [this](const Notification& n) { delegate.startGettingDownloadSongInformation(n); });
-        observers << center.addObserver(
-            audioSessionInterruptionNotification, [this](const Notification& n) { delegate.handleInterruption(n); },
+        interruptions = NotificationCenter::defaultCenter().addObserver(
+            audioSessionInterruptionNotification, [this](const Notification& n) { engine.handleInterruption(n); },
             QVariant::fromValue<QObject*>(&session));
-        for (const QString& name : { startGettingDownloadSongInformation, GettingInformation, nextAction,
-                 previousAction, updateDownloadPlaybackTime, updateDownloadTime }) {
-            observers << center.addObserver(name, [this](const Notification& n) {
-                posted.append({ n.name, n.object });
-            });
-        }
-        delegate.setupRemoteCommands();
+        engine.setupRemoteCommands();
     }
 
     void TearDown() override
     {
-        for (const auto id : observers)
-            NotificationCenter::defaultCenter().removeObserver(id);
-        delegate.avPlayer.reset();
-        sharedAppDelegate = nullptr;
+        NotificationCenter::defaultCenter().removeObserver(interruptions);
         setAppDatabasePath(std::nullopt);
         AudioSession::setShared(nullptr);
         NowPlayingInfoCenter::setDefault(nullptr);
@@ -110,33 +83,26 @@ protected:
     // No file stands at these paths: every field but the names reads "unknown".
     static songInfoModel song(const QString& path) { return songInfoModel::init(path); }
 
-    static QVariant position(qint64 value) { return QVariant::fromValue(value); }
-
-    // The notifications among `names` posted so far.
-    [[nodiscard]] QList<Posted> postedOf(const QStringList& names) const
+    // The app's database in the temporary home, as the launch installs it; answers its path.
+    static std::optional<QString> installDatabase()
     {
-        QList<Posted> result;
-        for (const Posted& p : posted) {
-            if (names.contains(p.name))
-                result.append(p);
-        }
-        return result;
+        auto path = installDatabaseFile(AppContainer::documentsPath());
+        setAppDatabasePath(path);
+        return path;
     }
 
-    [[nodiscard]] QList<Posted> songRequests() const
-    {
-        using namespace PlaybackNotification;
-        return postedOf({ startGettingDownloadSongInformation, GettingInformation, nextAction, previousAction });
-    }
+    // A queue of `songs` with the player dropped and the position at the first song.
+    void queue(const QList<songInfoModel>& list) { engine.replaceQueue(list, QStringLiteral("Songs"), 0); }
 
     [[nodiscard]] QString playerFile() const
     {
-        return delegate.avPlayer ? delegate.avPlayer->url().toLocalFile() : QString();
+        return engine.avPlayer() ? engine.avPlayer()->url().toLocalFile() : QString();
     }
 
-    [[nodiscard]] FakeAudioPlayer* player() const { return static_cast<FakeAudioPlayer*>(delegate.avPlayer.get()); }
+    // The engine's player: the newest one made, as the engine destroys every other.
+    [[nodiscard]] FakeAudioPlayer* player() const { return players.last(); }
 
-    [[nodiscard]] bool sliderTimerRuns() const { return delegate.timer && scheduler.isScheduled(*delegate.timer); }
+    [[nodiscard]] bool sliderTimerRuns() const { return engine.timer() && scheduler.isScheduled(*engine.timer()); }
 
     RemoteCommandCenter::Status command(RemoteCommandCenter::Command c, std::optional<double> time = std::nullopt)
     {
@@ -157,7 +123,10 @@ protected:
     FakeAudioSession session;
     FakeAudioPlayers players;
     HeldLoads artworkLoads;
-    AppDelegate delegate { artworkLoads.runner() };
-    QList<NotificationCenter::ObserverId> observers;
-    QList<Posted> posted;
+    PlaybackEngine engine { artworkLoads.runner() };
+    NotificationCenter::ObserverId interruptions {};
+    QSignalSpy republished { &engine, &PlaybackEngine::updateDownloadPlaybackTime };
+    QSignalSpy ticks { &engine, &PlaybackEngine::updateDownloadTime };
+    QSignalSpy nextActions { &engine, &PlaybackEngine::nextAction };
+    QSignalSpy previousActions { &engine, &PlaybackEngine::previousAction };
 };

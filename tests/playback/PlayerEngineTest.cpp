@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 
-using namespace PlaybackNotification;
 using Command = RemoteCommandCenter::Command;
 using Status = RemoteCommandCenter::Status;
 using namespace std::chrono_literals;
@@ -21,6 +20,11 @@ namespace {
 using PlayerEngineTest = PlaybackFixture;
 
 enum class Action { RemoteNext, RemotePrevious, SongEnd, DecodeError };
+
+// What the engine did about the song: started it (a new player that plays, or the held one
+// resumed), loaded it (a new player that waits), handed the step to the shown player screen, or
+// nothing.
+enum class Request { Start, Load, Next, Previous, None };
 
 struct StepCase {
     const char* name;
@@ -34,105 +38,100 @@ struct StepCase {
     // What follows.
     Status status;
     qint64 position2;
-    std::optional<Posted> request;
+    Request request;
     bool playing2;
     // The song the player holds afterwards, by its index in the active list; -1 for the very
     // player it held before.
     int file;
 };
 
-const QString start = startGettingDownloadSongInformation;
-const QString load = GettingInformation;
-
-Posted ask(const QString& name, qint64 position)
-{
-    return { name, QVariant::fromValue(position) };
-}
+constexpr Request start = Request::Start;
+constexpr Request load = Request::Load;
 
 const StepCase stepCases[] = {
     // Remote next with the player screen hidden.
-    { "next moves on", 3, 0, false, false, true, false, Action::RemoteNext, Status::Success, 1, ask(start, 1), true,
-        1 },
+    { "next moves on", 3, 0, false, false, true, false, Action::RemoteNext, Status::Success, 1, start, true, 1 },
     { "next past the last loads the first", 3, 2, false, false, true, false, Action::RemoteNext, Status::Success, 0,
-        ask(load, 0), false, 0 },
+        load, false, 0 },
     { "next with repeat keeps the virtual position", 3, 2, true, false, true, false, Action::RemoteNext,
-        Status::Success, 3, ask(start, 0), true, 0 },
+        Status::Success, 3, start, true, 0 },
     { "next wraps at the top of the range", 3, 599, true, false, true, false, Action::RemoteNext, Status::Success, 0,
-        ask(start, 0), true, 0 },
-    { "next at the top without repeat", 3, 599, false, false, true, false, Action::RemoteNext, Status::Success, 0,
-        ask(load, 0), false, 0 },
-    { "next above the range", 3, 301, false, false, true, false, Action::RemoteNext, Status::Success, 302,
-        ask(start, 2), true, 2 },
+        start, true, 0 },
+    { "next at the top without repeat", 3, 599, false, false, true, false, Action::RemoteNext, Status::Success, 0, load,
+        false, 0 },
+    { "next above the range", 3, 301, false, false, true, false, Action::RemoteNext, Status::Success, 302, start, true,
+        2 },
     { "next on one song stops and loads it", 1, 0, false, false, true, false, Action::RemoteNext, Status::Success, 0,
-        ask(load, 0), false, 0 },
+        load, false, 0 },
     { "next on one song with repeat resumes it", 1, 0, true, false, true, false, Action::RemoteNext, Status::Success, 1,
-        ask(start, 0), true, -1 },
-    { "next while paused starts", 3, 0, false, false, false, false, Action::RemoteNext, Status::Success, 1,
-        ask(start, 1), true, 1 },
-    { "next in the shuffled list", 3, 1, false, true, true, false, Action::RemoteNext, Status::Success, 2,
-        ask(start, 2), true, 2 },
+        start, true, -1 },
+    { "next while paused starts", 3, 0, false, false, false, false, Action::RemoteNext, Status::Success, 1, start, true,
+        1 },
+    { "next in the shuffled list", 3, 1, false, true, true, false, Action::RemoteNext, Status::Success, 2, start, true,
+        2 },
     { "next with the screen shown", 3, 0, false, false, true, true, Action::RemoteNext, Status::Success, 0,
-        Posted { nextAction, {} }, true, -1 },
+        Request::Next, true, -1 },
     { "next on an empty queue", 0, 0, false, false, false, false, Action::RemoteNext, Status::CommandFailed, 0,
-        std::nullopt, false, -1 },
+        Request::None, false, -1 },
     // Remote previous with the player screen hidden.
-    { "previous moves back", 3, 1, false, false, true, false, Action::RemotePrevious, Status::Success, 0, ask(start, 0),
-        true, 0 },
+    { "previous moves back", 3, 1, false, false, true, false, Action::RemotePrevious, Status::Success, 0, start, true,
+        0 },
     { "previous before the first loads the last", 3, 0, false, false, true, false, Action::RemotePrevious,
-        Status::Success, 2, ask(load, 2), false, 2 },
+        Status::Success, 2, load, false, 2 },
     { "previous before the first with repeat", 3, 0, true, false, true, false, Action::RemotePrevious, Status::Success,
-        2, ask(start, 2), true, 2 },
+        2, start, true, 2 },
     { "previous on one song stops and loads it", 1, 0, false, false, true, false, Action::RemotePrevious,
-        Status::Success, 0, ask(load, 0), false, 0 },
-    { "previous in the shuffled list", 3, 1, true, true, true, false, Action::RemotePrevious, Status::Success, 0,
-        ask(start, 0), true, 0 },
-    { "previous with the screen shown", 3, 1, false, false, true, true, Action::RemotePrevious, Status::Success, 1,
-        Posted { previousAction, {} }, true, -1 },
-    { "previous on an empty queue", 0, 0, false, false, false, false, Action::RemotePrevious, Status::CommandFailed, 0,
-        std::nullopt, false, -1 },
-    // The end of a song.
-    { "end moves on", 3, 0, false, false, true, false, Action::SongEnd, Status::Success, 1, ask(start, 1), true, 1 },
-    { "end of the last loads the first", 3, 2, false, false, true, false, Action::SongEnd, Status::Success, 0,
-        ask(load, 0), false, 0 },
-    { "end of the last with repeat", 3, 2, true, false, true, false, Action::SongEnd, Status::Success, 0, ask(start, 0),
+        Status::Success, 0, load, false, 0 },
+    { "previous in the shuffled list", 3, 1, true, true, true, false, Action::RemotePrevious, Status::Success, 0, start,
         true, 0 },
+    { "previous with the screen shown", 3, 1, false, false, true, true, Action::RemotePrevious, Status::Success, 1,
+        Request::Previous, true, -1 },
+    { "previous on an empty queue", 0, 0, false, false, false, false, Action::RemotePrevious, Status::CommandFailed, 0,
+        Request::None, false, -1 },
+    // The end of a song.
+    { "end moves on", 3, 0, false, false, true, false, Action::SongEnd, Status::Success, 1, start, true, 1 },
+    { "end of the last loads the first", 3, 2, false, false, true, false, Action::SongEnd, Status::Success, 0, load,
+        false, 0 },
+    { "end of the last with repeat", 3, 2, true, false, true, false, Action::SongEnd, Status::Success, 0, start, true,
+        0 },
     { "end of one song with repeat resumes it", 1, 0, true, false, true, false, Action::SongEnd, Status::Success, 0,
-        ask(start, 0), true, -1 },
-    { "end of one song stops and loads it", 1, 0, false, false, true, false, Action::SongEnd, Status::Success, 0,
-        ask(load, 0), false, 0 },
+        start, true, -1 },
+    { "end of one song stops and loads it", 1, 0, false, false, true, false, Action::SongEnd, Status::Success, 0, load,
+        false, 0 },
     { "end above the range stores the reduced position", 3, 301, false, false, true, false, Action::SongEnd,
-        Status::Success, 2, ask(start, 2), true, 2 },
-    { "end in the shuffled list", 3, 0, false, true, true, false, Action::SongEnd, Status::Success, 1, ask(start, 1),
+        Status::Success, 2, start, true, 2 },
+    { "end in the shuffled list", 3, 0, false, true, true, false, Action::SongEnd, Status::Success, 1, start, true, 1 },
+    { "end with the screen shown", 3, 0, false, false, true, true, Action::SongEnd, Status::Success, 0, Request::Next,
+        true, -1 },
+    { "a decode error ends the song", 3, 0, false, false, true, false, Action::DecodeError, Status::Success, 1, start,
         true, 1 },
-    { "end with the screen shown", 3, 0, false, false, true, true, Action::SongEnd, Status::Success, 0,
-        Posted { nextAction, {} }, true, -1 },
-    { "a decode error ends the song", 3, 0, false, false, true, false, Action::DecodeError, Status::Success, 1,
-        ask(start, 1), true, 1 },
 };
 
 TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
 {
     for (const StepCase& c : stepCases) {
         SCOPED_TRACE(c.name);
-        delegate.avPlayer.reset();
-        delegate.fileList = songs(c.count);
-        delegate.isShuffle = c.shuffle;
-        delegate.ShuffleArray = c.shuffle ? QList<songInfoModel>(delegate.fileList.rbegin(), delegate.fileList.rend())
-                                          : QList<songInfoModel> {};
-        delegate.isRepeat = c.repeat;
-        delegate.playScreen = 0;
-        const auto& active = c.shuffle ? delegate.ShuffleArray : delegate.fileList;
+        if (engine.isShuffle())
+            engine.toggleShuffle();
+        queue(songs(c.count));
+        if (c.shuffle)
+            engine.toggleShuffle();
+        engine.setIsRepeat(c.repeat);
+        engine.setPlayScreen(0);
+        const auto& active = engine.activeList();
         if (c.count > 0) {
-            NotificationCenter::defaultCenter().post(start, position(c.position % c.count));
+            engine.startGettingDownloadSongInformation(c.position % c.count);
             if (!c.playing) {
-                delegate.avPlayer->pause();
-                delegate.setIsPlaying(false);
+                engine.pausePlayer();
+                engine.setIsPlaying(false);
             }
         }
-        delegate.currentIndexPath.row = c.position;
-        delegate.playScreen = c.screenShown ? 12345 : 0;
+        engine.setCurrentRow(c.position);
+        engine.setPlayScreen(c.screenShown ? 12345 : 0);
         FakeAudioPlayer* before = player();
-        posted.clear();
+        const qsizetype playersBefore = players.made.size();
+        nextActions.clear();
+        previousActions.clear();
 
         Status status = Status::Success;
         switch (c.action) {
@@ -151,17 +150,30 @@ TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
         }
 
         EXPECT_EQ(status, c.status);
-        EXPECT_EQ(delegate.currentIndexPath.row, c.position2);
-        const auto requests = songRequests();
-        if (c.request) {
-            ASSERT_EQ(requests.size(), 1);
-            EXPECT_EQ(requests.first(), *c.request);
-        } else {
-            EXPECT_TRUE(requests.isEmpty());
+        EXPECT_EQ(engine.currentIndexPath().row, c.position2);
+        EXPECT_EQ(nextActions.size(), c.request == Request::Next ? 1 : 0);
+        EXPECT_EQ(previousActions.size(), c.request == Request::Previous ? 1 : 0);
+        const qsizetype newPlayers = players.made.size() - playersBefore;
+        switch (c.request) {
+        case Request::Start:
+            EXPECT_EQ(newPlayers, c.file < 0 ? 0 : 1);
+            ASSERT_TRUE(player());
+            EXPECT_TRUE(player()->isPlaying());
+            break;
+        case Request::Load:
+            EXPECT_EQ(newPlayers, 1);
+            ASSERT_TRUE(player());
+            EXPECT_FALSE(player()->isPlaying());
+            break;
+        case Request::Next:
+        case Request::Previous:
+        case Request::None:
+            EXPECT_EQ(newPlayers, 0);
+            break;
         }
         if (c.count == 0)
             continue;
-        EXPECT_EQ(delegate.isPlaying(), c.playing2);
+        EXPECT_EQ(engine.isPlaying(), c.playing2);
         if (c.file < 0) {
             EXPECT_EQ(player(), before);
         } else {
@@ -175,68 +187,70 @@ TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
 
 TEST_F(PlayerEngineTest, StartResumesTheFileItHoldsAndLoadAlwaysReloads)
 {
-    delegate.fileList = songs(2);
-    NotificationCenter::defaultCenter().post(start, position(1));
+    // The second file stands twice in the queue: a start of its other entry must resume it.
+    auto list = songs(2);
+    list.append(list.at(1));
+    queue(list);
+    engine.startGettingDownloadSongInformation(1);
     FakeAudioPlayer* first = player();
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->prepared);
     EXPECT_TRUE(first->isPlaying());
-    EXPECT_EQ(delegate.indexPlay, 1);
+    EXPECT_EQ(engine.indexPlay(), 1);
     first->setCurrentTime(42);
     first->pause();
 
-    delegate.indexPlay = 7;
-    NotificationCenter::defaultCenter().post(start, position(3));
+    engine.startGettingDownloadSongInformation(5);
     EXPECT_EQ(player(), first);
     EXPECT_TRUE(first->isPlaying());
     EXPECT_EQ(first->currentTime(), 42);
-    EXPECT_EQ(delegate.indexPlay, 7);
+    EXPECT_EQ(engine.indexPlay(), 1);
 
-    delegate.setIsPlaying(false);
-    NotificationCenter::defaultCenter().post(load, position(1));
+    engine.setIsPlaying(false);
+    engine.GettingInformation(2);
     EXPECT_EQ(players.made.size(), 2);
     EXPECT_TRUE(players.made.first().isNull());
     EXPECT_FALSE(player()->isPlaying());
     EXPECT_EQ(player()->currentTime(), 0);
-    EXPECT_EQ(delegate.indexPlay, 1);
-    EXPECT_FALSE(delegate.isPlaying());
+    EXPECT_EQ(engine.indexPlay(), 2);
+    EXPECT_FALSE(engine.isPlaying());
     EXPECT_TRUE(sliderTimerRuns());
 }
 
-TEST_F(PlayerEngineTest, NotificationsWithoutAPlayableSongAreIgnored)
+TEST_F(PlayerEngineTest, SongsWithoutAFileAndAnEmptyQueueAreIgnored)
 {
-    delegate.fileList = songs(2);
-    delegate.fileList[1].songLink.reset();
-    auto& center = NotificationCenter::defaultCenter();
-    center.post(start);
-    center.post(start, QStringLiteral("1"));
-    center.post(start, position(1));
-    center.post(load, position(3));
+    auto list = songs(2);
+    list[1].songLink.reset();
+    queue(list);
+    engine.startGettingDownloadSongInformation(1);
+    engine.GettingInformation(3);
     EXPECT_TRUE(players.made.isEmpty());
-    EXPECT_EQ(delegate.indexPlay, -1);
-    delegate.fileList.clear();
-    center.post(start, position(0));
+    EXPECT_EQ(engine.indexPlay(), -1);
+    queue({});
+    engine.startGettingDownloadSongInformation(0);
+    engine.GettingInformation(0);
     EXPECT_TRUE(players.made.isEmpty());
+    EXPECT_EQ(republished.size(), 0);
 }
 
 TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOneAndSaysWhy)
 {
     const ConsoleCapture console;
-    delegate.fileList = songs(2);
+    queue(songs(2));
     players.unreadable.insert(QStringLiteral("/music/song-1.mp3"));
-    NotificationCenter::defaultCenter().post(start, position(0));
+    engine.startGettingDownloadSongInformation(0);
     ASSERT_TRUE(player());
-    posted.clear();
+    republished.clear();
 
     player()->finish();
-    EXPECT_FALSE(delegate.avPlayer);
+    EXPECT_FALSE(engine.avPlayer());
     EXPECT_TRUE(players.made.first().isNull());
-    EXPECT_FALSE(delegate.isPlaying());
-    EXPECT_EQ(delegate.indexPlay, 1);
-    EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
+    EXPECT_FALSE(engine.isPlaying());
+    EXPECT_EQ(engine.indexPlay(), 1);
+    EXPECT_EQ(republished.size(), 1);
 
-    NotificationCenter::defaultCenter().post(load, position(1));
-    EXPECT_FALSE(delegate.avPlayer);
+    engine.GettingInformation(1);
+    EXPECT_FALSE(engine.avPlayer());
     const QString why = QStringLiteral("Could not play the song file /music/song-1.mp3: unreadable");
     EXPECT_EQ(console.lines, QStringList({ why, why }));
 }
@@ -244,73 +258,74 @@ TEST_F(PlayerEngineTest, ASongThatCannotBeOpenedSilencesThePreviousOneAndSaysWhy
 TEST_F(PlayerEngineTest, ASongThatStopsUndecodableSaysWhyAndTheNextPlays)
 {
     const ConsoleCapture console;
-    delegate.fileList = songs(2);
-    NotificationCenter::defaultCenter().post(start, position(0));
+    queue(songs(2));
+    engine.startGettingDownloadSongInformation(0);
     player()->failDecoding();
     EXPECT_EQ(console.lines, QStringList({ "Could not play the song file /music/song-0.mp3: damaged data" }));
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-1.mp3"));
-    EXPECT_TRUE(delegate.isPlaying());
+    EXPECT_TRUE(engine.isPlaying());
 }
 
 TEST_F(PlayerEngineTest, AFinishFromAReplacedPlayerIsIgnored)
 {
     const ConsoleCapture console;
-    delegate.fileList = songs(3);
-    NotificationCenter::defaultCenter().post(start, position(0));
+    queue(songs(3));
+    engine.startGettingDownloadSongInformation(0);
     FakeAudioPlayer stale(QUrl::fromLocalFile(QStringLiteral("/music/song-0.mp3")), 100);
-    stale.setDelegate(&delegate);
-    posted.clear();
+    stale.setDelegate(&engine);
+    republished.clear();
     stale.finish();
     stale.failDecoding();
-    EXPECT_TRUE(posted.isEmpty());
+    EXPECT_TRUE(republished.isEmpty());
+    EXPECT_TRUE(nextActions.isEmpty());
     EXPECT_TRUE(console.lines.isEmpty());
-    EXPECT_EQ(delegate.currentIndexPath.row, 0);
+    EXPECT_EQ(engine.currentIndexPath().row, 0);
     EXPECT_TRUE(player()->isPlaying());
 }
 
 TEST_F(PlayerEngineTest, TheEndOfTheQueueLoadsTheFirstSongWithoutPlaying)
 {
-    delegate.fileList = songs(2);
-    delegate.currentIndexPath.row = 1;
-    NotificationCenter::defaultCenter().post(start, position(1));
+    queue(songs(2));
+    engine.setCurrentRow(1);
+    engine.startGettingDownloadSongInformation(1);
     FakeAudioPlayer* last = player();
-    posted.clear();
+    republished.clear();
 
     last->finish();
-    EXPECT_EQ(delegate.currentIndexPath.row, 0);
-    EXPECT_FALSE(delegate.isPlaying());
+    EXPECT_EQ(engine.currentIndexPath().row, 0);
+    EXPECT_FALSE(engine.isPlaying());
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-0.mp3"));
     EXPECT_FALSE(player()->isPlaying());
     EXPECT_EQ(player()->currentTime(), 0);
     // The load republishes the state and restarts the slider timer the end had stopped.
-    EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
+    EXPECT_EQ(republished.size(), 1);
     EXPECT_TRUE(sliderTimerRuns());
     ASSERT_TRUE(nowPlaying.nowPlayingInfo());
     EXPECT_EQ(nowPlaying.nowPlayingInfo()->title, QStringLiteral("song-0.mp3"));
 
     EXPECT_EQ(command(Command::Play), Status::Success);
     EXPECT_TRUE(player()->isPlaying());
-    EXPECT_TRUE(delegate.isPlaying());
+    EXPECT_TRUE(engine.isPlaying());
 }
 
 TEST_F(PlayerEngineTest, TheSliderTimerTicksForTheShownPlayerScreen)
 {
-    delegate.fileList = songs(1);
-    NotificationCenter::defaultCenter().post(start, position(0));
+    queue(songs(1));
+    engine.startGettingDownloadSongInformation(0);
     ASSERT_TRUE(sliderTimerRuns());
-    posted.clear();
+    republished.clear();
     scheduler.advance(1000ms);
-    EXPECT_TRUE(postedOf({ updateDownloadTime }).isEmpty());
-    delegate.playScreen = 12345;
+    EXPECT_TRUE(ticks.isEmpty());
+    engine.setPlayScreen(12345);
     scheduler.advance(1000ms);
-    EXPECT_EQ(postedOf({ updateDownloadTime }).size(), 4);
+    EXPECT_EQ(ticks.size(), 4);
 
     // A pause from outside leaves it running; a new start replaces it.
     command(Command::Pause);
     EXPECT_TRUE(sliderTimerRuns());
-    const auto running = *delegate.timer;
+    const auto running = *engine.timer();
     command(Command::Play);
-    EXPECT_NE(*delegate.timer, running);
+    EXPECT_NE(*engine.timer(), running);
     EXPECT_FALSE(scheduler.isScheduled(running));
 }
 
@@ -320,14 +335,14 @@ TEST_F(PlayerEngineTest, RemotePlayPauseAndPositionNeedAPlayer)
     EXPECT_EQ(command(Command::Pause), Status::CommandFailed);
     EXPECT_EQ(command(Command::ChangePlaybackPosition, 10), Status::CommandFailed);
 
-    delegate.fileList = songs(1);
-    NotificationCenter::defaultCenter().post(start, position(0));
+    queue(songs(1));
+    engine.startGettingDownloadSongInformation(0);
     EXPECT_EQ(command(Command::Pause), Status::Success);
     EXPECT_FALSE(player()->isPlaying());
-    EXPECT_FALSE(delegate.isPlaying());
+    EXPECT_FALSE(engine.isPlaying());
     EXPECT_EQ(command(Command::Play), Status::Success);
     EXPECT_TRUE(player()->isPlaying());
-    EXPECT_TRUE(delegate.isPlaying());
+    EXPECT_TRUE(engine.isPlaying());
 
     EXPECT_EQ(command(Command::ChangePlaybackPosition, 30), Status::Success);
     EXPECT_EQ(player()->currentTime(), 30);
@@ -347,34 +362,34 @@ TEST_F(PlayerEngineTest, PlayNeedsAnOutputDevice)
         const char* name;
         std::function<void()> play;
     };
-    PlayerEnvironment environment { nullptr };
+    PlayerEnvironment environment { engine };
     const Way ways[] = {
         { "remote play", [this] { command(Command::Play); } },
         { "the screen's play button", [&environment] { environment.togglePlayPause(); } },
-        { "the song's row", [] { NotificationCenter::defaultCenter().post(start, position(0)); } },
+        { "the song's row", [this] { engine.startGettingDownloadSongInformation(0); } },
     };
     FakeAudioOutputDevices devices { { "speakers" } };
-    delegate.outputDevices = &devices;
-    delegate.fileList = songs(1);
+    engine.setOutputDevices(&devices);
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
+        queue(songs(1));
         devices.setOutputs({ "speakers" });
         players.device = "speakers";
-        NotificationCenter::defaultCenter().post(start, position(0));
+        engine.startGettingDownloadSongInformation(0);
         FakeAudioPlayer* first = player();
         ASSERT_TRUE(first);
         first->setCurrentTime(42);
         command(Command::Pause);
         way.play();
         EXPECT_EQ(player(), first) << "the device is still there";
-        EXPECT_TRUE(delegate.isPlaying());
+        EXPECT_TRUE(engine.isPlaying());
         command(Command::Pause);
 
         devices.setOutputs({});
         way.play();
         EXPECT_EQ(player(), first);
         EXPECT_FALSE(first->isPlaying());
-        EXPECT_FALSE(delegate.isPlaying());
+        EXPECT_FALSE(engine.isPlaying());
         EXPECT_EQ(first->currentTime(), 42);
 
         devices.setOutputs({ "headphones" });
@@ -386,8 +401,7 @@ TEST_F(PlayerEngineTest, PlayNeedsAnOutputDevice)
         EXPECT_EQ(playerFile(), "/music/song-0.mp3");
         EXPECT_EQ(player()->currentTime(), 42);
         EXPECT_TRUE(player()->isPlaying());
-        EXPECT_TRUE(delegate.isPlaying());
-        delegate.avPlayer.reset();
+        EXPECT_TRUE(engine.isPlaying());
     }
 }
 
@@ -397,8 +411,8 @@ TEST_F(PlayerEngineTest, TheDesktopReadsTheEngine)
     using State = NowPlayingInfoCenter::PlaybackState;
     QSignalSpy changes(&nowPlaying, &NowPlayingInfoCenter::playerStateChanged);
     EXPECT_EQ(nowPlaying.readPlayer().state, State::Stopped);
-    delegate.fileList = songs(1);
-    NotificationCenter::defaultCenter().post(start, position(0));
+    queue(songs(1));
+    engine.startGettingDownloadSongInformation(0);
     player()->setCurrentTime(12);
     EXPECT_EQ(nowPlaying.readPlayer().state, State::Playing);
     EXPECT_EQ(nowPlaying.readPlayer().position, 12);
@@ -414,11 +428,11 @@ using NowPlayingTest = PlaybackFixture;
 
 TEST_F(NowPlayingTest, ShowsTheSongAndThePlayer)
 {
-    delegate.updateNowPlayingInfo();
+    engine.updateNowPlayingInfo();
     EXPECT_FALSE(nowPlaying.nowPlayingInfo());
 
-    delegate.fileList = songs(2);
-    NotificationCenter::defaultCenter().post(start, position(1));
+    queue(songs(2));
+    engine.startGettingDownloadSongInformation(1);
     const auto& info = nowPlaying.nowPlayingInfo();
     ASSERT_TRUE(info);
     EXPECT_EQ(info->title, QStringLiteral("song-1.mp3"));
@@ -435,8 +449,8 @@ TEST_F(NowPlayingTest, CachedArtworkShowsAtOnce)
     ArtworkSource::shared().cached = [red](const QString& path, bool) {
         return path == QLatin1String("/music/song-0.mp3") ? std::optional(red) : std::nullopt;
     };
-    delegate.fileList = songs(1);
-    NotificationCenter::defaultCenter().post(start, position(0));
+    queue(songs(1));
+    engine.startGettingDownloadSongInformation(0);
     ASSERT_TRUE(nowPlaying.nowPlayingInfo()->artwork);
     EXPECT_EQ(nowPlaying.nowPlayingInfo()->artwork->pixel(0, 0), red.pixel(0, 0));
     EXPECT_TRUE(artworkLoads.tasks.isEmpty());
@@ -455,17 +469,17 @@ TEST_F(NowPlayingTest, LateArtworkIsMergedOnlyWhileItsFilePlays)
         const auto& info = nowPlaying.nowPlayingInfo();
         return info && info->artwork ? info->artwork->pixel(0, 0) : 0U;
     };
-    delegate.fileList = songs(2);
-    NotificationCenter::defaultCenter().post(start, position(1));
+    queue(songs(2));
+    engine.startGettingDownloadSongInformation(1);
     EXPECT_EQ(artworkColour(), 0U);
     ASSERT_EQ(artworkLoads.tasks.size(), 1);
     artworkLoads.run(0);
     EXPECT_EQ(artworkColour(), red.pixel(0, 0));
 
     // Song 0's artwork arrives after song 1 has been loaded again: it is dropped.
-    NotificationCenter::defaultCenter().post(start, position(0));
+    engine.startGettingDownloadSongInformation(0);
     EXPECT_EQ(artworkColour(), 0U);
-    NotificationCenter::defaultCenter().post(load, position(1));
+    engine.GettingInformation(1);
     ASSERT_EQ(artworkLoads.tasks.size(), 3);
     artworkLoads.run(2);
     EXPECT_EQ(artworkColour(), red.pixel(0, 0));
@@ -479,8 +493,8 @@ protected:
     void SetUp() override
     {
         PlaybackFixture::SetUp();
-        delegate.fileList = songs(1);
-        NotificationCenter::defaultCenter().post(start, position(0));
+        queue(songs(1));
+        engine.startGettingDownloadSongInformation(0);
     }
     void TearDown() override
     {
@@ -514,22 +528,22 @@ TEST_F(InterruptionTest, ResumesWhenAllowedAndTheSessionComesBack)
         ApplicationState::setOverride(c.state);
         session.failActivation = c.activationFails;
         c.playing ? command(Command::Play) : command(Command::Pause);
-        delegate.startSliderTimer();
-        posted.clear();
+        engine.startSliderTimer();
+        republished.clear();
 
         interrupt();
-        EXPECT_EQ(delegate.wasPlayingBeforeInterruption, c.playing);
+        EXPECT_EQ(engine.wasPlayingBeforeInterruption(), c.playing);
         EXPECT_FALSE(player()->isPlaying());
-        EXPECT_FALSE(delegate.isPlaying());
+        EXPECT_FALSE(engine.isPlaying());
         EXPECT_FALSE(sliderTimerRuns());
-        EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
+        EXPECT_EQ(republished.size(), 1);
 
         endInterruption(c.shouldResume);
         EXPECT_EQ(player()->isPlaying(), c.resumes);
-        EXPECT_EQ(delegate.isPlaying(), c.resumes);
+        EXPECT_EQ(engine.isPlaying(), c.resumes);
         EXPECT_EQ(sliderTimerRuns(), c.resumes);
-        EXPECT_FALSE(delegate.wasPlayingBeforeInterruption);
-        EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), c.resumes ? 2 : 1);
+        EXPECT_FALSE(engine.wasPlayingBeforeInterruption());
+        EXPECT_EQ(republished.size(), c.resumes ? 2 : 1);
     }
 }
 
@@ -561,34 +575,34 @@ TEST_F(InterruptionTest, ANotificationWithoutATypeIsOnlyPrinted)
 TEST_F(PlayerEngineTest, FullScreenAdsPauseAndResumeOnlyWhatPlayed)
 {
     const CoveringAd ad;
-    delegate.fileList = songs(1);
-    delegate.pauseForFullScreenAd(&ad);
-    delegate.resumeAfterFullScreenAd(&ad);
-    EXPECT_TRUE(posted.isEmpty());
+    queue(songs(1));
+    engine.pauseForFullScreenAd(&ad);
+    engine.resumeAfterFullScreenAd(&ad);
+    EXPECT_TRUE(republished.isEmpty());
 
-    NotificationCenter::defaultCenter().post(start, position(0));
-    posted.clear();
-    delegate.pauseForFullScreenAd(&ad);
-    EXPECT_TRUE(delegate.wasPlayingBeforeAd);
+    engine.startGettingDownloadSongInformation(0);
+    republished.clear();
+    engine.pauseForFullScreenAd(&ad);
+    EXPECT_TRUE(engine.wasPlayingBeforeAd());
     EXPECT_FALSE(player()->isPlaying());
-    EXPECT_FALSE(delegate.isPlaying());
-    EXPECT_FALSE(delegate.timer);
-    EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 1);
+    EXPECT_FALSE(engine.isPlaying());
+    EXPECT_FALSE(engine.timer());
+    EXPECT_EQ(republished.size(), 1);
 
     // The session's refusal does not keep the song paused after an ad.
     session.failActivation = true;
-    delegate.resumeAfterFullScreenAd(&ad);
-    EXPECT_FALSE(delegate.wasPlayingBeforeAd);
+    engine.resumeAfterFullScreenAd(&ad);
+    EXPECT_FALSE(engine.wasPlayingBeforeAd());
     EXPECT_TRUE(player()->isPlaying());
-    EXPECT_TRUE(delegate.isPlaying());
+    EXPECT_TRUE(engine.isPlaying());
     EXPECT_TRUE(sliderTimerRuns());
     EXPECT_EQ(session.activationCount, 1);
-    EXPECT_EQ(postedOf({ updateDownloadPlaybackTime }).size(), 2);
+    EXPECT_EQ(republished.size(), 2);
 
     // Paused by the user: the ad leaves it paused.
     command(Command::Pause);
-    delegate.pauseForFullScreenAd(&ad);
-    delegate.resumeAfterFullScreenAd(&ad);
+    engine.pauseForFullScreenAd(&ad);
+    engine.resumeAfterFullScreenAd(&ad);
     EXPECT_FALSE(player()->isPlaying());
 }
 
@@ -616,16 +630,16 @@ TEST_F(PlayerEngineTest, MusicResumesWhenTheLastCoveringAdCloses)
             { { true, &a, false }, { false, &a, true }, { true, &b, false }, { false, &a, false },
                 { false, &b, true } } },
     };
-    delegate.fileList = songs(1);
-    NotificationCenter::defaultCenter().post(start, position(0));
+    queue(songs(1));
+    engine.startGettingDownloadSongInformation(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(player()->isPlaying());
         for (const Call& call : c.calls) {
             if (call.pause)
-                delegate.pauseForFullScreenAd(call.ad);
+                engine.pauseForFullScreenAd(call.ad);
             else
-                delegate.resumeAfterFullScreenAd(call.ad);
+                engine.resumeAfterFullScreenAd(call.ad);
             EXPECT_EQ(player()->isPlaying(), call.playingAfter);
         }
     }

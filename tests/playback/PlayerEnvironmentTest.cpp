@@ -8,7 +8,6 @@
 
 #include <QSignalSpy>
 
-using namespace PlaybackNotification;
 using Command = RemoteCommandCenter::Command;
 
 namespace {
@@ -17,7 +16,7 @@ protected:
     void SetUp() override
     {
         PlaybackFixture::SetUp();
-        delegate.installDatabase();
+        databasePath = installDatabase();
     }
 
     // Plays `list` from `index` and shows the player screen, as a tap on a row does.
@@ -36,10 +35,11 @@ protected:
 
     [[nodiscard]] qint64 reducedPosition() const
     {
-        return PlayQueue::wrapped(delegate.currentIndexPath.row, environment.activeCount());
+        return PlayQueue::wrapped(engine.currentIndexPath().row, environment.activeCount());
     }
 
-    PlayerEnvironment environment { nullptr };
+    std::optional<QString> databasePath;
+    PlayerEnvironment environment { engine };
 };
 
 TEST_F(PlayerEnvironmentTest, StartQueuePlaysTheChosenSongAndPresentsThePlayerLater)
@@ -57,23 +57,23 @@ TEST_F(PlayerEnvironmentTest, StartQueuePlaysTheChosenSongAndPresentsThePlayerLa
     returned = true;
     EXPECT_EQ(presented.count(), 0);
     EXPECT_TRUE(environment.isPlayerPresented());
-    EXPECT_EQ(delegate.fileList.size(), 3);
-    EXPECT_EQ(delegate.PlaylistTitle, QStringLiteral("Favorite"));
-    EXPECT_EQ(delegate.currentIndexPath.row, 2);
+    EXPECT_EQ(engine.fileList().size(), 3);
+    EXPECT_EQ(engine.PlaylistTitle(), QStringLiteral("Favorite"));
+    EXPECT_EQ(engine.currentIndexPath().row, 2);
     EXPECT_EQ(environment.queue().size(), 3);
     EXPECT_EQ(environment.currentSong()->songLink, QStringLiteral("/music/song-2.mp3"));
     EXPECT_EQ(environment.playlistTitle(), QStringLiteral("Favorite"));
     EXPECT_TRUE(environment.isPlaying());
-    EXPECT_TRUE(delegate.isPlaying());
+    EXPECT_TRUE(engine.isPlaying());
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-2.mp3"));
     EXPECT_TRUE(player()->isPlaying());
     EXPECT_EQ(environment.duration(), 180);
-    EXPECT_EQ(delegate.playScreen, 0);
+    EXPECT_EQ(engine.playScreen(), 0);
 
     settle();
     EXPECT_EQ(presented.count(), 1);
     EXPECT_TRUE(screenSawReturn);
-    EXPECT_EQ(delegate.playScreen, 12345);
+    EXPECT_EQ(engine.playScreen(), 12345);
 }
 
 TEST_F(PlayerEnvironmentTest, StartQueueIgnoresAnEmptyListAndAnIndexOutside)
@@ -85,7 +85,7 @@ TEST_F(PlayerEnvironmentTest, StartQueueIgnoresAnEmptyListAndAnIndexOutside)
     environment.startQueue(QList<songInfoModel> {}, QStringLiteral("Other"), 0);
     EXPECT_EQ(player(), playing);
     EXPECT_TRUE(playing->isPlaying());
-    EXPECT_EQ(delegate.fileList.size(), 2);
+    EXPECT_EQ(engine.fileList().size(), 2);
     EXPECT_EQ(environment.playlistTitle(), QStringLiteral("Songs"));
 }
 
@@ -103,11 +103,11 @@ TEST_F(PlayerEnvironmentTest, StartQueueRestartsTheFileThatPlays)
 
 TEST_F(PlayerEnvironmentTest, ShuffledStartPlaysTheChosenFile)
 {
-    delegate.isShuffle = true;
+    engine.toggleShuffle();
     for (int attempt = 0; attempt < 20; ++attempt) {
         environment.startQueue(namesakes(), QStringLiteral("Songs"), 1);
         ASSERT_EQ(playerFile(), QStringLiteral("/music/b/Song.mp3"));
-        EXPECT_EQ(delegate.ShuffleArray.at(delegate.currentIndexPath.row).songLink, playerFile());
+        EXPECT_EQ(engine.ShuffleArray().at(engine.currentIndexPath().row).songLink, playerFile());
         // The list order shows until the player screen asks for the active list.
         EXPECT_EQ(environment.queue().at(1).songLink, QStringLiteral("/music/b/Song.mp3"));
     }
@@ -118,19 +118,18 @@ TEST_F(PlayerEnvironmentTest, ShuffledStartPlaysTheChosenFile)
 TEST_F(PlayerEnvironmentTest, ShuffleFollowsTheFileThatPlaysBothWays)
 {
     for (int attempt = 0; attempt < 20; ++attempt) {
-        delegate.isShuffle = false;
         startAndShow(namesakes(), 3);
         FakeAudioPlayer* playing = player();
         environment.toggleShuffle();
         EXPECT_TRUE(environment.isShuffle());
         EXPECT_EQ(environment.currentSong()->songLink, QStringLiteral("/music/d/Song.mp3"));
-        EXPECT_EQ(delegate.ShuffleArray.at(delegate.indexPlay).songLink, QStringLiteral("/music/d/Song.mp3"));
+        EXPECT_EQ(engine.ShuffleArray().at(engine.indexPlay()).songLink, QStringLiteral("/music/d/Song.mp3"));
         EXPECT_EQ(environment.queue().size(), 4);
         environment.toggleShuffle();
         EXPECT_FALSE(environment.isShuffle());
-        EXPECT_TRUE(delegate.ShuffleArray.isEmpty());
-        EXPECT_EQ(delegate.currentIndexPath.row, 3);
-        EXPECT_EQ(delegate.indexPlay, 3);
+        EXPECT_TRUE(engine.ShuffleArray().isEmpty());
+        EXPECT_EQ(engine.currentIndexPath().row, 3);
+        EXPECT_EQ(engine.indexPlay(), 3);
         EXPECT_EQ(player(), playing);
         EXPECT_TRUE(playing->isPlaying());
     }
@@ -143,7 +142,7 @@ TEST_F(PlayerEnvironmentTest, ASongListedTwiceMovesToItsFirstEntry)
     startAndShow(list, 3);
     environment.toggleShuffle();
     environment.toggleShuffle();
-    EXPECT_EQ(delegate.currentIndexPath.row, 1);
+    EXPECT_EQ(engine.currentIndexPath().row, 1);
 }
 
 struct StepCase {
@@ -174,7 +173,7 @@ TEST_F(PlayerEnvironmentTest, TheScreensNextAndPrevious)
 {
     for (const StepCase& c : stepCases) {
         SCOPED_TRACE(c.name);
-        delegate.isRepeat = c.repeat;
+        engine.setIsRepeat(c.repeat);
         startAndShow(songs(c.count), c.position);
         if (!c.playing)
             environment.togglePlayPause();
@@ -186,7 +185,7 @@ TEST_F(PlayerEnvironmentTest, TheScreensNextAndPrevious)
         EXPECT_EQ(playerFile(), file);
         EXPECT_EQ(player()->isPlaying(), c.playing2);
         EXPECT_EQ(environment.isPlaying(), c.playing2);
-        EXPECT_EQ(delegate.isPlaying(), c.playing2);
+        EXPECT_EQ(engine.isPlaying(), c.playing2);
     }
 }
 
@@ -202,8 +201,8 @@ TEST_F(PlayerEnvironmentTest, TheEndOfASongOnTheShownScreenMovesThroughTheScreen
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-0.mp3"));
 
     // Once the screen has gone, the actions it would take are dropped.
-    delegate.playScreen = 9876;
-    NotificationCenter::defaultCenter().post(nextAction);
+    engine.setPlayScreen(9876);
+    emit engine.nextAction();
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-0.mp3"));
 }
 
@@ -211,10 +210,10 @@ TEST_F(PlayerEnvironmentTest, SelectingWrapsBothWays)
 {
     startAndShow(songs(3), 1);
     environment.selectSong(-1);
-    EXPECT_EQ(delegate.currentIndexPath.row, 2);
+    EXPECT_EQ(engine.currentIndexPath().row, 2);
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-2.mp3"));
     environment.selectSong(3);
-    EXPECT_EQ(delegate.currentIndexPath.row, 0);
+    EXPECT_EQ(engine.currentIndexPath().row, 0);
     EXPECT_EQ(environment.currentSong()->songLink, QStringLiteral("/music/song-0.mp3"));
 
     environment.togglePlayPause();
@@ -227,11 +226,11 @@ TEST_F(PlayerEnvironmentTest, SelectingWrapsBothWays)
 TEST_F(PlayerEnvironmentTest, EachAppearanceAddsAHundredRoundsAndKeepsTheSong)
 {
     startAndShow(songs(3), 1);
-    EXPECT_EQ(delegate.currentIndexPath.row, 301);
-    delegate.isRepeat = true;
-    delegate.setIsPlaying(false);
+    EXPECT_EQ(engine.currentIndexPath().row, 301);
+    engine.setIsRepeat(true);
+    engine.setIsPlaying(false);
     environment.syncWithPlayer();
-    EXPECT_EQ(delegate.currentIndexPath.row, 601);
+    EXPECT_EQ(engine.currentIndexPath().row, 601);
     EXPECT_EQ(environment.currentSong()->songLink, QStringLiteral("/music/song-1.mp3"));
     EXPECT_TRUE(environment.isRepeat());
     EXPECT_FALSE(environment.isPlaying());
@@ -240,17 +239,17 @@ TEST_F(PlayerEnvironmentTest, EachAppearanceAddsAHundredRoundsAndKeepsTheSong)
 TEST_F(PlayerEnvironmentTest, PlayPauseKeepsTheSliderTimerAndRestartsIt)
 {
     environment.togglePlayPause();
-    EXPECT_FALSE(delegate.avPlayer);
+    EXPECT_FALSE(engine.avPlayer());
 
     startAndShow(songs(1), 0);
-    const auto timer = *delegate.timer;
+    const auto timer = *engine.timer();
     environment.togglePlayPause();
     EXPECT_FALSE(player()->isPlaying());
     EXPECT_FALSE(environment.isPlaying());
     EXPECT_TRUE(scheduler.isScheduled(timer));
     environment.togglePlayPause();
     EXPECT_TRUE(player()->isPlaying());
-    EXPECT_TRUE(delegate.isPlaying());
+    EXPECT_TRUE(engine.isPlaying());
     EXPECT_FALSE(scheduler.isScheduled(timer));
     EXPECT_TRUE(sliderTimerRuns());
 }
@@ -262,7 +261,7 @@ TEST_F(PlayerEnvironmentTest, TimesFollowTheEngine)
     scheduler.advance(std::chrono::milliseconds(250));
     EXPECT_EQ(environment.currentTime(), 20);
     player()->setCurrentTime(40);
-    delegate.playScreen = 9876;
+    engine.setPlayScreen(9876);
     scheduler.advance(std::chrono::milliseconds(1000));
     EXPECT_EQ(environment.currentTime(), 20);
 }
@@ -273,7 +272,7 @@ TEST_F(PlayerEnvironmentTest, ASongThatCannotPlayIsShownAsNotPlaying)
     startAndShow(songs(2), 0);
     player()->setCurrentTime(30);
     environment.playNext();
-    EXPECT_FALSE(delegate.avPlayer);
+    EXPECT_FALSE(engine.avPlayer());
     EXPECT_FALSE(environment.isPlaying());
     EXPECT_EQ(environment.duration(), 0);
     EXPECT_EQ(environment.currentTime(), 0);
@@ -292,7 +291,7 @@ TEST_F(PlayerEnvironmentTest, FavoriteFollowsTheTable)
     EXPECT_FALSE(environment.isFavorite());
     environment.toggleFavorite();
     EXPECT_TRUE(environment.isFavorite());
-    Database database(delegate.globalDbPath);
+    Database database(databasePath);
     EXPECT_TRUE(isFavorite(QStringLiteral("song-0.mp3"), database));
 
     environment.playNext();

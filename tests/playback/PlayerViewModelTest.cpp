@@ -15,7 +15,6 @@
 #include <cmath>
 #include <limits>
 
-using namespace PlaybackNotification;
 using namespace std::chrono_literals;
 
 namespace {
@@ -25,13 +24,12 @@ protected:
     void SetUp() override
     {
         PlaybackFixture::SetUp();
-        delegate.installDatabase();
+        installDatabase();
         TestAdNetwork::shared().reset();
         TestAdNetwork::shared().setLatency(300ms);
         PresentationStack::shared().addWindow(&window, &rootScreen);
         PresentationStack::shared().setWindowKey(&window, true);
         environment.startQueue(songs(3), QStringLiteral("Songs"), 0);
-        posted.clear();
     }
 
     void TearDown() override
@@ -57,7 +55,7 @@ protected:
 
     QWindow window;
     QObject rootScreen;
-    PlayerEnvironment environment { nullptr };
+    PlayerEnvironment environment { engine };
 };
 
 TEST(PlayerTimeText, PadsEveryUnitAndAddsHoursFromAnHourOn)
@@ -86,13 +84,13 @@ TEST(PlayerTimeText, PadsEveryUnitAndAddsHoursFromAnHourOn)
 
 TEST_F(PlayerViewModelTest, AppearingShowsTheEngineStateAndMarksTheScreen)
 {
-    delegate.isRepeat = true;
-    delegate.avPlayer->setCurrentTime(42);
-    post(updateDownloadTime);
+    engine.setIsRepeat(true);
+    player()->setCurrentTime(42);
+    emit engine.updateDownloadTime();
     PlayerViewModel screen(environment);
     screen.appear();
-    EXPECT_EQ(delegate.playScreen, 12345);
-    EXPECT_EQ(delegate.adDisplayCount, 1);
+    EXPECT_EQ(engine.playScreen(), 12345);
+    EXPECT_EQ(engine.adDisplayCount(), 1);
     EXPECT_TRUE(environment.isRepeat());
     EXPECT_EQ(screen.sliderValue(), 42);
     EXPECT_EQ(screen.elapsedText(), QStringLiteral("00:42"));
@@ -100,7 +98,7 @@ TEST_F(PlayerViewModelTest, AppearingShowsTheEngineStateAndMarksTheScreen)
     EXPECT_EQ(screen.sliderMaximum(), 180);
 
     screen.disappear();
-    EXPECT_EQ(delegate.playScreen, 9876);
+    EXPECT_EQ(engine.playScreen(), 9876);
 }
 
 TEST_F(PlayerViewModelTest, EveryFifthAppearanceLoadsAnInterstitialAndShowsItTwoSecondsLater)
@@ -114,10 +112,10 @@ TEST_F(PlayerViewModelTest, EveryFifthAppearanceLoadsAnInterstitialAndShowsItTwo
         }
         EXPECT_EQ(interstitialRequests(), requestsBefore);
         EXPECT_EQ(presentedAd(), nullptr);
-        EXPECT_EQ(delegate.adDisplayCount, 4);
+        EXPECT_EQ(engine.adDisplayCount(), 4);
 
         presentScreen(screen);
-        EXPECT_EQ(delegate.adDisplayCount, 0);
+        EXPECT_EQ(engine.adDisplayCount(), 0);
         EXPECT_EQ(interstitialRequests(), requestsBefore + 1);
         scheduler.advance(1999ms);
         EXPECT_EQ(presentedAd(), nullptr);
@@ -131,7 +129,7 @@ TEST_F(PlayerViewModelTest, EveryFifthAppearanceLoadsAnInterstitialAndShowsItTwo
 
 TEST_F(PlayerViewModelTest, AClosedScreenShowsNoInterstitial)
 {
-    delegate.adDisplayCount = 4;
+    engine.setAdDisplayCount(4);
     auto screen = std::make_unique<PlayerViewModel>(environment);
     screen->appear();
     screen->disappear();
@@ -145,7 +143,7 @@ TEST_F(PlayerViewModelTest, TheSliderSeeksOnlyWhenReleased)
     PlayerViewModel screen(environment);
     screen.appear();
     player()->setCurrentTime(10);
-    post(updateDownloadTime);
+    emit engine.updateDownloadTime();
     EXPECT_EQ(screen.sliderValue(), 10);
 
     screen.sliderEditingChanged(true);
@@ -154,7 +152,7 @@ TEST_F(PlayerViewModelTest, TheSliderSeeksOnlyWhenReleased)
     EXPECT_EQ(screen.elapsedText(), QStringLiteral("01:40"));
     // The song goes on meanwhile; its ticks move neither the thumb nor the player.
     player()->setCurrentTime(11);
-    post(updateDownloadTime);
+    emit engine.updateDownloadTime();
     EXPECT_EQ(screen.sliderValue(), 100);
     EXPECT_EQ(environment.currentTime(), 11);
     EXPECT_TRUE(player()->isPlaying());
@@ -165,14 +163,14 @@ TEST_F(PlayerViewModelTest, TheSliderSeeksOnlyWhenReleased)
     EXPECT_EQ(nowPlaying.nowPlayingInfo()->elapsedPlaybackTime, 100);
     EXPECT_EQ(screen.elapsedText(), QStringLiteral("01:40"));
     player()->setCurrentTime(101);
-    post(updateDownloadTime);
+    emit engine.updateDownloadTime();
     EXPECT_EQ(screen.sliderValue(), 101);
 }
 
 TEST_F(PlayerViewModelTest, WithoutAPlayerTheSliderRunsToOneAndASeekOnlyMovesTheShownTime)
 {
-    delegate.avPlayer.reset();
-    post(updateDownloadPlaybackTime);
+    queue(songs(3));
+    emit engine.updateDownloadPlaybackTime();
     PlayerViewModel screen(environment);
     screen.appear();
     EXPECT_EQ(screen.sliderMaximum(), 1);
@@ -189,21 +187,21 @@ TEST_F(PlayerViewModelTest, ThePlayButtonTogglesThePlayerOrSaysThereIsNone)
     PlayerViewModel screen(environment);
     screen.appear();
     screen.playPause();
-    EXPECT_FALSE(delegate.avPlayer->isPlaying());
+    EXPECT_FALSE(engine.avPlayer()->isPlaying());
     EXPECT_FALSE(environment.isPlaying());
     screen.playPause();
-    EXPECT_TRUE(delegate.avPlayer->isPlaying());
+    EXPECT_TRUE(engine.avPlayer()->isPlaying());
     EXPECT_TRUE(environment.isPlaying());
     EXPECT_FALSE(screen.showPlayerUnavailableAlert());
 
     players.unreadable.insert(QStringLiteral("/music/song-2.mp3"));
     environment.playSong(2);
-    ASSERT_FALSE(delegate.avPlayer);
+    ASSERT_FALSE(engine.avPlayer());
     EXPECT_FALSE(environment.isPlaying());
     screen.playPause();
     EXPECT_TRUE(screen.showPlayerUnavailableAlert());
     EXPECT_FALSE(environment.isPlaying());
-    EXPECT_FALSE(delegate.avPlayer);
+    EXPECT_FALSE(engine.avPlayer());
     screen.setShowPlayerUnavailableAlert(false);
     EXPECT_FALSE(screen.showPlayerUnavailableAlert());
 }
@@ -214,20 +212,25 @@ TEST_F(PlayerViewModelTest, SwipingToAnotherPagePlaysItsSongAndToTheCurrentOneDo
     screen.appear();
     EXPECT_EQ(screen.currentIndex(), 0);
 
+    // Each start or load of the engine republishes the playback state once.
+    FakeAudioPlayer* first = player();
+    republished.clear();
     screen.selectPage(0);
-    EXPECT_TRUE(songRequests().isEmpty());
+    EXPECT_EQ(player(), first);
+    EXPECT_TRUE(republished.isEmpty());
 
     screen.selectPage(2);
-    EXPECT_EQ(songRequests(), (QList<Posted> { { startGettingDownloadSongInformation, position(2) } }));
+    EXPECT_EQ(republished.size(), 1);
     EXPECT_EQ(screen.currentIndex(), 2);
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-2.mp3"));
+    EXPECT_TRUE(player()->isPlaying());
 
     // Moves made elsewhere are followed once they are over, without a request of the screen's own.
-    posted.clear();
+    republished.clear();
     environment.playNext();
     settle();
     EXPECT_EQ(screen.currentIndex(), 0);
-    EXPECT_EQ(songRequests().size(), 1);
+    EXPECT_EQ(republished.size(), 1);
 }
 
 TEST_F(PlayerViewModelTest, RepeatFlipsTheEngineFlagAndOutlivesTheScreen)
@@ -236,7 +239,7 @@ TEST_F(PlayerViewModelTest, RepeatFlipsTheEngineFlagAndOutlivesTheScreen)
         PlayerViewModel screen(environment);
         screen.appear();
         screen.toggleRepeat();
-        EXPECT_TRUE(delegate.isRepeat);
+        EXPECT_TRUE(engine.isRepeat());
         EXPECT_TRUE(environment.isRepeat());
         screen.disappear();
     }
@@ -244,7 +247,7 @@ TEST_F(PlayerViewModelTest, RepeatFlipsTheEngineFlagAndOutlivesTheScreen)
     again.appear();
     EXPECT_TRUE(environment.isRepeat());
     again.toggleRepeat();
-    EXPECT_FALSE(delegate.isRepeat);
+    EXPECT_FALSE(engine.isRepeat());
     EXPECT_FALSE(environment.isRepeat());
 }
 TEST_F(PlayerViewModelTest, AddToPlaylistTargetsTheCurrentSongEachTimeAnew)

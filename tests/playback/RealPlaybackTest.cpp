@@ -15,7 +15,7 @@ protected:
     {
         PlaybackFixture::SetUp();
         AudioPlayer::setFactory({});
-        delegate.installDatabase();
+        installDatabase();
     }
 
     songInfoModel tone(const QString& name)
@@ -26,22 +26,22 @@ protected:
     }
 
     QTemporaryDir dir;
-    PlayerEnvironment environment { nullptr };
+    PlayerEnvironment environment { engine };
 };
 
 TEST_F(RealPlaybackTest, AQueuePlaysThroughAndStopsOnTheFirstSong)
 {
     const QList<songInfoModel> list { tone(QStringLiteral("one.flac")), tone(QStringLiteral("two.mp3")) };
     environment.startQueue(list, QStringLiteral("Songs"), 0);
-    ASSERT_TRUE(delegate.avPlayer);
-    EXPECT_TRUE(delegate.avPlayer->isPlaying());
+    ASSERT_TRUE(engine.avPlayer());
+    EXPECT_TRUE(engine.avPlayer()->isPlaying());
     EXPECT_NEAR(environment.duration(), 0.3, 0.05);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return playerFile() == *list.at(1).songLink; }, 3000));
-    EXPECT_TRUE(delegate.avPlayer->isPlaying());
+    EXPECT_TRUE(engine.avPlayer()->isPlaying());
     ASSERT_TRUE(QTest::qWaitFor([&] { return playerFile() == *list.at(0).songLink; }, 3000));
-    EXPECT_FALSE(delegate.isPlaying());
-    EXPECT_FALSE(delegate.avPlayer->isPlaying());
+    EXPECT_FALSE(engine.isPlaying());
+    EXPECT_FALSE(engine.avPlayer()->isPlaying());
     EXPECT_FALSE(environment.isPlaying());
     EXPECT_EQ(environment.currentSong()->songLink, list.at(0).songLink);
 }

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Playback
 
 // The shared playback state as the screens reach it: one singleton with its published values.
 TestCase {

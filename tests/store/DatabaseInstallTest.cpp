@@ -201,6 +201,14 @@ TEST(DatabaseInstall, AFileFoundAtLaunchIsKeptRepairedOrMovedAside)
                 return nullptr;
             },
             false, { "Playlists Road", "Songs Road" }, "Created the missing tables: Favorite" },
+        { "missing playlists and their songs",
+            [](const QString& path) {
+                writeSeededDatabase(path);
+                SQLite::Database(path.toStdString(), SQLite::OPEN_READWRITE)
+                    .exec("DROP TABLE Songs; DROP TABLE Playlists");
+                return nullptr;
+            },
+            false, { "Favorite Road" }, "Created the missing tables: Playlists, Songs" },
         { "locked by another program",
             [](const QString& path) {
                 writeSeededDatabase(path);

@@ -24,4 +24,13 @@ TEST(SongDateFormatter, KeptTextsMatchTheirMoments)
     }
     EXPECT_NE(formatter.string(dates[0]), formatter.string(dates[1]));
 }
+
+// Moments of one minute share a text; the next minute, and the one before, have their own.
+TEST(SongDateFormatter, MomentsOfOneMinuteShareTheirText)
+{
+    const SongDateFormatter formatter;
+    const QDateTime minute = QDateTime::fromMSecsSinceEpoch(1'700'000'040'000, Qt::UTC);
+    for (const qint64 offset : { 0LL, 1LL, 59'999LL, 60'000LL, -1LL, -60'000LL, -1'700'000'040'001LL })
+        EXPECT_EQ(formatter.string(minute.addMSecs(offset)), formattedDirectly(minute.addMSecs(offset))) << offset;
+}
 } // namespace

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 AudioFixture taggedSong(const QString& artist)
 {
@@ -127,25 +129,40 @@ TEST_F(SongInfoModel, ShowsEveryFieldToQml)
     }
 }
 
-// The metadata cache knows a file by path, size and modification time.
-TEST_F(SongInfoModel, RereadsATouchedFileOnly)
+// The metadata cache knows a file by the file itself (device, inode), its size and its
+// modification time.
+TEST_F(SongInfoModel, RereadsAChangedFileOnly)
 {
     const QString path = dir.filePath(QStringLiteral("Same.mp3"));
-    const QString replacement = dir.filePath(QStringLiteral("Other.mp3"));
-    ASSERT_EQ(writeAudioFixture(path, taggedSong(QStringLiteral("Alpha"))), QString());
-    ASSERT_EQ(writeAudioFixture(replacement, taggedSong(QStringLiteral("Omega"))), QString());
-    ASSERT_EQ(QFileInfo(path).size(), QFileInfo(replacement).size());
+    const QString alpha = dir.filePath(QStringLiteral("Alpha.mp3"));
+    const QString omega = dir.filePath(QStringLiteral("Omega.mp3"));
+    ASSERT_EQ(writeAudioFixture(alpha, taggedSong(QStringLiteral("Alpha"))), QString());
+    ASSERT_EQ(writeAudioFixture(omega, taggedSong(QStringLiteral("Omega"))), QString());
+    ASSERT_EQ(QFileInfo(alpha).size(), QFileInfo(omega).size());
+    const auto bytesOf = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
     const QDateTime modified = QDateTime::fromSecsSinceEpoch(1'600'000'000, Qt::UTC);
+    ASSERT_TRUE(QFile::copy(alpha, path));
     setModified(path, modified);
     EXPECT_EQ(songInfoModel::init(path).artist, QStringLiteral("Alpha"));
 
-    // Same size and time: the cached tags stand even though the bytes changed.
-    ASSERT_TRUE(QFile::remove(path));
-    ASSERT_TRUE(QFile::copy(replacement, path));
+    // Written again in place, same size and time: nothing tells, the cached tags stand.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write(bytesOf(omega));
+    }
     setModified(path, modified);
     EXPECT_EQ(songInfoModel::init(path).artist, QStringLiteral("Alpha"));
 
     setModified(path, modified.addSecs(5));
     EXPECT_EQ(songInfoModel::init(path).artist, QStringLiteral("Omega"));
+
+    // Another file put in its place, with the same size and time.
+    setModified(alpha, modified.addSecs(5));
+    ASSERT_EQ(std::rename(QFile::encodeName(alpha).constData(), QFile::encodeName(path).constData()), 0);
+    EXPECT_EQ(songInfoModel::init(path).artist, QStringLiteral("Alpha"));
 }
 } // namespace

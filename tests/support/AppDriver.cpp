@@ -7,9 +7,6 @@
 
 #include <QQuickStyle>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 QString AppDriver::start()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/DropboxClientsManager.h"
+#include "platform/cloud/DropboxClientsManager.h"
 
 #include <QString>
 

@@ -38,6 +38,10 @@ HttpResponse identityError(const QString& error, int code, const QString& text)
 FakeMicrosoftServer::FakeMicrosoftServer()
     : FakeOAuthServer("/consumers/oauth2/v2.0/authorize", "/consumers/oauth2/v2.0/token",
         { { "TUNEVALE_MICROSOFT_AUTHORITY_URL", QStringLiteral("/consumers") }, { "TUNEVALE_GRAPH_URL", QString() } })
+    , refresh_([this](const HttpRequest&) {
+        return jsonResponse(
+            200, R"({"access_token":")" + rotateToken() + R"(","refresh_token":"refresh-2","expires_in":3600})");
+    })
 {
     // Every other path is looked up when its request arrives, so tests may script it late.
     start([this](const HttpRequest& head) -> std::optional<HttpResponse> {

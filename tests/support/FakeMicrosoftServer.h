@@ -15,7 +15,8 @@ public:
 
     QByteArray accountId = "account-1";
     QByteArray username = "ada@example.com";
-    // The refresh grant's answer; may be set while the server runs.
+    // The refresh grant's answer; may be set while the server runs. Unless set, it grants the next
+    // token (see setNextToken) and makes it current.
     void setRefresh(Route refresh);
 
     // Answers any other path; may be set while the server runs.
@@ -31,7 +32,5 @@ protected:
 private:
     QMutex routesMutex_;
     QHash<QByteArray, Route> routes_;
-    Route refresh_ = [](const HttpRequest&) {
-        return jsonResponse(200, R"({"access_token":"token-2","refresh_token":"refresh-2","expires_in":3600})");
-    };
+    Route refresh_;
 };

@@ -128,8 +128,16 @@ void FakeOAuthServer::start(HttpServer::Guard guard)
         });
     }
     server_.start(QHostAddress::LocalHost, 0);
+    for (const auto& [name, value] : environment())
+        qputenv(name.constData(), value.toUtf8());
+}
+
+QList<std::pair<QByteArray, QString>> FakeOAuthServer::environment() const
+{
+    QList<std::pair<QByteArray, QString>> values;
     for (const auto& [name, path] : settings_)
-        qputenv(name.constData(), (base() + path).toUtf8());
+        values.append({ name, base() + path });
+    return values;
 }
 
 QString FakeOAuthServer::base() const
@@ -298,21 +306,31 @@ HttpResponse FakeOAuthServer::refreshed(const HttpRequest& request)
     }
     if (form.values.value("refresh_token") != refreshToken)
         return refuse(Refusal::UnknownRefreshToken, "refresh_token", "token: unknown refresh_token");
+    const QByteArray token = rotateToken();
+    QMutexLocker lock(&mutex_);
+    return jsonResponse(200,
+        R"({"access_token":")" + token + R"(","token_type":"bearer","expires_in":)" + QByteArray::number(expiresIn)
+            + scopeMember() + "}");
+}
+
+QByteArray FakeOAuthServer::rotateToken()
+{
     QMutexLocker lock(&mutex_);
     currentToken = nextToken_;
-    return jsonResponse(200,
-        R"({"access_token":")" + currentToken + R"(","token_type":"bearer","expires_in":)"
-            + QByteArray::number(expiresIn) + scopeMember() + "}");
+    return currentToken;
+}
+
+bool FakeOAuthServer::bearsCurrentToken(const HttpRequest& request) const
+{
+    QMutexLocker lock(&mutex_);
+    return request.header("Authorization") == "Bearer " + currentToken;
 }
 
 HttpResponse FakeOAuthServer::authorized(const HttpRequest& request, const Route& route, const QString& call)
 {
-    {
-        QMutexLocker lock(&mutex_);
-        calls_ << call;
-        if (request.header("Authorization") != "Bearer " + currentToken)
-            return jsonResponse(
-                401, R"({"error_summary":"expired_access_token/","error":{".tag":"expired_access_token"}})");
-    }
+    record(call);
+    if (!bearsCurrentToken(request))
+        return jsonResponse(
+            401, R"({"error_summary":"expired_access_token/","error":{".tag":"expired_access_token"}})");
     return route(request);
 }

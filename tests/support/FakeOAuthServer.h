@@ -31,6 +31,8 @@ public:
     [[nodiscard]] QUrl authorizationUrl() const { return QUrl(base() + authorizePath_); }
     [[nodiscard]] QUrl tokenUrl() const { return QUrl(base() + tokenPath_); }
     void stop() { server_.stop(); }
+    // The settings it points at itself while it runs: each environment variable and its value.
+    [[nodiscard]] QList<std::pair<QByteArray, QString>> environment() const;
 
     // What the token endpoint grants. Guarded: set before the calls start.
     QByteArray currentToken = "token-1";
@@ -50,6 +52,8 @@ public:
     [[nodiscard]] QStringList refusals() const;
     // The token the next refresh hands out.
     void setNextToken(const QByteArray& token);
+    // Whether the request's Authorization names the current token as a bearer.
+    [[nodiscard]] bool bearsCurrentToken(const HttpRequest& request) const;
 
 protected:
     // Why the token endpoint refuses a request.
@@ -82,6 +86,8 @@ protected:
     [[nodiscard]] virtual HttpResponse codeGranted() const;
     // The service's answer to a refresh with a good form.
     virtual HttpResponse refreshed(const HttpRequest& request);
+    // Makes the token of the next refresh the current one, and answers it.
+    QByteArray rotateToken();
 
     HttpServer server_;
 

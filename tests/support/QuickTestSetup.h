@@ -7,7 +7,7 @@ class QQmlContext;
 class QQmlEngine;
 
 // The setup of every QML test program: a home of its own in TUNEVALE_HOME, the Basic style and
-// the Tunevale module. A program's own setup derives from it to make its harnesses once the
+// the app's QML modules. A program's own setup derives from it to make its harnesses once the
 // application exists and to hand them to each engine as context properties.
 class QuickTestSetup : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
-import Tunevale
+import Tunevale.Ui
 
 // Alerts show their buttons in the platform's order and report every closing after the button's
 // action; without buttons an alert has one "OK".

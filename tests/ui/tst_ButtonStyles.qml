@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import QtTest
-import Tunevale
+import Tunevale.Ui
 
 Item {
     id: root
@@ -72,7 +72,7 @@ Item {
 
         function test_takesTheFullWidthOfferedWithTheLabelCentred() {
             const layout = createTemporaryQmlObject(
-                "import QtQuick; import QtQuick.Layouts; import Tunevale; ColumnLayout { width: 300; PrimaryButtonStyle { text: \"Go\" } }",
+                "import QtQuick; import QtQuick.Layouts; import Tunevale.Ui; ColumnLayout { width: 300; PrimaryButtonStyle { text: \"Go\" } }",
                 root)
             const button = layout.children[0]
             compare(button.width, 300)

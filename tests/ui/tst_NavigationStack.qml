@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Ui
 
 // Pages appear and disappear with what the user sees: pushes, pops and the stack's own
 // visibility (a tab switch), never with a sheet or alert over them.

@@ -1,6 +1,6 @@
 import QtQuick
 import QtTest
-import Tunevale
+import Tunevale.Ui
 
 // A row is a button with actions on either edge: a tap runs the row, a short drag reveals one
 // edge's actions, a full swipe runs that edge's first one.

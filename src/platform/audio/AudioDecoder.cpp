@@ -45,7 +45,9 @@ std::unique_ptr<AudioDecoder> AudioDecoder::open(const QString& path, QString* e
     decoder->format_ = decoder->input_->context();
     if (!decoder->format_)
         return refuse(QStringLiteral("Cannot open %1").arg(path));
-    int code = avformat_find_stream_info(decoder->format_, nullptr);
+    int code = decoder->input_->findStreamInfo();
+    if (decoder->input_->exceededReadLimit())
+        return refuse(QStringLiteral("Cannot read %1: no audio found within its first bytes").arg(path));
     if (code < 0)
         return refuse(QStringLiteral("Cannot read %1: %2").arg(path, errorString(code)));
 

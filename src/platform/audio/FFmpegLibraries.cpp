@@ -6,8 +6,8 @@
 // checks every line against FFmpeg's own declaration.
 //
 // FFmpeg's own log lines (notes on the files it reads: "Estimating duration from bitrate", ...)
-// are off unless TUNEVALE_FFMPEG_LOG is set when FFmpeg is loaded; the app reports in its own words
-// what fails.
+// are off unless TUNEVALE_FFMPEG_LOG is set when FFmpeg is loaded, with no log callback at all, so
+// FFmpeg does not even hand them on to be dropped; the app reports in its own words what fails.
 
 #include "platform/core/LoadedLibrary.h"
 
@@ -40,6 +40,9 @@ struct Libraries {
         const bool logged = !qEnvironmentVariableIsEmpty("TUNEVALE_FFMPEG_LOG");
         reinterpret_cast<decltype(&av_log_set_level)>(LoadedLibrary::function(handles[libavutil], "av_log_set_level"))(
             logged ? AV_LOG_INFO : AV_LOG_QUIET);
+        if (!logged)
+            reinterpret_cast<decltype(&av_log_set_callback)>(
+                LoadedLibrary::function(handles[libavutil], "av_log_set_callback"))(nullptr);
     }
 };
 
@@ -73,10 +76,13 @@ TUNEVALE_FFMPEG(libavutil, AVDictionaryEntry*, av_dict_get,
     (dictionary, key, previous, flags))
 TUNEVALE_FFMPEG(libavutil, int, av_dict_set,
     (AVDictionary * *dictionary, const char* key, const char* value, int flags), (dictionary, key, value, flags))
+TUNEVALE_FFMPEG(libavutil, void, av_free, (void* pointer), (pointer))
+TUNEVALE_FFMPEG(libavutil, void, av_freep, (void* pointer), (pointer))
 TUNEVALE_FFMPEG(libavutil, AVFrame*, av_frame_alloc, (), ())
 TUNEVALE_FFMPEG(libavutil, void, av_log_set_level, (int level), (level))
 TUNEVALE_FFMPEG(libavutil, void, av_frame_free, (AVFrame * *frame), (frame))
 TUNEVALE_FFMPEG(libavutil, int, av_frame_get_buffer, (AVFrame * frame, int align), (frame, align))
+TUNEVALE_FFMPEG(libavutil, void*, av_malloc, (size_t size), (size))
 TUNEVALE_FFMPEG(libavutil, int, av_strerror, (int error, char* text, size_t size), (error, text, size))
 
 TUNEVALE_FFMPEG(libavcodec, int, av_new_packet, (AVPacket * packet, int size), (packet, size))
@@ -136,7 +142,12 @@ TUNEVALE_FFMPEG(libavformat, int, avformat_seek_file,
     (context, stream, earliest, timestamp, latest, flags))
 TUNEVALE_FFMPEG(
     libavformat, int, avformat_write_header, (AVFormatContext * context, AVDictionary** options), (context, options))
+TUNEVALE_FFMPEG(libavformat, AVIOContext*, avio_alloc_context,
+    (unsigned char* buffer, int size, int writable, void* opaque, int (*read)(void*, uint8_t*, int),
+        int (*write)(void*, uint8_t*, int), int64_t (*seek)(void*, int64_t, int)),
+    (buffer, size, writable, opaque, read, write, seek))
 TUNEVALE_FFMPEG(libavformat, int, avio_closep, (AVIOContext * *io), (io))
+TUNEVALE_FFMPEG(libavformat, void, avio_context_free, (AVIOContext * *io), (io))
 TUNEVALE_FFMPEG(libavformat, int, avio_open, (AVIOContext * *io, const char* url, int flags), (io, url, flags))
 TUNEVALE_FFMPEG(libavformat, int, avio_read, (AVIOContext * io, unsigned char* buffer, int size), (io, buffer, size))
 TUNEVALE_FFMPEG(libavformat, int64_t, avio_seek, (AVIOContext * io, int64_t offset, int whence), (io, offset, whence))

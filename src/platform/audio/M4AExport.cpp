@@ -4,13 +4,12 @@
 #include "platform/audio/MediaOutput.h"
 #include "platform/core/StagedFile.h"
 
-#include <QFile>
-
 extern "C" {
 #include <libavutil/audio_fifo.h>
 #include <libavutil/channel_layout.h>
 }
 
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -179,30 +178,39 @@ private:
     int64_t samplesSent_ = 0;
 };
 
-bool writeM4A(AVFormatContext* input, const QString& path)
+// A write that failed once the output was made: the file's own error tells a full disk from the rest.
+StagedWrite failureOf(const MediaOutput& output)
 {
-    if (avformat_find_stream_info(input, nullptr) < 0)
-        return false;
+    const AVIOContext* file = output.context()->pb;
+    const int error = file ? file->error : 0;
+    return error < 0 ? stagedWriteFailure(AVUNERROR(error)) : StagedWrite::Failed;
+}
+
+StagedWrite writeM4A(MediaInput& source, const QString& path)
+{
+    if (source.findStreamInfo() < 0 || source.exceededReadLimit())
+        return StagedWrite::SourceUnreadable;
+    AVFormatContext* input = source.context();
     const int audioIndex = av_find_best_stream(input, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (audioIndex < 0)
-        return false;
+        return StagedWrite::SourceUnreadable;
     const AVStream* audio = input->streams[audioIndex];
     MediaOutput output;
     if (output.create(path, "ipod") < 0)
-        return false;
+        return StagedWrite::Failed;
 
     std::unique_ptr<Transcoder> transcoder;
     AVStream* copied = nullptr;
     if (isCopied(audio->codecpar->codec_id)) {
         copied = avformat_new_stream(output.context(), nullptr);
         if (!copied || avcodec_parameters_copy(copied->codecpar, audio->codecpar) < 0)
-            return false;
+            return StagedWrite::Failed;
         copied->codecpar->codec_tag = 0;
         copied->time_base = audio->time_base;
     } else {
         transcoder = std::make_unique<Transcoder>(output, audio);
         if (!transcoder->open())
-            return false;
+            return StagedWrite::SourceUnreadable;
     }
 
     const AVStream* cover = coverStream(input);
@@ -210,7 +218,7 @@ bool writeM4A(AVFormatContext* input, const QString& path)
     if (cover) {
         coverOut = avformat_new_stream(output.context(), nullptr);
         if (!coverOut || avcodec_parameters_copy(coverOut->codecpar, cover->codecpar) < 0)
-            return false;
+            return StagedWrite::Failed;
         coverOut->codecpar->codec_tag = 0;
         coverOut->disposition = AV_DISPOSITION_ATTACHED_PIC;
     }
@@ -222,45 +230,46 @@ bool writeM4A(AVFormatContext* input, const QString& path)
     const int header = output.begin(&options);
     av_dict_free(&options);
     if (header < 0)
-        return false;
+        return failureOf(output);
 
     Packet packet(av_packet_alloc());
     if (cover) {
         if (av_packet_ref(packet.get(), &cover->attached_pic) < 0
             || output.write(packet.get(), cover->time_base, coverOut) < 0)
-            return false;
+            return failureOf(output);
     }
     for (;;) {
         const int read = av_read_frame(input, packet.get());
         if (read == AVERROR_EOF)
             break;
         if (read < 0)
-            return false;
+            return StagedWrite::SourceUnreadable;
         bool written = true;
         if (packet->stream_index == audioIndex)
             written
                 = copied ? output.write(packet.get(), audio->time_base, copied) >= 0 : transcoder->decode(packet.get());
         av_packet_unref(packet.get());
         if (!written)
-            return false;
+            return failureOf(output);
     }
     if (transcoder && !transcoder->decode(nullptr))
-        return false;
-    return output.finish() >= 0;
+        return failureOf(output);
+    return output.finish() < 0 ? failureOf(output) : StagedWrite::Written;
 }
 } // namespace
 
-bool exportM4A(const QString& source, const QString& destination)
+StagedWrite exportM4A(const QString& source, const QString& destination)
 {
-    const MediaInput input(source);
+    MediaInput input(source);
     if (!input.context())
-        return false;
+        return StagedWrite::SourceUnreadable;
     const auto staging = createStagingFile(destination);
     if (!staging)
-        return false;
-    if (!writeM4A(input.context(), *staging)) {
-        QFile::remove(*staging);
-        return false;
+        return stagedWriteFailure(errno);
+    const StagedWrite written = writeM4A(input, *staging);
+    if (written != StagedWrite::Written) {
+        discardStagingFile(*staging);
+        return written;
     }
     return moveIntoPlace(*staging, destination, true);
 }

@@ -76,18 +76,18 @@ std::optional<double> durationFromBitRate(AVFormatContext* context, int64_t head
 
 // FFmpeg's own estimate from the few packets it reads to know the codecs (raw streams with no
 // header): never the whole file.
-double probedDuration(AVFormatContext* context)
+double probedDuration(MediaInput& input)
 {
-    if (avformat_find_stream_info(context, nullptr) < 0 || context->duration == AV_NOPTS_VALUE
-        || context->duration <= 0)
+    const AVFormatContext* context = input.context();
+    if (input.findStreamInfo() < 0 || context->duration == AV_NOPTS_VALUE || context->duration <= 0)
         return 0;
     return static_cast<double>(context->duration) / AV_TIME_BASE;
 }
 } // namespace
 
-MediaAsset::MediaAsset(const QString& path)
+MediaAsset::MediaAsset(const QString& path, Pictures pictures)
 {
-    const MediaInput opened(path);
+    MediaInput opened(path);
     AVFormatContext* input = opened.context();
     if (!input)
         return;
@@ -97,7 +97,7 @@ MediaAsset::MediaAsset(const QString& path)
         if (isAudio(input->streams[i]))
             appendTags(input->streams[i]->metadata, commonMetadata_);
     }
-    for (unsigned i = 0; i < input->nb_streams; ++i) {
+    for (unsigned i = 0; pictures == Pictures::Included && i < input->nb_streams; ++i) {
         const AVStream* stream = input->streams[i];
         if (isAttachedPicture(stream)) {
             const AVPacket& picture = stream->attached_pic;
@@ -110,5 +110,10 @@ MediaAsset::MediaAsset(const QString& path)
     else if (const auto estimated = durationFromBitRate(input, opened.headerSize()))
         duration_ = *estimated;
     else
-        duration_ = probedDuration(input);
+        duration_ = probedDuration(opened);
+    // What a read cut short at its bound found is no record of the file: it reads as unreadable.
+    if (opened.exceededReadLimit()) {
+        commonMetadata_.clear();
+        duration_ = 0;
+    }
 }

@@ -8,8 +8,8 @@
 
 // What the app reads of a media file without playing it: the common tags, the duration and the
 // attached pictures. Only the container's header is read (libavformat); the audio is never
-// decoded as a whole. A file that cannot be opened reads as one with no tags, no pictures and no
-// duration.
+// decoded as a whole. A file that cannot be opened, or whose header cannot be read within the
+// input's bounds (MediaInput), reads as one with no tags, no pictures and no duration.
 class MediaAsset {
 public:
     enum class CommonKey { Artist, AlbumName, Type, Title, Artwork };
@@ -20,7 +20,10 @@ public:
         std::optional<QByteArray> dataValue;
     };
 
-    explicit MediaAsset(const QString& path);
+    // Whether the attached pictures are copied out: a song's record needs none of them.
+    enum class Pictures { Included, Left };
+
+    explicit MediaAsset(const QString& path, Pictures pictures = Pictures::Included);
 
     // Tags in the order the file holds them, then every attached picture in stream order.
     [[nodiscard]] const QList<MetadataItem>& commonMetadata() const { return commonMetadata_; }

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 QDateTime dateOf(const struct statx_timestamp& time)
@@ -25,17 +26,27 @@ FileAttributes::Type typeOf(unsigned mode)
 
 std::optional<FileAttributes> FileAttributes::ofItem(const QString& path)
 {
+    if (path.isEmpty())
+        return std::nullopt;
+    return ofItemIn(AT_FDCWD, QFile::encodeName(path).constData());
+}
+
+std::optional<FileAttributes> FileAttributes::ofItemIn(int folder, const char* name)
+{
     struct statx status = {};
-    if (path.isEmpty()
-        || statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
-               STATX_TYPE | STATX_SIZE | STATX_MTIME | STATX_BTIME, &status)
-            != 0)
+    if (statx(folder, name, AT_SYMLINK_NOFOLLOW | AT_STATX_SYNC_AS_STAT,
+            STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME, &status)
+        != 0)
         return std::nullopt;
     FileAttributes attributes;
     attributes.type = typeOf(status.stx_mode);
+    attributes.device = makedev(status.stx_dev_major, status.stx_dev_minor);
+    attributes.inode = status.stx_ino;
     attributes.size = status.stx_size;
-    if (status.stx_mask & STATX_MTIME)
+    if (status.stx_mask & STATX_MTIME) {
         attributes.modificationDate = dateOf(status.stx_mtime);
+        attributes.modificationNanoseconds = status.stx_mtime.tv_sec * 1'000'000'000 + status.stx_mtime.tv_nsec;
+    }
     if (status.stx_mask & STATX_BTIME)
         attributes.creationDate = dateOf(status.stx_btime);
     return attributes;

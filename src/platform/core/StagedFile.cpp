@@ -1,8 +1,9 @@
 #include "platform/core/StagedFile.h"
 
+#include "platform/core/StagingFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -44,7 +45,7 @@ bool writeAll(int fd, const char* data, ssize_t size)
     return true;
 }
 
-bool copyByReading(int from, int to)
+StagedWrite copyByReading(int from, int to)
 {
     char buffer[1 << 16];
     for (;;) {
@@ -52,64 +53,87 @@ bool copyByReading(int from, int to)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return false;
+            return StagedWrite::SourceUnreadable;
         if (got == 0)
-            return true;
+            return StagedWrite::Written;
         if (!writeAll(to, buffer, got))
-            return false;
+            return stagedWriteFailure(errno);
     }
 }
 
 // The kernel copies without passing the bytes through the process where the file systems allow
 // it; elsewhere the bytes are read and written in chunks.
-bool copyDescriptor(int from, int to)
+StagedWrite copyDescriptor(int from, int to)
 {
     for (bool first = true;; first = false) {
         const ssize_t copied = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
         if (copied == 0)
-            return true;
+            return StagedWrite::Written;
         if (copied < 0 && errno == EINTR)
             continue;
+        if (copied < 0 && first && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+            return copyByReading(from, to);
         if (copied < 0)
-            return first && (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
-                && copyByReading(from, to);
+            return stagedWriteFailure(errno);
     }
 }
 } // namespace
 
-std::optional<QString> createStagingFile(const QString& destination)
+StagedWrite stagedWriteFailure(int error)
 {
-    const QString folder = QFileInfo(destination).path();
-    for (;;) {
-        const QString path = folder + u"/.staging-"_qs + QString::number(QRandomGenerator::global()->generate64(), 16);
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
-        if (errno != EEXIST)
-            return std::nullopt;
+    switch (error) {
+    case EEXIST:
+        return StagedWrite::DestinationTaken;
+    case ENOSPC:
+    case EDQUOT:
+        return StagedWrite::NoSpace;
+    default:
+        return StagedWrite::Failed;
     }
 }
 
-bool moveIntoPlace(const QString& staging, const QString& destination, bool replace)
+std::optional<QString> createStagingFile(const QString& destination)
+{
+    const auto staging = openStagingFile(QFile::encodeName(QFileInfo(destination).path()), stagingPrefix);
+    if (!staging)
+        return std::nullopt;
+    ::close(staging->fd);
+    return QFile::decodeName(staging->path);
+}
+
+void discardStagingFile(const QString& staging)
+{
+    const QByteArray path = QFile::encodeName(staging);
+    ::unlink(path.constData());
+    releaseStagingFile(path);
+}
+
+StagedWrite moveIntoPlace(const QString& staging, const QString& destination, bool replace)
 {
     const QByteArray from = QFile::encodeName(staging);
     const QByteArray to = QFile::encodeName(destination);
-    if (replace && std::rename(from.constData(), to.constData()) == 0)
-        return true;
+    if (replace && std::rename(from.constData(), to.constData()) == 0) {
+        releaseStagingFile(from);
+        return StagedWrite::Written;
+    }
     // Without replacing, the link fails when the destination exists, however recently it appeared.
     const bool linked = !replace && ::link(from.constData(), to.constData()) == 0;
-    ::unlink(from.constData());
-    return linked;
+    const int error = errno;
+    discardStagingFile(staging);
+    return linked ? StagedWrite::Written : stagedWriteFailure(error);
 }
 
-bool copyFileContents(const QString& source, const QString& target)
+StagedWrite copyFileContents(const QString& source, const QString& target)
 {
     const Descriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
-    Descriptor to(::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
     struct stat status;
-    if (from.fd < 0 || to.fd < 0 || ::fstat(from.fd, &status) != 0 || !S_ISREG(status.st_mode))
-        return false;
-    return copyDescriptor(from.fd, to.fd) && to.close();
+    if (from.fd < 0 || ::fstat(from.fd, &status) != 0 || !S_ISREG(status.st_mode))
+        return StagedWrite::SourceUnreadable;
+    Descriptor to(::open(QFile::encodeName(target).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+    if (to.fd < 0)
+        return stagedWriteFailure(errno);
+    const StagedWrite copied = copyDescriptor(from.fd, to.fd);
+    if (copied != StagedWrite::Written)
+        return copied;
+    return to.close() ? StagedWrite::Written : stagedWriteFailure(errno);
 }

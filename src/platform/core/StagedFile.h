@@ -7,12 +7,23 @@
 // A file is written under a hidden name beside its destination and moved into place only once
 // complete: listings pass over it while it fills, and a failed write leaves nothing behind.
 
-// A new, empty hidden file in the destination's folder; none when the folder refuses it.
+// How writing a file into place ended.
+enum class StagedWrite { Written, SourceUnreadable, DestinationTaken, NoSpace, Failed };
+
+// What a failed write's `error` (an errno value) means for it.
+[[nodiscard]] StagedWrite stagedWriteFailure(int error);
+
+// A new, empty, live staging file (see StagingFiles.h) in the destination's folder; none, with
+// errno set, when the folder refuses it.
 [[nodiscard]] std::optional<QString> createStagingFile(const QString& destination);
 
-// Moves the finished `staging` file to `destination`. With `replace` false an existing destination
-// is kept and the move fails. The staging file is gone afterwards whatever the outcome.
-bool moveIntoPlace(const QString& staging, const QString& destination, bool replace);
+// Removes a staging file that is not to be moved into place.
+void discardStagingFile(const QString& staging);
 
-// Copies the bytes of `source` over the file at `target`, a chunk at a time; false on any error.
-bool copyFileContents(const QString& source, const QString& target);
+// Moves the finished `staging` file to `destination`. With `replace` false an existing destination
+// is kept and the move ends as DestinationTaken. The staging file is gone afterwards whatever the
+// outcome.
+StagedWrite moveIntoPlace(const QString& staging, const QString& destination, bool replace);
+
+// Copies the bytes of `source` over the file at `target`, a chunk at a time.
+StagedWrite copyFileContents(const QString& source, const QString& target);

@@ -1,16 +1,12 @@
 #include "platform/ui/ImageAssets.h"
 
-#include <QImageReader>
+#include "platform/core/AssetImages.h"
+
 #include <QQmlEngine>
 
 ImageAssets* ImageAssets::create(QQmlEngine*, QJSEngine*)
 {
     return new ImageAssets;
-}
-
-QString ImageAssets::assetPath(const QString& name)
-{
-    return QStringLiteral(":/images/assets/%1.svg").arg(name);
 }
 
 QString ImageAssets::symbolPath(const QString& name)
@@ -26,13 +22,4 @@ QUrl ImageAssets::assetUrl(const QString& name)
 QUrl ImageAssets::symbolUrl(const QString& name)
 {
     return name.isEmpty() ? QUrl() : QUrl(QStringLiteral("qrc") + symbolPath(name));
-}
-
-QImage ImageAssets::image(const QString& name, const QSize& size)
-{
-    QImageReader reader(assetPath(name));
-    if (!reader.canRead())
-        return {};
-    reader.setScaledSize(reader.size().scaled(size, Qt::KeepAspectRatio));
-    return reader.read();
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QImage>
 #include <QObject>
-#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -23,12 +21,7 @@ public:
     // No URL for an empty name.
     [[nodiscard]] Q_INVOKABLE static QUrl assetUrl(const QString& name);
     [[nodiscard]] Q_INVOKABLE static QUrl symbolUrl(const QString& name);
-    [[nodiscard]] static QString assetPath(const QString& name);
     [[nodiscard]] static QString symbolPath(const QString& name);
-
-    // The asset drawn to fit `size`, keeping its proportions; a null image when there is no asset
-    // of that name.
-    [[nodiscard]] static QImage image(const QString& name, const QSize& size);
 
 private:
     ImageAssets() = default;

@@ -12,16 +12,17 @@
 #include "app/TunevaleApp.h"
 #include "generator/AudioFixture.h"
 #include "import/CloudHubViewModel.h"
-#include "import/TransferViewModel.h"
+#include "import/cloud/GoogleDriveSession.h"
+#include "import/transfer/TransferViewModel.h"
 #include "platform/ads/ConsentInformation.h"
 #include "platform/ads/FullScreenAdPresenter.h"
 #include "platform/ads/TrackingManager.h"
+#include "platform/cloud/GoogleSignInClient.h"
+#include "platform/cloud/TokenStore.h"
 #include "platform/core/AppContainer.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/net/GoogleSignInClient.h"
 #include "platform/net/InterfaceAddresses.h"
 #include "platform/net/Reachability.h"
-#include "platform/net/TokenStore.h"
 #include "playback/PlayerEnvironment.h"
 #include "playback/PlayerViewModel.h"
 #include "store/songInfoModel.h"
@@ -39,14 +40,11 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
-#include <QtQml/qqmlextensionplugin.h>
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 namespace {
 struct GallerySong {
@@ -235,7 +233,7 @@ int main(int argc, char* argv[])
     PlayerEnvironment::shared().startQueue(songs, QStringLiteral("Songs"), 0);
     QQuickItem* cover = child(frameView, "playerCover");
     waitFor([&] { return cover->y() == 0; });
-    app.appDelegate.avPlayer->setCurrentTime(65);
+    app.appDelegate.playbackEngine().setCurrentTime(65);
     render(QStringLiteral("player"), [&] { return PlayerEnvironment::shared().currentTime() >= 65; });
 
     PlayerEnvironment::shared().playNext();
@@ -326,8 +324,8 @@ int main(int argc, char* argv[])
     render(
         QStringLiteral("transfer-empty"), [&] { return transfer->songs().isEmpty() && transfer->folders().isEmpty(); });
 
-    // Back on the Import hub, signed out of everything.
-    QQuickItem* importTab = child(frameView, "CloudHubView");
+    // Back on the Import hub (the item of the tab's loader), signed out of everything.
+    QQuickItem* importTab = child(frameView, "cloudTab")->property("item").value<QQuickItem*>();
     auto* hub = importTab->property("viewModel").value<CloudHubViewModel*>();
     QMetaObject::invokeMethod(importTab, "pop");
     render(QStringLiteral("import-signed-out"), [&] { return importTab->property("depth").toInt() == 1; });
@@ -367,6 +365,6 @@ int main(int argc, char* argv[])
     });
     hub->clearAlert();
     GoogleSignInClient::setShared(nullptr);
-    app.appDelegate.googleAPIs.reset();
+    GoogleDriveSession::shared().setGoogleAPIs(nullptr);
     return failed ? 1 : 0;
 }

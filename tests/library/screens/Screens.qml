@@ -1,5 +1,6 @@
 import QtQuick
-import Tunevale
+import Tunevale.Library
+import Tunevale.Ui
 
 // One scene at a time on a phone-sized window: a tab's navigation stack over a library the scene
 // fills, driven step by step into the state to show. A step answers true once it is done.

@@ -4,9 +4,6 @@
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 // Each scene of Screens.qml fills a fresh library in a temporary home, drives its screen into the
 // state to show, and is written to <output>/<scene>.png once its artwork has had time to load.

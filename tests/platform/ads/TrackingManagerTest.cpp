@@ -10,13 +10,10 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 using namespace std::chrono_literals;
 using Status = TrackingManager::AuthorizationStatus;
@@ -83,7 +80,7 @@ TEST_F(TrackingManagerTest, PromptAnswersFromItsButtons)
     QQmlComponent component(&engine);
     component.setData(R"(
         import QtQuick
-        import Tunevale
+        import Tunevale.Ads
         Window { width: 390; height: 844; visible: true; TrackingPromptLayer {} })",
         QUrl());
     std::unique_ptr<QObject> root(component.create());

@@ -9,9 +9,38 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace {
+// The audio thread tells the main thread of a song's end with a call queued on the application
+// object. This runs `action` once such a call has been queued and is about to be delivered: the
+// main thread acts before it hears of the end.
+class BeforeQueuedEnd final : public QObject {
+public:
+    explicit BeforeQueuedEnd(std::function<void()> action)
+        : action_(std::move(action))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~BeforeQueuedEnd() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    [[nodiscard]] bool ran() const { return !action_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (action_ && watched == QCoreApplication::instance() && event->type() == QEvent::MetaCall)
+            std::exchange(action_, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
 struct RecordingDelegate final : AudioPlayerDelegate {
     void audioPlayerDidFinishPlaying(AudioPlayer* player, bool successfully) override
     {
@@ -150,11 +179,11 @@ TEST_F(AudioPlayerPlaybackTest, ADestroyedPlayerNeverCallsBack)
     auto player = open(tone(QStringLiteral("short.wav"), 0.3));
     ASSERT_TRUE(player);
     player->setCurrentTime(0.25);
+    // The end has been reached and sent; then the player goes, and with it its audio thread,
+    // while the end waits in the queue.
+    const BeforeQueuedEnd destroy([&] { player.reset(); });
     player->play();
-    // The end is reached and sent while the main thread is busy; then the player goes, and with
-    // it its audio thread: whatever that sent is waiting in the queue.
-    QThread::msleep(150);
-    player.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return destroy.ran(); }, 3000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(delegate.finished.isEmpty());
 }
@@ -164,11 +193,11 @@ TEST_F(AudioPlayerPlaybackTest, AMoveAfterTheEndWasReachedKeepsPlaying)
     auto player = open(tone(QStringLiteral("tone.flac"), 1.0));
     ASSERT_TRUE(player);
     player->setCurrentTime(0.95);
-    player->play();
     // The end is reached on the audio thread before the main thread hears of it: moving back
     // makes that end stale.
-    QThread::msleep(150);
-    player->setCurrentTime(0.2);
+    const BeforeQueuedEnd moveBack([&] { player->setCurrentTime(0.2); });
+    player->play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moveBack.ran(); }, 3000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(delegate.finished.isEmpty());
     EXPECT_TRUE(player->isPlaying());

@@ -106,7 +106,7 @@ TEST_F(M4AExportTest, ExportsKeepDurationTagsAndCover)
         const QString exported = dir.filePath(u"out/Night Drive.m4a"_qs);
         QDir().mkpath(dir.filePath("out"));
 
-        ASSERT_TRUE(exportM4A(source, exported));
+        ASSERT_EQ(exportM4A(source, exported), StagedWrite::Written);
 
         const MediaAsset before(source);
         const MediaAsset after(exported);
@@ -130,7 +130,7 @@ TEST_F(M4AExportTest, AacAndAlacAreCopiedNotEncodedAgain)
             writeAudioFixture(source, { .durationSeconds = 1.0, .encoder = encoder, .tags = songTags }), QString());
         const QString exported = dir.filePath(u"copy-"_qs + QLatin1String(encoder) + u".m4a"_qs);
 
-        ASSERT_TRUE(exportM4A(source, exported));
+        ASSERT_EQ(exportM4A(source, exported), StagedWrite::Written);
 
         const AudioPackets original = audioPackets(source);
         ASSERT_EQ(original.codec, codec);
@@ -149,7 +149,7 @@ TEST_F(M4AExportTest, FailedExportKeepsTheEarlierFileAndLeavesNothing)
     for (const QString& source : { dir.filePath("missing.mp3"), dir.filePath("text.mp3") }) {
         SCOPED_TRACE(source.toStdString());
         writeTestFile(dir.filePath("text.mp3"), "not audio at all");
-        EXPECT_FALSE(exportM4A(source, destination));
+        EXPECT_EQ(exportM4A(source, destination), StagedWrite::SourceUnreadable);
         QFile file(destination);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), "earlier");

@@ -85,6 +85,14 @@ TEST_P(MediaAssetFormats, ReadsTagsDurationAndPicturesFromTheHeader)
     if (GetParam().carriesPictures) {
         EXPECT_EQ(pictures(asset), (QList<QByteArray> { "not an image", cover.data }));
     }
+
+    // Without its pictures the asset reads the same otherwise.
+    const MediaAsset withoutPictures(path(), MediaAsset::Pictures::Left);
+    EXPECT_TRUE(pictures(withoutPictures).isEmpty());
+    EXPECT_EQ(withoutPictures.duration(), asset.duration());
+    EXPECT_EQ(withoutPictures.commonMetadata().size() + pictures(asset).size(), asset.commonMetadata().size());
+    for (const Key key : { Key::Title, Key::Artist, Key::AlbumName, Key::Type })
+        EXPECT_EQ(firstText(withoutPictures, key), firstText(asset, key));
 }
 
 // Only the container's header is read: audio that does not decode leaves the stated length.

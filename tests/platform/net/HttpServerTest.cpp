@@ -180,7 +180,7 @@ TEST_F(HttpServerTest, HandsOverTheQueryExactlyAsWritten)
     }
 }
 
-TEST_F(HttpServerTest, RefusesRequestsWhoseLengthOrHostIsAmbiguousAndCloses)
+TEST_F(HttpServerTest, RefusesRequestsWhoseHeadIsAmbiguousAndCloses)
 {
     // The refused requests do not ask to close: the server must close by itself, since it
     // cannot tell where their bodies end.
@@ -200,6 +200,13 @@ TEST_F(HttpServerTest, RefusesRequestsWhoseLengthOrHostIsAmbiguousAndCloses)
             400, "bad request" },
         { "no host", "GET /echo HTTP/1.1\r\n\r\n", 400, "bad request" },
         { "two hosts", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nHost: other.example\r\n\r\n", 400, "bad request" },
+        // A lone CR ends a line for some readers and not for others.
+        { "a CR inside a header value", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a\rb\r\n\r\n", 400,
+            "bad request" },
+        { "a CR ending a header value", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: ab\r\r\n\r\n", 400,
+            "bad request" },
+        { "a CR inside a header name", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-\rName: ab\r\n\r\n", 400,
+            "bad request" },
         { "the same length twice",
             "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: 3\r\n"
             "Content-Length: 3\r\n\r\nabc",

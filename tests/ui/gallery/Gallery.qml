@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Tunevale
+import Tunevale.Ads
+import Tunevale.Platform.Ads
+import Tunevale.Platform.Ui
+import Tunevale.Ui
 
 // One scene at a time, sized to its content; main.cpp renders each to a PNG file.
 Window {

@@ -4,9 +4,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QQmlApplicationEngine>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 namespace {
 // A made-up cover for the rows that show a song with embedded artwork.

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Layouts
+import Tunevale.Platform.Ads
+import Tunevale.Platform.Ui
+import Tunevale.Ui
+
+// The consent stand-in's form: a labelled test dialog, presented over the screen it was asked
+// from while consent is required, that reports the user's answer. The app beneath takes no
+// input meanwhile.
+Item {
+    id: layer
+
+    visible: ConsentInformation.formVisible
+
+    Connections {
+        target: ConsentInformation
+        function onFormRequested(presenter) { PresentationStack.present(form, presenter) }
+        function onFormVisibleChanged() {
+            if (!ConsentInformation.formVisible)
+                PresentationStack.dismiss(form)
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Qt.rgba(0, 0, 0, 0.4)
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    Rectangle {
+        id: form
+        objectName: "consentForm"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 340)
+        height: content.implicitHeight + 48
+        radius: 14
+        color: SystemColors.systemBackground
+
+        ColumnLayout {
+            id: content
+            anchors.fill: parent
+            anchors.margins: 24
+            spacing: 14
+
+            Rectangle {
+                Layout.alignment: Qt.AlignHCenter
+                implicitWidth: badge.implicitWidth + 24
+                implicitHeight: badge.implicitHeight + 10
+                radius: 6
+                color: "#16161c"
+
+                Text {
+                    id: badge
+                    anchors.centerIn: parent
+                    text: "Test Consent Form"
+                    font: Fonts.system(13, Font.DemiBold)
+                    color: "white"
+                }
+            }
+
+            Text {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: "This stand-in for the consent service asks once whether ads may use your data. Either answer lets the test ads load."
+                font: Fonts.footnote
+                color: SystemColors.secondaryLabel
+            }
+
+            PrimaryButtonStyle {
+                objectName: "consentButton"
+                text: "Consent"
+                onClicked: ConsentInformation.answerForm(true)
+            }
+
+            OutlineButtonStyle {
+                objectName: "doNotConsentButton"
+                text: "Do not consent"
+                onClicked: ConsentInformation.answerForm(false)
+            }
+        }
+    }
+}

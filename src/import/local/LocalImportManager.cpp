@@ -1,0 +1,209 @@
+#include "import/local/LocalImportManager.h"
+
+#include "platform/audio/M4AExport.h"
+#include "platform/core/Console.h"
+#include "store/TransferFolder.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+#include <utility>
+
+namespace {
+const QString couldNotBeRead = QStringLiteral("could not be read");
+const QString couldNotBeSaved = QStringLiteral("could not be saved");
+const QString alreadyInLibrary = QStringLiteral("already in your library");
+const QString noUsableTitle = QStringLiteral("without a usable title");
+
+QString reasonFor(StagedWrite outcome)
+{
+    switch (outcome) {
+    case StagedWrite::SourceUnreadable:
+        return couldNotBeRead;
+    case StagedWrite::DestinationTaken:
+        return alreadyInLibrary;
+    case StagedWrite::NoSpace:
+        return QStringLiteral("did not fit on the disk");
+    case StagedWrite::Written:
+    case StagedWrite::Failed:
+        break;
+    }
+    return couldNotBeSaved;
+}
+
+// What the alert says of an import of `total` items, of which those with `reasons` failed: "2 of 5
+// songs could not be imported: 1 already in your library, 1 could not be read."
+QString failureMessage(const QStringList& reasons, int total)
+{
+    QStringList distinct;
+    for (const QString& reason : reasons) {
+        if (!distinct.contains(reason))
+            distinct.append(reason);
+    }
+    QStringList counted;
+    for (const QString& reason : distinct)
+        counted.append(QString::number(reasons.count(reason)) + u' ' + reason);
+    return QStringLiteral("%1 of %2 %3 could not be imported: %4.")
+        .arg(reasons.size())
+        .arg(total)
+        .arg(total == 1 ? QStringLiteral("song") : QStringLiteral("songs"), counted.join(QStringLiteral(", ")));
+}
+} // namespace
+
+LocalImportManager::LocalImportManager(QObject* parent)
+    : LocalImportManager(userInitiatedRunner(), parent)
+{ }
+
+LocalImportManager::LocalImportManager(BackgroundRunner runner, QObject* parent)
+    : QObject(parent)
+    , runner_(std::move(runner))
+{ }
+
+bool LocalImportManager::start(qsizetype count)
+{
+    if (count == 0)
+        return false;
+    failureReasons_.clear();
+    setTotalCount(int(count));
+    setCompletedCount(0);
+    setIsImporting(true);
+    return true;
+}
+
+void LocalImportManager::importFiles(const QList<QUrl>& urls)
+{
+    if (!start(urls.size()))
+        return;
+    for (const QUrl& url : urls)
+        importFile(url);
+}
+
+void LocalImportManager::importFile(const QUrl& url)
+{
+    const QString name = QFileInfo(url.path()).fileName();
+    if (!url.isLocalFile()) {
+        markOneCompleted(Failure { name, couldNotBeRead });
+        return;
+    }
+    const auto folder = FileManager::transferFolderPath();
+    if (!folder) {
+        markOneCompleted(Failure { name, couldNotBeSaved });
+        return;
+    }
+    const QString source = url.toLocalFile();
+    // The picked name unchanged, directly in the store.
+    const QString destination = *folder + u'/' + QFileInfo(source).fileName();
+    if (QFileInfo::exists(destination)) {
+        markOneCompleted(Failure { name, alreadyInLibrary });
+        return;
+    }
+    runThenCount(name, [source, destination](const std::function<bool()>& managerExists) {
+        const auto staging = createStagingFile(destination);
+        if (!staging)
+            return stagedWriteFailure(errno);
+        const StagedWrite copied = copyFileContents(source, *staging);
+        if (copied != StagedWrite::Written || !managerExists()) {
+            discardStagingFile(*staging);
+            return copied;
+        }
+        return moveIntoPlace(*staging, destination, false);
+    });
+}
+
+void LocalImportManager::importMediaItems(const QList<MediaItem>& items)
+{
+    if (!start(items.size()))
+        return;
+    for (const MediaItem& item : items)
+        exportMediaItem(item);
+}
+
+void LocalImportManager::importPickedItems(const QVariantList& items)
+{
+    QList<MediaItem> mediaItems;
+    for (const QVariant& item : items)
+        mediaItems.append(item.value<MediaItem>());
+    importMediaItems(mediaItems);
+}
+
+void LocalImportManager::exportMediaItem(const MediaItem& item)
+{
+    // Only the part after the last "/", so the file always lands directly in the store. A name
+    // that is empty or starts with "." would be a hidden file the library never lists.
+    const QString name = item.title ? item.title->mid(item.title->lastIndexOf(u'/') + 1) : QString();
+    // What the console calls the item: its title, else its file's name.
+    const QString shownName
+        = item.title && !item.title->isEmpty() ? *item.title : QFileInfo(item.assetURL.value_or(QString())).fileName();
+    if (!item.assetURL) {
+        markOneCompleted(Failure { shownName, couldNotBeRead });
+        return;
+    }
+    if (name.isEmpty() || name.startsWith(u'.')) {
+        markOneCompleted(Failure { shownName, noUsableTitle });
+        return;
+    }
+    const auto folder = FileManager::transferFolderPath();
+    if (!folder) {
+        markOneCompleted(Failure { shownName, couldNotBeSaved });
+        return;
+    }
+    runThenCount(shownName,
+        [source = *item.assetURL, destination = *folder + u'/' + name + u".m4a"_qs](
+            const std::function<bool()>&) { return exportM4A(source, destination); });
+}
+
+void LocalImportManager::runThenCount(
+    const QString& name, std::function<StagedWrite(const std::function<bool()>& managerExists)> work)
+{
+    runner_([name, work = std::move(work), alive = std::weak_ptr<const bool>(alive_), self = QPointer(this)] {
+        const StagedWrite outcome = work([&alive] { return !alive.expired(); });
+        publishOnMainThread(self, [name, outcome](LocalImportManager& manager) {
+            if (outcome == StagedWrite::Written)
+                manager.markOneCompleted();
+            else
+                manager.markOneCompleted(Failure { name, reasonFor(outcome) });
+        });
+    });
+}
+
+void LocalImportManager::markOneCompleted(const std::optional<Failure>& failure)
+{
+    if (failure) {
+        Console::print(
+            QStringLiteral("Could not import ") + failure->name + QStringLiteral(" (") + failure->reason + u')');
+        failureReasons_.append(failure->reason);
+    }
+    setCompletedCount(completedCount_ + 1);
+    if (completedCount_ < totalCount_)
+        return;
+    setIsImporting(false);
+    if (!failureReasons_.isEmpty())
+        emit endedWithFailures(
+            QStringLiteral("Import incomplete"), failureMessage(std::exchange(failureReasons_, {}), totalCount_));
+    if (onFinished)
+        onFinished();
+}
+
+void LocalImportManager::setIsImporting(bool importing)
+{
+    if (isImporting_ == importing)
+        return;
+    isImporting_ = importing;
+    emit isImportingChanged();
+}
+
+void LocalImportManager::setCompletedCount(int count)
+{
+    if (completedCount_ == count)
+        return;
+    completedCount_ = count;
+    emit completedCountChanged();
+}
+
+void LocalImportManager::setTotalCount(int count)
+{
+    if (totalCount_ == count)
+        return;
+    totalCount_ = count;
+    emit totalCountChanged();
+}

@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tunevale.Platform.Audio
+import Tunevale.Platform.Ui
+import Tunevale.Ui
+
+// The music-library permission: the prompt asked once while nobody has answered, and the app's
+// own settings page where the answer can be changed later.
+Item {
+    id: layer
+
+    AlertDialog {
+        objectName: "mediaLibraryPrompt"
+        isPresented: MediaLibraryAuthorization.promptVisible
+        title: "“Tunevale” Would Like to Access Your Music Library"
+        message: "Songs in your Music folder can then be imported into Tunevale."
+
+        AlertAction {
+            text: "Don’t Allow"
+            role: "cancel"
+            onTriggered: MediaLibraryAuthorization.answerPrompt(false)
+        }
+        AlertAction {
+            text: "OK"
+            onTriggered: MediaLibraryAuthorization.answerPrompt(true)
+        }
+    }
+
+    Connections {
+        target: MediaLibraryAuthorization
+        function onSettingsRequested() { settings.isPresented = true }
+    }
+
+    SheetContainer {
+        id: settings
+        objectName: "mediaLibrarySettings"
+        onDismissed: isPresented = false
+
+        sourceComponent: NavigationStack {
+            NavigationPage {
+                title: "Settings"
+                inlineTitle: true
+                trailingItems: [
+                    ToolbarButton {
+                        objectName: "settingsDone"
+                        text: "Done"
+                        color: Theme.accent
+                        onClicked: settings.dismiss()
+                    }
+                ]
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: SystemColors.systemGroupedBackground
+
+                    ColumnLayout {
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 16
+                        spacing: 8
+
+                        Rectangle {
+                            Layout.fillWidth: true
+                            implicitHeight: 52
+                            radius: 10
+                            color: SystemColors.secondarySystemGroupedBackground
+
+                            RowLayout {
+                                anchors.fill: parent
+                                anchors.leftMargin: 16
+                                anchors.rightMargin: 12
+
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: "Music Library"
+                                    font: Fonts.custom("Montserrat-SemiBold", 15)
+                                    color: SystemColors.label
+                                }
+
+                                Switch {
+                                    objectName: "musicLibraryAccess"
+                                    enabled: MediaLibraryAuthorization.status !== 2
+                                    checked: MediaLibraryAuthorization.status === 3
+                                    onToggled: MediaLibraryAuthorization.status = checked ? 3 : 1
+                                }
+                            }
+                        }
+
+                        Text {
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 16
+                            wrapMode: Text.WordWrap
+                            text: MediaLibraryAuthorization.status === 2
+                                ? "Access to the music library is restricted on this device."
+                                : "Allow Tunevale to read the songs in your Music folder."
+                            font: Fonts.footnote
+                            color: SystemColors.secondaryLabel
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,243 @@
+#include "playback/PlaybackEngine.h"
+
+#include "platform/audio/AudioOutputDevices.h"
+#include "platform/core/Console.h"
+#include "platform/mediacontrols/NowPlayingInfoCenter.h"
+#include "playback/PlayQueue.h"
+#include "playback/PlayerScreenMarker.h"
+
+namespace {
+// The console's word on a song that does not play, whether it cannot be opened or stops
+// undecodable on the way.
+void reportUnplayable(const QUrl& url, const QString& error)
+{
+    Console::print(QStringLiteral("Could not play the song file %1: %2").arg(url.toLocalFile(), error));
+}
+} // namespace
+
+PlaybackEngine::PlaybackEngine(BackgroundRunner artworkRunner, QObject* parent)
+    : QObject(parent)
+    , artworkRunner_(std::move(artworkRunner))
+{ }
+
+const QList<songInfoModel>& PlaybackEngine::activeList() const
+{
+    return isShuffle_ ? ShuffleArray_ : fileList_;
+}
+
+qint64 PlaybackEngine::replaceQueue(const QList<songInfoModel>& songs, const QString& title, qint64 index)
+{
+    if (avPlayer_)
+        avPlayer_->stop();
+    avPlayer_.reset();
+    fileList_ = songs;
+    PlaylistTitle_ = title;
+    qint64 position = index;
+    if (isShuffle_) {
+        // The chosen song plays first; the rest follow in the shuffled order.
+        ShuffleArray_ = PlayQueue::shuffled(songs);
+        position = indexOfSong(ShuffleArray_, songs.at(index).songLink).value_or(index);
+    }
+    currentIndexPath_.row = position;
+    return position;
+}
+
+void PlaybackEngine::setCurrentRow(qint64 row)
+{
+    currentIndexPath_.row = row;
+}
+
+void PlaybackEngine::setOutputDevices(AudioOutputDevices* devices)
+{
+    outputDevices_ = devices;
+}
+
+void PlaybackEngine::toggleShuffle()
+{
+    const auto& before = activeList();
+    std::optional<songInfoModel> current;
+    std::optional<songInfoModel> playing;
+    if (!before.isEmpty()) {
+        current = before.at(PlayQueue::wrapped(currentIndexPath_.row, before.size()));
+        if (indexPlay_ >= 0)
+            playing = before.at(PlayQueue::wrapped(indexPlay_, before.size()));
+    }
+    isShuffle_ = !isShuffle_;
+    ShuffleArray_ = isShuffle_ ? PlayQueue::shuffled(fileList_) : QList<songInfoModel> {};
+    const auto& after = activeList();
+    if (current) {
+        if (const auto index = indexOfSong(after, current->songLink))
+            currentIndexPath_.row = *index;
+    }
+    if (playing) {
+        if (const auto index = indexOfSong(after, playing->songLink))
+            indexPlay_ = *index;
+    }
+}
+
+std::optional<PlaybackEngine::QueuedSong> PlaybackEngine::songAt(qint64 position) const
+{
+    const auto& list = activeList();
+    if (list.isEmpty())
+        return std::nullopt;
+    const qint64 index = PlayQueue::wrapped(position, list.size());
+    const auto& link = list.at(index).songLink;
+    if (!link)
+        return std::nullopt;
+    return QueuedSong { index, QUrl::fromLocalFile(*link) };
+}
+
+bool PlaybackEngine::replacePlayer(const QUrl& url)
+{
+    QString error;
+    auto player = AudioPlayer::make(url, &error);
+    if (!player) {
+        reportUnplayable(url, error);
+        avPlayer_.reset();
+        setIsPlaying(false);
+        emit updateDownloadPlaybackTime();
+        return false;
+    }
+    player->setDelegate(this);
+    avPlayer_ = std::move(player);
+    avPlayer_->prepareToPlay();
+    return true;
+}
+
+void PlaybackEngine::startGettingDownloadSongInformation(qint64 position)
+{
+    const auto song = songAt(position);
+    if (!song)
+        return;
+    // The file the player already holds goes on from where it stands.
+    if (!avPlayer_ || avPlayer_->url() != song->url) {
+        indexPlay_ = song->index;
+        if (!replacePlayer(song->url))
+            return;
+    }
+    if (!resumePlayer()) {
+        setIsPlaying(false);
+        emit updateDownloadPlaybackTime();
+        return;
+    }
+    setIsPlaying(true);
+    emit updateDownloadPlaybackTime();
+    startSliderTimer();
+    updateNowPlayingInfo();
+}
+
+void PlaybackEngine::GettingInformation(qint64 position)
+{
+    const auto song = songAt(position);
+    if (!song)
+        return;
+    indexPlay_ = song->index;
+    if (!replacePlayer(song->url))
+        return;
+    emit updateDownloadPlaybackTime();
+    startSliderTimer();
+    updateNowPlayingInfo();
+}
+
+void PlaybackEngine::setIsPlaying(bool playing)
+{
+    if (std::exchange(isPlaying_, playing) == playing)
+        return;
+    emit isPlayingChanged();
+    NowPlayingInfoCenter::defaultCenter().announcePlayerState();
+}
+
+void PlaybackEngine::pausePlayer()
+{
+    if (avPlayer_)
+        avPlayer_->pause();
+}
+
+void PlaybackEngine::stopPlayer()
+{
+    if (avPlayer_)
+        avPlayer_->stop();
+}
+
+void PlaybackEngine::setCurrentTime(double seconds)
+{
+    if (avPlayer_)
+        avPlayer_->setCurrentTime(seconds);
+}
+
+void PlaybackEngine::pauseAndPublish()
+{
+    pausePlayer();
+    setIsPlaying(false);
+    stopSliderTimer();
+    updateNowPlayingInfo();
+    emit updateDownloadPlaybackTime();
+}
+
+void PlaybackEngine::playAndPublish()
+{
+    if (!resumePlayer())
+        return;
+    setIsPlaying(true);
+    startSliderTimer();
+    updateNowPlayingInfo();
+    emit updateDownloadPlaybackTime();
+}
+
+bool PlaybackEngine::resumePlayer()
+{
+    if (!avPlayer_)
+        return false;
+    const QByteArray device = avPlayer_->outputDevice();
+    if (outputDevices_ && !device.isEmpty()) {
+        const QList<QByteArray> outputs = outputDevices_->outputs();
+        if (outputs.isEmpty())
+            return false;
+        // The system may have ended the stream of the device that went, so a new one is opened.
+        if (!outputs.contains(device)) {
+            const double time = avPlayer_->currentTime();
+            if (!replacePlayer(avPlayer_->url()))
+                return false;
+            avPlayer_->setCurrentTime(time);
+        }
+    }
+    return avPlayer_->play();
+}
+
+// A player that has been replaced has nothing more to say.
+void PlaybackEngine::audioPlayerDidFinishPlaying(AudioPlayer* player, bool)
+{
+    if (player == avPlayer_.get())
+        advanceAfterPlaybackEnd();
+}
+
+void PlaybackEngine::audioPlayerDecodeErrorDidOccur(AudioPlayer* player, const QString& error)
+{
+    if (player != avPlayer_.get())
+        return;
+    reportUnplayable(player->url(), error);
+    advanceAfterPlaybackEnd();
+}
+
+void PlaybackEngine::advanceAfterPlaybackEnd()
+{
+    if (playScreen_ == PlayerScreenMarker::shown) {
+        emit nextAction();
+        return;
+    }
+    const qint64 count = activeList().size();
+    if (count == 0)
+        return;
+    const qint64 next = PlayQueue::wrapped(PlayQueue::nextPosition(currentIndexPath_.row, count), count);
+    currentIndexPath_.row = next;
+    if (!isRepeat_ && next == 0) {
+        // The last song has ended: the first is loaded, not played.
+        stopPlayer();
+        setIsPlaying(false);
+        stopSliderTimer();
+        updateNowPlayingInfo();
+        GettingInformation(0);
+        return;
+    }
+    startGettingDownloadSongInformation(next);
+}

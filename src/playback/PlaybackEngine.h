@@ -1,0 +1,158 @@
+#pragma once
+
+#include "platform/audio/AudioPlayer.h"
+#include "platform/core/BackgroundTasks.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Scheduler.h"
+#include "store/songInfoModel.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class AudioOutputDevices;
+class FullScreenAd;
+
+struct IndexPath {
+    qint64 section = 0;
+    qint64 row = 0;
+};
+
+// The one audio player of the app and the play queue it moves through: the queue in list and
+// shuffled order, the position, the repeat, shuffle and playing flags, the slider timer, Now
+// Playing, the remote commands, audio interruptions and the pause for full-screen ads. Screens
+// reach it through PlayerEnvironment; the app's delegate owns it and wires it at launch. Main
+// thread only.
+//
+// A position (currentIndexPath's row) is a virtual index: the song at position p is entry p mod n
+// of the active list, and stepping wraps within n × groupCount positions.
+class PlaybackEngine : public QObject, public AudioPlayerDelegate {
+    Q_OBJECT
+public:
+    static constexpr qint64 groupCount = 200;
+
+    // Now Playing's artwork loads through `artworkRunner`.
+    explicit PlaybackEngine(BackgroundRunner artworkRunner = userInitiatedRunner(), QObject* parent = nullptr);
+
+    [[nodiscard]] const QString& PlaylistTitle() const { return PlaylistTitle_; }
+    // The index, in the active list, of the song the player was last made for; -1 before the first.
+    [[nodiscard]] qint64 indexPlay() const { return indexPlay_; }
+    [[nodiscard]] const IndexPath& currentIndexPath() const { return currentIndexPath_; }
+    [[nodiscard]] const QList<songInfoModel>& fileList() const { return fileList_; }
+    [[nodiscard]] const QList<songInfoModel>& ShuffleArray() const { return ShuffleArray_; }
+    // ShuffleArray while shuffle is on, else fileList.
+    [[nodiscard]] const QList<songInfoModel>& activeList() const;
+    // None before the first song and after a song that could not be opened.
+    [[nodiscard]] const AudioPlayer* avPlayer() const { return avPlayer_.get(); }
+    [[nodiscard]] std::optional<Scheduler::TaskId> timer() const { return timer_; }
+    // A PlayerScreenMarker value, or 0 before the player screen first appeared.
+    [[nodiscard]] qint64 playScreen() const { return playScreen_; }
+    [[nodiscard]] bool isRepeat() const { return isRepeat_; }
+    [[nodiscard]] bool isShuffle() const { return isShuffle_; }
+    // The one answer everywhere to whether the held song sounds: it changes together with the
+    // player, and each change is signalled and told to the desktop.
+    [[nodiscard]] bool isPlaying() const { return isPlaying_; }
+    // Appearances of the player screen since its last interstitial.
+    [[nodiscard]] qint64 adDisplayCount() const { return adDisplayCount_; }
+    [[nodiscard]] bool wasPlayingBeforeInterruption() const { return wasPlayingBeforeInterruption_; }
+    [[nodiscard]] bool wasPlayingBeforeAd() const { return wasPlayingBeforeAd_; }
+
+    // A new queue under `title`: the player is stopped and dropped, and the position set to the
+    // song at `index` of `songs`, which a shuffled order plays first. Answers that position.
+    qint64 replaceQueue(const QList<songInfoModel>& songs, const QString& title, qint64 index);
+    void setCurrentRow(qint64 row);
+    void setIsRepeat(bool repeat) { isRepeat_ = repeat; }
+    void setIsPlaying(bool playing);
+    void setPlayScreen(qint64 marker) { playScreen_ = marker; }
+    void setAdDisplayCount(qint64 count) { adDisplayCount_ = count; }
+    // Shuffle on or off; the song at the position and the song in the player keep their places
+    // in the other order, so the song that plays goes on playing.
+    void toggleShuffle();
+    // The outputs the system offers; without them every player is taken to sound.
+    void setOutputDevices(AudioOutputDevices* devices);
+
+    // Starts the song at `position`, going on from where the player stands when it already holds
+    // that file.
+    void startGettingDownloadSongInformation(qint64 position);
+    // Loads the song at `position` into a new player without playing it.
+    void GettingInformation(qint64 position);
+    // Plays the held player when its song can sound: a player whose output device has gone is made
+    // anew, at the same place, for the device the system offers now; with no device left it stays
+    // paused. True when it plays.
+    bool resumePlayer();
+    // The held player only; the flags stay as they are.
+    void pausePlayer();
+    void stopPlayer();
+    // Moves the held player, if any, to `seconds`.
+    void setCurrentTime(double seconds);
+    // Pause or play the held player and publish the new state: slider timer, Now Playing, the
+    // player screen.
+    void pauseAndPublish();
+    void playAndPublish();
+    void advanceAfterPlaybackEnd();
+    void startSliderTimer();
+    void stopSliderTimer();
+    void updateSlider();
+    void updateNowPlayingInfo();
+
+    // Registers the remote-command handlers and the desktop's reading of the player.
+    void setupRemoteCommands();
+    // The audio session's interruption notification; may arrive on any thread.
+    void handleInterruption(const Notification& notification);
+    void interruptionBegan();
+    void interruptionEnded(quint64 options);
+    // Called by the ads around every full-screen ad: before `ad` covers the app, and after it
+    // closed or failed to present. Playback resumes when the last ad covering it has closed, and
+    // only when it was paused for them.
+    void pauseForFullScreenAd(const FullScreenAd* ad);
+    void resumeAfterFullScreenAd(const FullScreenAd* ad);
+
+    void audioPlayerDidFinishPlaying(AudioPlayer* player, bool successfully) override;
+    void audioPlayerDecodeErrorDidOccur(AudioPlayer* player, const QString& error) override;
+
+signals:
+    // The player's duration, time and state are to be shown again: after every load and start,
+    // also one that failed, and every pause or resume of the engine's own.
+    void updateDownloadPlaybackTime();
+    // A slider tick while the player screen is shown.
+    void updateDownloadTime();
+    // The shown player screen is to move to the next or previous song itself.
+    void nextAction();
+    void previousAction();
+    void isPlayingChanged();
+
+private:
+    struct QueuedSong {
+        qint64 index;
+        QUrl url;
+    };
+    [[nodiscard]] std::optional<QueuedSong> songAt(qint64 position) const;
+    // Makes the player for `url`. When it cannot be made the old player goes too, so that nothing
+    // sounds while the engine says nothing plays, and the console says why.
+    bool replacePlayer(const QUrl& url);
+    // Merges artwork that arrived late, only while the player still holds the file it belongs to.
+    void mergeArtwork(const QString& path, const QImage& image);
+
+    QString PlaylistTitle_;
+    qint64 indexPlay_ = -1;
+    IndexPath currentIndexPath_;
+    QList<songInfoModel> fileList_;
+    QList<songInfoModel> ShuffleArray_;
+    std::optional<Scheduler::TaskId> timer_;
+    std::unique_ptr<AudioPlayer> avPlayer_;
+    QPointer<AudioOutputDevices> outputDevices_;
+    qint64 playScreen_ = 0;
+    bool isRepeat_ = false;
+    bool isShuffle_ = false;
+    bool isPlaying_ = false;
+    qint64 adDisplayCount_ = 0;
+    bool wasPlayingBeforeInterruption_ = false;
+    bool wasPlayingBeforeAd_ = false;
+    QSet<const FullScreenAd*> fullScreenAdsCovering_;
+    BackgroundRunner artworkRunner_;
+};

@@ -1,0 +1,28 @@
+#include "playback/PlaybackEngine.h"
+
+#include "playback/PlayerScreenMarker.h"
+
+#include <chrono>
+
+void PlaybackEngine::startSliderTimer()
+{
+    stopSliderTimer();
+    timer_ = Scheduler::shared().scheduleRepeating(std::chrono::milliseconds(250), [self = QPointer(this)] {
+        if (self)
+            self->updateSlider();
+    });
+}
+
+void PlaybackEngine::stopSliderTimer()
+{
+    if (!timer_)
+        return;
+    Scheduler::shared().cancel(*timer_);
+    timer_.reset();
+}
+
+void PlaybackEngine::updateSlider()
+{
+    if (playScreen_ == PlayerScreenMarker::shown)
+        emit updateDownloadTime();
+}
