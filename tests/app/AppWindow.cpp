@@ -8,11 +8,8 @@
 #include <QDir>
 #include <QQuickStyle>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(TunevalePlugin)
 
 AppWindow::AppWindow()
 {
