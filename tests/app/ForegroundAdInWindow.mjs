@@ -34,7 +34,10 @@ async function startXvfb() {
   return { server, display: `:${number}` };
 }
 
-const run = (command, args, env) => execFileSync(command, args, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+// A command that must end within a few seconds; none of them waits for the window manager, the
+// steps poll for what they wait for instead.
+const run = (command, args, env) =>
+  execFileSync(command, args, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], timeout: 5000 });
 const tryRun = (command, args, env) => {
   try {
     return run(command, args, env);
@@ -65,11 +68,13 @@ try {
   for (const line of ['The app open ad is not ready yet.', 'Start loading ad.'])
     assert.equal((await expectLine(app, /^.*$/))[0], line);
   await expectLine(app, /^App open ad failed to load with error: /);
-  const window = run('xdotool', ['search', '--sync', '--onlyvisible', '--name', '^Tunevale$'], xEnv).trim().split('\n')[0];
+  const window = await until('the window', () => tryRun('xdotool', ['search', '--onlyvisible', '--name', '^Tunevale$'], xEnv).trim().split('\n')[0]);
+  const hidden = () => tryRun('xprop', ['-id', window, '_NET_WM_STATE'], xEnv).includes('_NET_WM_STATE_HIDDEN');
 
-  run('xdotool', ['windowminimize', '--sync', window], xEnv);
-  await until('the window to be minimized', () => tryRun('xprop', ['-id', window, '_NET_WM_STATE'], xEnv).includes('_NET_WM_STATE_HIDDEN'));
-  run('xdotool', ['windowactivate', '--sync', window], xEnv);
+  run('xdotool', ['windowminimize', window], xEnv);
+  await until('the window to be minimized', hidden);
+  run('xdotool', ['windowactivate', window], xEnv);
+  await until('the window to be restored', () => !hidden());
 
   for (const line of ['The app open ad is not ready yet.', 'Start loading ad.', 'Loading Succeeded.', 'Will show ad.'])
     assert.equal((await expectLine(app, /^.*$/))[0], line);
