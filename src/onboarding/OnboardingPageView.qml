@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
@@ -74,6 +76,7 @@ Item {
 
                 // The stroke is centred on the circle's outline, as the diameter counts it.
                 Rectangle {
+                    id: ring
                     required property int index
                     objectName: "ring" + index
                     anchors.centerIn: parent
@@ -87,7 +90,7 @@ Item {
                     scale: view.ringScale
 
                     Behavior on scale {
-                        TimedChange { timing: OnboardingPageTimeline.ring(index) }
+                        TimedChange { timing: OnboardingPageTimeline.ring(ring.index) }
                     }
                 }
             }
