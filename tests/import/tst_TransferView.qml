@@ -43,7 +43,7 @@ Item {
             const transferScreen = open()
             tryCompare(transferScreen.viewModel.shownSongs, "count", songs)
             tryVerify(() => transferScreen.viewModel.folders.length === folders)
-            waitForRendering(tab)
+            waitForFrame(tab)
             return transferScreen
         }
 
