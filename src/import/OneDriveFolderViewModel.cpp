@@ -65,11 +65,11 @@ void OneDriveFolderViewModel::load(QObject* presenter)
         self->setEntries({});
         self->setErrorMessage(error.value_or(QString()));
     };
-    OneDriveAuth::accessToken(presenter, [self, fail](std::optional<QString> token, std::optional<QString> error) {
+    OneDriveAuth::accessToken(presenter, [self, fail](std::optional<QString> token, std::optional<QString> authError) {
         if (!self)
             return;
         if (!token) {
-            fail(error);
+            fail(authError);
             return;
         }
         OneDriveListing(self->itemId_)
