@@ -69,6 +69,10 @@ function(tunevale_folder_library folder)
   string(TOLOWER ${target}_qmltyperegistrations.cpp registration)
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${registration}
     PROPERTIES INCLUDE_DIRECTORIES "${subfolder_dirs}")
+  # What qmlcachegen writes declares lambdas whose parameters shadow its own.
+  get_target_property(sources ${target} SOURCES)
+  list(FILTER sources INCLUDE REGEX "/\\.rcc/qmlcache/")
+  set_source_files_properties(${sources} PROPERTIES COMPILE_OPTIONS -Wno-shadow)
   set_property(GLOBAL APPEND PROPERTY TUNEVALE_QML_MODULES ${target})
 endfunction()
 

@@ -5,9 +5,9 @@
 
 // A one-button information alert: a fresh identity each time one is made.
 struct SimpleAlert {
-    SimpleAlert(QString title, QString message)
-        : title(std::move(title))
-        , message(std::move(message))
+    SimpleAlert(QString alertTitle, QString alertMessage)
+        : title(std::move(alertTitle))
+        , message(std::move(alertMessage))
     { }
 
     QUuid id = QUuid::createUuid();

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Shapes
@@ -86,6 +88,7 @@ Item {
 
                     // The stroke is centred on the circle's outline, as the diameter counts it.
                     Rectangle {
+                        id: ring
                         required property int index
                         objectName: "ring" + index
                         anchors.centerIn: parent
@@ -99,7 +102,7 @@ Item {
                         scale: view.ringScale
 
                         Behavior on scale {
-                            TimedChange { timing: OnboardingPageTimeline.ring(index) }
+                            TimedChange { timing: OnboardingPageTimeline.ring(ring.index) }
                         }
                     }
                 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -144,6 +146,7 @@ Rectangle {
             Component.onCompleted: positionViewAtIndex(screen.currentIndex, ListView.Beginning)
 
             delegate: Item {
+                id: page
                 required property var modelData
                 width: pages.width
                 height: pages.height
@@ -156,7 +159,7 @@ Rectangle {
                     anchors.centerIn: parent
                     width: implicitWidth * fit
                     height: implicitHeight * fit
-                    songLink: modelData.songLink ?? ""
+                    songLink: page.modelData.songLink ?? ""
                     thumbnail: false
                     contentMode: ImageView.Fit
                     radius: 8

@@ -11,8 +11,8 @@
 struct PlaylistTarget {
     Q_GADGET
 public:
-    explicit PlaylistTarget(QList<songInfoModel> songs)
-        : songs(std::move(songs))
+    explicit PlaylistTarget(QList<songInfoModel> chosenSongs)
+        : songs(std::move(chosenSongs))
     { }
 
     QUuid id = QUuid::createUuid();

@@ -1,9 +1,10 @@
 #include "store/PlaylistsModel.h"
 
-PlaylistsModel::PlaylistsModel(std::optional<qint64> id, std::optional<QString> name, std::optional<QString> count)
-    : id(id)
-    , name(std::move(name))
-    , count(std::move(count))
+PlaylistsModel::PlaylistsModel(
+    std::optional<qint64> rowId, std::optional<QString> rowName, std::optional<QString> songCount)
+    : id(rowId)
+    , name(std::move(rowName))
+    , count(std::move(songCount))
 { }
 
 size_t qHash(const PlaylistsModel& playlist, size_t seed)

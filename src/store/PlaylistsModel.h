@@ -14,7 +14,7 @@ class PlaylistsModel {
     Q_PROPERTY(QString name READ nameText CONSTANT)
     Q_PROPERTY(QString count READ countText CONSTANT)
 public:
-    PlaylistsModel(std::optional<qint64> id, std::optional<QString> name, std::optional<QString> count);
+    PlaylistsModel(std::optional<qint64> rowId, std::optional<QString> rowName, std::optional<QString> songCount);
 
     std::optional<qint64> id;
     std::optional<QString> name;

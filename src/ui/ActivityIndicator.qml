@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 
 // The circular activity spinner: eight spokes fading behind the leading one, which moves on

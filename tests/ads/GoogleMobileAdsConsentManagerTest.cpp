@@ -36,9 +36,9 @@ protected:
     void TearDown() override { ConsentInformation::setShared(nullptr); }
 
     // The completion may run after gatherConsent returns, so the outcome outlives the call.
-    void gather(QObject* presenter, Outcome& outcome)
+    void gather(QObject* screen, Outcome& outcome)
     {
-        GoogleMobileAdsConsentManager::shared().gatherConsent(presenter, [&outcome](std::optional<QString> error) {
+        GoogleMobileAdsConsentManager::shared().gatherConsent(screen, [&outcome](std::optional<QString> error) {
             outcome.called = true;
             outcome.error = error;
         });

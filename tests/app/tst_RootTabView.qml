@@ -170,7 +170,7 @@ Item {
             coverLoads.clear()
             view.width = 390
             view.height = 844
-            waitForRendering(view)
+            waitForFrame(view)
             compare(coverLoads.count, 0)
         }
 

@@ -432,9 +432,9 @@ TEST_F(CloudHubViewModelTest, AGoogleSignInCoversTheHubUntilItEnds)
         { "the scope refused", { answer(basic), answer(std::nullopt) }, false, {} },
         { "the scope granted", { answer(basic), answer(drive) }, false, { driveRoot } },
         { "started again: the first one's end is not the second's",
-            { [](CloudHubViewModel& hub, FakeGoogleSignIn&) { hub.toggleGoogleDriveSignIn(); } }, true, {} },
+            { [](CloudHubViewModel& model, FakeGoogleSignIn&) { model.toggleGoogleDriveSignIn(); } }, true, {} },
         { "left unanswered: the hub comes back into view",
-            { [](CloudHubViewModel& hub, FakeGoogleSignIn&) { hub.appear(); } }, false, {} },
+            { [](CloudHubViewModel& model, FakeGoogleSignIn&) { model.appear(); } }, false, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

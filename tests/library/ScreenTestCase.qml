@@ -16,7 +16,7 @@ WindowTestCase {
         tab = createTemporaryObject(tabComponent, root)
         screen = tab.rootPage
         tryVerify(() => screen.shown)
-        waitForRendering(tab)
+        waitForFrame(tab)
         return screen
     }
 

@@ -238,7 +238,7 @@ Item {
                 clickDrawn(item("segment_File System"))
                 const chill = tryFind("folderRow_Chill")
                 tryVerify(() => !screen.viewModel.isLoading && list.count === 14)
-                waitForRendering(list)
+                waitForFrame(list)
                 verify(drawnInside(chill, list), "the first folder is in view")
                 compare(list.contentY, list.originY, "the list stands at its top")
                 mouseDrag(list, list.width / 2, list.height - 20, 0, -400)
@@ -255,7 +255,7 @@ Item {
         // The rows beneath the selection bar do not show through it.
         function test_theSelectionBarHidesTheRowsBeneathIt() {
             const bar = createTemporaryObject(barOverDarkRows, root).bar
-            waitForRendering(bar)
+            waitForFrame(bar)
             const spot = bar.mapToItem(null, 8, 4)
             const image = grabImage(root.Window.contentItem)
             fuzzyCompare(image.red(spot.x, spot.y), Math.round(bar.color.r * 255), 1)

@@ -118,6 +118,31 @@ Item {
                 fuzzyCompare(ring(page, i).scale, 1, 0.001, "ring " + i + " at 1.28 s")
         }
 
+        // Each change of the entrance leaves its rest value when its delay is up, not before.
+        function test_eachChangeStartsOnItsDelay() {
+            const page = makePage(true)
+            const changes = [
+                { what: "the icon", start: 120, moved: () => page.iconScale !== 0.4 },
+                { what: "the title", start: 300, moved: () => page.titleOffset !== 36 },
+                { what: "the subtitle", start: 420, moved: () => page.subtitleOffset !== 24 },
+            ]
+            for (let i = 0; i < 3; ++i)
+                changes.push({ what: "ring " + i, start: 80 * i, moved: () => ring(page, i).scale !== 0.5 })
+            for (let i = 0; i < 8; ++i) {
+                changes.push({ what: "particle " + i + " springing out", start: 250 + 40 * i,
+                    moved: () => particle(page, i).particleScale !== 0 })
+                changes.push({ what: "particle " + i + " fading", start: 650 + 40 * i,
+                    moved: () => particle(page, i).fadeOpacity !== 0 })
+            }
+            for (let elapsed = 5; elapsed <= 940; elapsed += 5) {
+                animationClock.advanceBy(5)
+                for (const change of changes) {
+                    if (elapsed !== change.start)
+                        compare(change.moved(), elapsed > change.start, change.what + " at " + elapsed + " ms")
+                }
+            }
+        }
+
         function test_leavingMidEntranceRestsAndComingBackReplays() {
             const page = makePage(true)
             animationClock.advanceBy(500)

@@ -19,6 +19,13 @@ TestCase {
         return last
     }
 
+    // Waits for a frame drawn from now on, with everything laid out as it stands. A window with
+    // nothing new to draw draws no frame, and waitForRendering alone would wait out its timeout.
+    function waitForFrame(item) {
+        item.Window.window.update()
+        verify(waitForRendering(item), "a frame drawn")
+    }
+
     function clickDrawn(target) {
         const centre = drawnCentre(target)
         mouseClick(target.Window.contentItem, centre.x, centre.y)

@@ -10,8 +10,8 @@ QString quoted(QString text)
 }
 } // namespace
 
-GoogleDriveAPI::GoogleDriveAPI(std::shared_ptr<GoogleDriveService> service)
-    : service(std::move(service))
+GoogleDriveAPI::GoogleDriveAPI(std::shared_ptr<GoogleDriveService> driveService)
+    : service(std::move(driveService))
 { }
 
 void GoogleDriveAPI::listFiles(const QString& folderId, GoogleDriveService::ListCompletion completion)

@@ -71,11 +71,11 @@ void OneDriveFolderViewModel::load(QObject* presenter)
         self->setEntries({});
         self->setErrorMessage(error && !error->trimmed().isEmpty() ? *error : unexplainedFailure);
     };
-    OneDriveAuth::accessToken(presenter, [self, fail](std::optional<QString> token, std::optional<QString> error) {
+    OneDriveAuth::accessToken(presenter, [self, fail](std::optional<QString> token, std::optional<QString> authError) {
         if (!self)
             return;
         if (!token) {
-            fail(error);
+            fail(authError);
             return;
         }
         OneDriveListing(self->itemId_)

@@ -8,9 +8,9 @@
 // it (id, name, mimeType, size, ...).
 class driveFileModel {
 public:
-    explicit driveFileModel(std::optional<QJsonObject> file, std::optional<qint64> fileCount = std::nullopt)
-        : fileCount(fileCount)
-        , file(std::move(file))
+    explicit driveFileModel(std::optional<QJsonObject> resource, std::optional<qint64> count = std::nullopt)
+        : fileCount(count)
+        , file(std::move(resource))
     { }
 
     std::optional<qint64> fileCount;

@@ -188,24 +188,24 @@ bool MsalPublicClientApplication::handleResponse(const QUrl& url)
         if (!pending || !pending->session->isWaitingFor(url))
             continue;
         pending->session->completeAuthorization(url, [signIn](const OAuthOutcome& outcome) {
-            const std::shared_ptr<PendingSignIn> pending = signIn.lock();
-            if (!pending)
+            const std::shared_ptr<PendingSignIn> ending = signIn.lock();
+            if (!ending)
                 return;
-            const OAuthSession* session = pending->end();
+            const OAuthSession* session = ending->end();
             if (!outcome.granted) {
-                pending->completion(std::nullopt,
+                ending->completion(std::nullopt,
                     MsalError { msalErrorDomain, msalErrorInternal, outcome.description.value_or(outcome.error) });
                 return;
             }
             const std::optional<MsalAccount> account
                 = accountOf(session->extraTokens().value(QStringLiteral("id_token")).toString());
             if (!account) {
-                pending->completion(std::nullopt, std::nullopt);
+                ending->completion(std::nullopt, std::nullopt);
                 return;
             }
             rememberAccount(*account, session->refreshToken());
             rememberAccessToken(account->identifier, session->accessToken(), session->expiresAt());
-            pending->completion(MsalResult { session->accessToken(), *account }, std::nullopt);
+            ending->completion(MsalResult { session->accessToken(), *account }, std::nullopt);
         });
         return true;
     }
@@ -322,11 +322,11 @@ void MsalPublicClientApplication::acquireToken(
     waitingSignIns().push_back(pending);
     // The sign-in holds itself only weakly: the application owns it.
     pending->session->authorize([signIn = std::weak_ptr(pending)](const OAuthOutcome& outcome) {
-        const std::shared_ptr<PendingSignIn> pending = signIn.lock();
-        if (!pending)
+        const std::shared_ptr<PendingSignIn> ending = signIn.lock();
+        if (!ending)
             return;
-        pending->end();
-        pending->completion(std::nullopt,
+        ending->end();
+        ending->completion(std::nullopt,
             MsalError { msalErrorDomain, msalErrorInternal, outcome.description.value_or(outcome.error) });
     });
 }

@@ -16,8 +16,8 @@ constexpr auto noDeadline = std::numeric_limits<std::chrono::steady_clock::rep>:
 
 class HttpConnectionDeadlines::Connection {
 public:
-    explicit Connection(int socket)
-        : socket(socket)
+    explicit Connection(int ownSocket)
+        : socket(ownSocket)
     { }
 
     // A descriptor of our own for the connection's socket: it names that socket until closed()

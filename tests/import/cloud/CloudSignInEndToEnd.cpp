@@ -158,4 +158,4 @@ TEST_P(CloudSignInEndToEnd, SignsInFromTheHubListsTheFolderAndDownloadsASongThat
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, CloudSignInEndToEnd, ::testing::ValuesIn(services),
-    [](const ::testing::TestParamInfo<Service>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<Service>& param) { return param.param.name; });

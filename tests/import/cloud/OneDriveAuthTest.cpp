@@ -59,12 +59,12 @@ protected:
         return QJsonDocument::fromJson(store.read(accountCacheKey).value_or("").toUtf8()).array();
     }
 
-    std::shared_ptr<Outcome> requestToken(QObject* presenter)
+    std::shared_ptr<Outcome> requestToken(QObject* requester)
     {
         auto outcome = std::make_shared<Outcome>();
         auto done = std::make_shared<bool>(false);
         OneDriveAuth::accessToken(
-            presenter, [outcome, done](std::optional<QString> token, std::optional<QString> error) {
+            requester, [outcome, done](std::optional<QString> token, std::optional<QString> error) {
                 EXPECT_FALSE(*done) << "one completion per request";
                 *done = true;
                 outcome->token = token;

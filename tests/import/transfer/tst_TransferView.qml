@@ -46,7 +46,7 @@ Item {
             const transferScreen = open()
             tryCompare(transferScreen.viewModel.shownSongs, "count", songs)
             tryVerify(() => transferScreen.viewModel.folders.length === folders)
-            waitForRendering(tab)
+            waitForFrame(tab)
             return transferScreen
         }
 

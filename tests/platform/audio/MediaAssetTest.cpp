@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(AcceptedTypes, MediaAssetFormats,
         Format { "aiff", true, true }, Format { "wav", true, false }, Format { "aac", true, false },
         Format { "caf", true, false }, Format { "au", true, false }, Format { "ac3", false, false },
         Format { "w64", false, false }),
-    [](const auto& info) { return std::string(info.param.extension); });
+    [](const auto& test) { return std::string(test.param.extension); });
 
 // Some taggers put an ID3v2 tag in front of any file; what follows still decides the container.
 TEST(MediaAsset, FindsTheContainerBehindALeadingId3Tag)
