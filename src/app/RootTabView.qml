@@ -195,19 +195,14 @@ Item {
 
         // By name: the player's types are read when it is first presented. It shows the library's
         // add-to-playlist sheet.
-        Component.onCompleted: setSource("qrc:/qt/qml/Tunevale/Playback/PlayerView.qml",
-                                         { addToPlaylistSheet: addToPlaylistSheet })
+        Component.onCompleted: setSource("qrc:/qt/qml/Tunevale/Playback/PlayerView.qml", {
+            addToPlaylistSheet: "qrc:/qt/qml/Tunevale/Library/AddToPlaylistSheet.qml"
+        })
 
         Connections {
             target: cover.item
             function onDismiss() { PlayerEnvironment.isPlayerPresented = false }
         }
-    }
-
-    Component {
-        id: addToPlaylistSheet
-
-        AddToPlaylistSheet {}
     }
 
     PlayerUnavailableAlert {

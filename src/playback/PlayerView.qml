@@ -15,9 +15,9 @@ Rectangle {
     id: playerView
     objectName: "PlayerView"
 
-    // The add-to-playlist sheet, handed in by the screen that shows the player: a component whose
-    // object has `isPresented`, `target` and the signal `dismissed`.
-    required property Component addToPlaylistSheet
+    // The add-to-playlist sheet's file, handed in by the screen that shows the player: its object
+    // has `isPresented`, `target` and the signal `dismissed`.
+    required property url addToPlaylistSheet
 
     // Closes the screen: the cover that shows it is dismissed.
     signal dismiss()
@@ -48,7 +48,7 @@ Rectangle {
     Loader {
         id: addToPlaylist
         objectName: "addToPlaylistSheet"
-        sourceComponent: playerView.addToPlaylistSheet
+        source: playerView.addToPlaylistSheet
     }
     Binding {
         target: addToPlaylist.item

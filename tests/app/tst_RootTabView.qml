@@ -153,6 +153,8 @@ Item {
             PlayerEnvironment.isPlayerPresented = true
             tryCompare(cover, "y", 0)
             compare(view.playerView.objectName, "PlayerView")
+            verify(findChild(view.playerView, "addToPlaylistSheet").item !== null,
+                   "the player holds the add-to-playlist sheet handed to it")
             mouseClick(findChild(view.playerView, "closeButton"))
             verify(!PlayerEnvironment.isPlayerPresented)
             tryCompare(cover, "active", false)

@@ -26,9 +26,7 @@ Item {
 
         PlayerView {
             anchors.fill: parent
-            addToPlaylistSheet: Component {
-                AddToPlaylistSheet {}
-            }
+            addToPlaylistSheet: "qrc:/qt/qml/Tunevale/Library/AddToPlaylistSheet.qml"
         }
     }
 
