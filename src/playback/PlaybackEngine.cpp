@@ -30,6 +30,7 @@ qint64 PlaybackEngine::replaceQueue(const QList<songInfoModel>& songs, const QSt
     if (avPlayer_)
         avPlayer_->stop();
     avPlayer_.reset();
+    setIsSongUnplayable(false);
     fileList_ = songs;
     PlaylistTitle_ = title;
     qint64 position = index;
@@ -94,6 +95,9 @@ bool PlaybackEngine::replacePlayer(const QUrl& url)
     if (!player) {
         reportUnplayable(url, error);
         avPlayer_.reset();
+        setIsSongUnplayable(true);
+        // Before the playing flag, so that the desktop learns the song and that it stopped at once.
+        updateNowPlayingInfo();
         setIsPlaying(false);
         emit updateDownloadPlaybackTime();
         return false;
@@ -101,7 +105,14 @@ bool PlaybackEngine::replacePlayer(const QUrl& url)
     player->setDelegate(this);
     avPlayer_ = std::move(player);
     avPlayer_->prepareToPlay();
+    setIsSongUnplayable(false);
     return true;
+}
+
+void PlaybackEngine::setIsSongUnplayable(bool unplayable)
+{
+    if (std::exchange(isSongUnplayable_, unplayable) != unplayable)
+        emit isSongUnplayableChanged();
 }
 
 void PlaybackEngine::startGettingDownloadSongInformation(qint64 position)

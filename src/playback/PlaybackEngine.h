@@ -57,6 +57,9 @@ public:
     // The one answer everywhere to whether the held song sounds: it changes together with the
     // player, and each change is signalled and told to the desktop.
     [[nodiscard]] bool isPlaying() const { return isPlaying_; }
+    // The song at indexPlay could not be opened, so no player holds it; true until a player is
+    // made again.
+    [[nodiscard]] bool isSongUnplayable() const { return isSongUnplayable_; }
     // Appearances of the player screen since its last interstitial.
     [[nodiscard]] qint64 adDisplayCount() const { return adDisplayCount_; }
     [[nodiscard]] bool wasPlayingBeforeInterruption() const { return wasPlayingBeforeInterruption_; }
@@ -125,6 +128,7 @@ signals:
     void nextAction();
     void previousAction();
     void isPlayingChanged();
+    void isSongUnplayableChanged();
 
 private:
     struct QueuedSong {
@@ -133,8 +137,10 @@ private:
     };
     [[nodiscard]] std::optional<QueuedSong> songAt(qint64 position) const;
     // Makes the player for `url`. When it cannot be made the old player goes too, so that nothing
-    // sounds while the engine says nothing plays, and the console says why.
+    // sounds while the engine says nothing plays, the console says why, and the desktop names the
+    // song that did not open.
     bool replacePlayer(const QUrl& url);
+    void setIsSongUnplayable(bool unplayable);
     // Merges artwork that arrived late, only while the player still holds the file it belongs to.
     void mergeArtwork(const QString& path, const QImage& image);
 
@@ -150,6 +156,7 @@ private:
     bool isRepeat_ = false;
     bool isShuffle_ = false;
     bool isPlaying_ = false;
+    bool isSongUnplayable_ = false;
     qint64 adDisplayCount_ = 0;
     bool wasPlayingBeforeInterruption_ = false;
     bool wasPlayingBeforeAd_ = false;

@@ -43,6 +43,7 @@ PlayerEnvironment::PlayerEnvironment(PlaybackEngine& engine, QObject* parent)
     connect(&engine_, &PlaybackEngine::nextAction, this, &PlayerEnvironment::handleNextAction);
     connect(&engine_, &PlaybackEngine::previousAction, this, &PlayerEnvironment::handlePreviousAction);
     connect(&engine_, &PlaybackEngine::isPlayingChanged, this, &PlayerEnvironment::isPlayingChanged);
+    connect(&engine_, &PlaybackEngine::isSongUnplayableChanged, this, &PlayerEnvironment::isSongUnplayableChanged);
 }
 
 QVariant PlayerEnvironment::currentSongValue() const
@@ -63,6 +64,11 @@ QVariantList PlayerEnvironment::queueValue() const
 bool PlayerEnvironment::isPlaying() const
 {
     return engine_.isPlaying();
+}
+
+bool PlayerEnvironment::isSongUnplayable() const
+{
+    return engine_.isSongUnplayable();
 }
 
 void PlayerEnvironment::setIsRepeat(bool value)

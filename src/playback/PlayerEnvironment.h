@@ -22,6 +22,7 @@ class PlayerEnvironment : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool isPlaying READ isPlaying NOTIFY isPlayingChanged)
+    Q_PROPERTY(bool isSongUnplayable READ isSongUnplayable NOTIFY isSongUnplayableChanged)
     Q_PROPERTY(bool isRepeat READ isRepeat NOTIFY isRepeatChanged)
     Q_PROPERTY(bool isShuffle READ isShuffle NOTIFY isShuffleChanged)
     Q_PROPERTY(bool isFavorite READ isFavorite NOTIFY isFavoriteChanged)
@@ -47,6 +48,8 @@ public:
 
     // The engine's own flag: the state never runs apart from what plays.
     [[nodiscard]] bool isPlaying() const;
+    // The current song could not be opened: the engine's own flag too.
+    [[nodiscard]] bool isSongUnplayable() const;
     [[nodiscard]] bool isRepeat() const { return isRepeat_; }
     [[nodiscard]] bool isShuffle() const { return isShuffle_; }
     [[nodiscard]] bool isFavorite() const { return isFavorite_; }
@@ -99,6 +102,7 @@ public:
 
 signals:
     void isPlayingChanged();
+    void isSongUnplayableChanged();
     void isRepeatChanged();
     void isShuffleChanged();
     void isFavoriteChanged();

@@ -1,7 +1,7 @@
 import Tunevale.Ui
 
-// What a tap that needs the engine's audio player says when there is none: before the first
-// song, and after a song that could not be opened.
+// What the tab bar's player button says when the engine holds no audio player: before the first
+// song, and after a song that could not be opened. The player screen says it of its song instead.
 AlertDialog {
     title: "Alert"
     message: "Player is not running."

@@ -36,13 +36,7 @@ Rectangle {
         sequence: "Space"
         autoRepeat: false
         enabled: PlayerEnvironment.isPlayerPresented
-        onActivated: screen.playPause()
-    }
-
-    PlayerUnavailableAlert {
-        objectName: "playerUnavailableAlert"
-        isPresented: screen.showPlayerUnavailableAlert
-        onDismissed: screen.showPlayerUnavailableAlert = false
+        onActivated: PlayerEnvironment.togglePlayPause()
     }
 
     Loader {
@@ -183,6 +177,22 @@ Rectangle {
             maximumLineCount: 1
         }
 
+        // Said under the title while the song shown could not be opened; its play button then
+        // does nothing.
+        Text {
+            objectName: "unplayableMessage"
+            visible: PlayerEnvironment.isSongUnplayable
+            Layout.fillWidth: true
+            Layout.topMargin: 4
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            horizontalAlignment: Text.AlignHCenter
+            text: "This song cannot be played."
+            font: Fonts.custom("Montserrat-Medium", 14)
+            color: SystemColors.secondaryLabel
+            wrapMode: Text.Wrap
+        }
+
         ColumnLayout {
             Layout.fillWidth: true
             Layout.leftMargin: 16
@@ -295,7 +305,7 @@ Rectangle {
                     Layout.alignment: Qt.AlignVCenter
                     ringRadius: height / 2 + 3
                     image: PlayerEnvironment.isPlaying ? "Pause" : "Play"
-                    onClicked: screen.playPause()
+                    onClicked: PlayerEnvironment.togglePlayPause()
                 }
                 ImageButton {
                     objectName: "nextButton"

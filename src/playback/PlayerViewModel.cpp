@@ -149,20 +149,6 @@ void PlayerViewModel::toggleRepeat()
     player_.setIsRepeat(engine.isRepeat());
 }
 
-void PlayerViewModel::playPause()
-{
-    if (player_.engineHasAudioPlayer())
-        player_.togglePlayPause();
-    else
-        setShowPlayerUnavailableAlert(true);
-}
-
-void PlayerViewModel::setShowPlayerUnavailableAlert(bool show)
-{
-    if (std::exchange(showPlayerUnavailableAlert_, show) != show)
-        emit showPlayerUnavailableAlertChanged();
-}
-
 void PlayerViewModel::addToPlaylist()
 {
     const auto& song = player_.currentSong();

@@ -30,8 +30,6 @@ class PlayerViewModel : public QObject {
     Q_PROPERTY(QString durationText READ durationText NOTIFY timesChanged)
     Q_PROPERTY(bool hasPlaylistTarget READ hasPlaylistTarget NOTIFY playlistTargetChanged)
     Q_PROPERTY(QVariant playlistTarget READ playlistTargetValue NOTIFY playlistTargetChanged)
-    Q_PROPERTY(bool showPlayerUnavailableAlert READ showPlayerUnavailableAlert WRITE setShowPlayerUnavailableAlert
-            NOTIFY showPlayerUnavailableAlertChanged)
 public:
     static constexpr qint64 appearancesPerInterstitial = 5;
     static constexpr std::chrono::milliseconds interstitialShowDelay { 2000 };
@@ -54,8 +52,6 @@ public:
     [[nodiscard]] bool hasPlaylistTarget() const { return playlistTarget_.has_value(); }
     [[nodiscard]] const std::optional<PlaylistTarget>& playlistTarget() const { return playlistTarget_; }
     [[nodiscard]] QVariant playlistTargetValue() const;
-    [[nodiscard]] bool showPlayerUnavailableAlert() const { return showPlayerUnavailableAlert_; }
-    void setShowPlayerUnavailableAlert(bool show);
 
     Q_INVOKABLE void appear();
     Q_INVOKABLE void disappear();
@@ -64,9 +60,6 @@ public:
     // A drag of the slider began (true) or ended (false); the end seeks to the slider's value.
     Q_INVOKABLE void sliderEditingChanged(bool editing);
     Q_INVOKABLE void toggleRepeat();
-    // The play button: pauses or plays; without an audio player (the song could not be opened)
-    // it says the player is not running, as the tab frame's player button does.
-    Q_INVOKABLE void playPause();
     // Opens the add-to-playlist sheet for the current song (for no song when there is none).
     Q_INVOKABLE void addToPlaylist();
     Q_INVOKABLE void clearPlaylistTarget();
@@ -78,7 +71,6 @@ signals:
     void sliderValueChanged();
     void timesChanged();
     void playlistTargetChanged();
-    void showPlayerUnavailableAlertChanged();
 
 private:
     void refreshCurrentIndex();
@@ -94,5 +86,4 @@ private:
     double sliderValue_ = 0;
     bool refreshPending_ = false;
     std::optional<PlaylistTarget> playlistTarget_;
-    bool showPlayerUnavailableAlert_ = false;
 };

@@ -59,20 +59,35 @@ Item {
             verify(player.width - left - title.width >= 16, "right margin " + (player.width - left - title.width))
         }
 
-        // Without an audio player, as after a song that could not be opened (an empty file, which
-        // no player can open), the play button says the player is not running, as the tab frame's
-        // player button does, instead of doing nothing.
-        function test_withoutAnAudioPlayerThePlayButtonSaysThePlayerIsNotRunning() {
+        // A song that could not be opened (an empty file, which no player can open) says so under
+        // its title, and its play button leaves it so. Stepping to a song that
+        // opens takes the message away and that song plays; stepping back brings it again.
+        function test_aSongThatCannotBeOpenedSaysSo() {
+            library.writeSong("Good.mp3")
             library.touch("broken.mp3")
             const player = playFromTheList("broken.mp3")
+            const message = findChild(player, "unplayableMessage")
+            const play = findChild(player, "playPauseButton")
             compare(PlayerEnvironment.currentSong.songTitle, "broken.mp3")
-            clickDrawn(findChild(player, "playPauseButton"))
-            const alert = findChild(player, "playerUnavailableAlert")
-            tryCompare(alert, "opened", true)
-            compare(alert.title, "Alert")
-            compare(alert.message, "Player is not running.")
-            clickDrawn(findChild(alert.contentItem, "alertButton_OK"))
-            tryCompare(alert, "visible", false)
+            tryCompare(message, "visible", true)
+            compare(message.text, "This song cannot be played.")
+            clickDrawn(play)
+            verify(message.visible)
+            verify(!PlayerEnvironment.isPlaying)
+
+            const steps = [["nextButton", "Good.mp3"], ["nextButton", "broken.mp3"],
+                           ["previousButton", "Good.mp3"], ["previousButton", "broken.mp3"]]
+            for (const [button, title] of steps) {
+                clickDrawn(findChild(player, button))
+                tryVerify(() => PlayerEnvironment.currentSong.songTitle === title, 3000, button + " to " + title)
+                const playable = title === "Good.mp3"
+                compare(message.visible, !playable, title)
+                verify(!PlayerEnvironment.isPlaying, title)
+                if (playable) {
+                    clickDrawn(play)
+                    tryCompare(PlayerEnvironment, "isPlaying", true, 3000, title + " plays")
+                }
+            }
         }
     }
 }

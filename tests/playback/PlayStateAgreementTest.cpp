@@ -9,6 +9,7 @@
 #include "support/FakeLogind.h"
 #include "support/MprisClient.h"
 
+#include <QDBusArgument>
 #include <QTest>
 
 namespace {
@@ -58,6 +59,35 @@ protected:
         EXPECT_EQ(desktop.playerProperty(QStringLiteral("PlaybackStatus")).toString(), status);
         EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.announcedStatus() == status; }))
             << desktop.announcedStatus().toStdString();
+    }
+
+    // The song the screen shows is the one the desktop names, in the state it announced last; a
+    // song that could not be opened is said to be so, and is stopped.
+    void expectShown(const QString& file, const QString& status)
+    {
+        settle();
+        const QString path = QStringLiteral("/music/") + file;
+        const bool unplayable = status == QStringLiteral("Stopped");
+        ASSERT_TRUE(environment.currentSong());
+        EXPECT_EQ(environment.currentSong()->songLink, path);
+        EXPECT_EQ(environment.isSongUnplayable(), unplayable);
+        EXPECT_EQ(playerFile(), unplayable ? QString() : path);
+        EXPECT_EQ(environment.isPlaying(), status == QStringLiteral("Playing"));
+
+        EXPECT_EQ(desktop.metadata().value(QStringLiteral("xesam:title")).toString(), file);
+        EXPECT_EQ(desktop.playerProperty(QStringLiteral("PlaybackStatus")).toString(), status);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.announcedStatus() == status; }))
+            << desktop.announcedStatus().toStdString();
+        EXPECT_EQ(announcedMetadata().value(QStringLiteral("xesam:title")).toString(), file);
+    }
+
+    [[nodiscard]] QVariantMap announcedMetadata() const
+    {
+        for (auto it = desktop.changes.crbegin(); it != desktop.changes.crend(); ++it) {
+            if (it->contains(QStringLiteral("Metadata")))
+                return qdbus_cast<QVariantMap>(it->value(QStringLiteral("Metadata")));
+        }
+        return {};
     }
 
     MprisService mpris { commands, nowPlaying };
@@ -172,6 +202,50 @@ TEST_F(PlayStateAgreementTest, EveryCommandFromEverySourceShowsWhatSounds)
         SCOPED_TRACE(std::string(step.what) + " from " + sourceName(step.source));
         step.act();
         expectAgreement(step.playing);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Songs 1 and 3 cannot be opened. Whatever moves onto one, the screen says so and the desktop
+// names it, stopped; moving off it, the song there opens and plays again.
+TEST_F(PlayStateAgreementTest, ASongThatCannotBeOpenedIsNamedAndStopped)
+{
+    players.unreadable = { QStringLiteral("/music/song-1.mp3"), QStringLiteral("/music/song-3.mp3") };
+    const auto desktopCall
+        = [this](const char* method) { return [this, method] { desktop.callPlayer(QString::fromLatin1(method)); }; };
+    const auto screenPlayPause = [this] { environment.togglePlayPause(); };
+    struct Shown {
+        const char* what;
+        std::function<void()> act;
+        const char* file;
+        const char* status;
+    };
+    const Shown steps[] = {
+        { "next from the screen onto it", [this] { environment.playNext(); }, "song-1.mp3", "Stopped" },
+        { "play from the screen", screenPlayPause, "song-1.mp3", "Stopped" },
+        { "play from the desktop", desktopCall("Play"), "song-1.mp3", "Stopped" },
+        { "previous from the screen, back", [this] { environment.playPrevious(); }, "song-0.mp3", "Paused" },
+        { "play from the screen", screenPlayPause, "song-0.mp3", "Playing" },
+        { "next from the desktop onto it", desktopCall("Next"), "song-1.mp3", "Stopped" },
+        { "next from the desktop, on", desktopCall("Next"), "song-2.mp3", "Paused" },
+        { "previous from the desktop onto it", desktopCall("Previous"), "song-1.mp3", "Stopped" },
+        { "a row of a song that opens", [this] { environment.playSong(2); }, "song-2.mp3", "Playing" },
+        { "the end of that song, the screen closed",
+            [this] {
+                screen.disappear();
+                player()->finish();
+            },
+            "song-3.mp3", "Stopped" },
+        { "next from the desktop, the screen closed", desktopCall("Next"), "song-4.mp3", "Playing" },
+        { "a queue started on it from a list", [this] { environment.startQueue(songs(5), QStringLiteral("Songs"), 1); },
+            "song-1.mp3", "Stopped" },
+    };
+    expectShown(QStringLiteral("song-0.mp3"), QStringLiteral("Playing"));
+    for (const Shown& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        expectShown(QString::fromLatin1(step.file), QString::fromLatin1(step.status));
         if (HasFatalFailure())
             return;
     }

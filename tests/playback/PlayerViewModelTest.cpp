@@ -180,32 +180,6 @@ TEST_F(PlayerViewModelTest, WithoutAPlayerTheSliderRunsToOneAndASeekOnlyMovesThe
     EXPECT_EQ(environment.currentTime(), 0.5);
 }
 
-// The play button pauses and plays the engine's player; a song that could not be opened leaves
-// none, and then the button says the player is not running instead of doing nothing.
-TEST_F(PlayerViewModelTest, ThePlayButtonTogglesThePlayerOrSaysThereIsNone)
-{
-    PlayerViewModel screen(environment);
-    screen.appear();
-    screen.playPause();
-    EXPECT_FALSE(engine.avPlayer()->isPlaying());
-    EXPECT_FALSE(environment.isPlaying());
-    screen.playPause();
-    EXPECT_TRUE(engine.avPlayer()->isPlaying());
-    EXPECT_TRUE(environment.isPlaying());
-    EXPECT_FALSE(screen.showPlayerUnavailableAlert());
-
-    players.unreadable.insert(QStringLiteral("/music/song-2.mp3"));
-    environment.playSong(2);
-    ASSERT_FALSE(engine.avPlayer());
-    EXPECT_FALSE(environment.isPlaying());
-    screen.playPause();
-    EXPECT_TRUE(screen.showPlayerUnavailableAlert());
-    EXPECT_FALSE(environment.isPlaying());
-    EXPECT_FALSE(engine.avPlayer());
-    screen.setShowPlayerUnavailableAlert(false);
-    EXPECT_FALSE(screen.showPlayerUnavailableAlert());
-}
-
 TEST_F(PlayerViewModelTest, SwipingToAnotherPagePlaysItsSongAndToTheCurrentOneDoesNothing)
 {
     PlayerViewModel screen(environment);

@@ -24,7 +24,6 @@
 #include "platform/net/InterfaceAddresses.h"
 #include "platform/net/Reachability.h"
 #include "playback/PlayerEnvironment.h"
-#include "playback/PlayerViewModel.h"
 #include "store/songInfoModel.h"
 #include "support/FakeDropboxClients.h"
 #include "support/ManualAnimationDriver.h"
@@ -273,13 +272,10 @@ int main(int argc, char* argv[])
 
     // The song that cannot be opened; then its play button is tapped.
     PlayerEnvironment::shared().playNext();
+    PlayerEnvironment::shared().togglePlayPause();
     QQuickItem* playerView = child(frameView, "PlayerView");
-    QMetaObject::invokeMethod(playerView->findChild<PlayerViewModel*>(), "playPause");
-    render(QStringLiteral("player-song-that-cannot-be-opened"), [&] {
-        QObject* alert = playerView->findChild<QObject*>(QStringLiteral("playerUnavailableAlert"));
-        return alert && alert->property("opened").toBool();
-    });
-    playerView->findChild<PlayerViewModel*>()->setShowPlayerUnavailableAlert(false);
+    render(QStringLiteral("player-song-that-cannot-be-opened"),
+        [&] { return child(playerView, "unplayableMessage")->isVisible(); });
     PlayerEnvironment::shared().setIsPlayerPresented(false);
     waitFor([&] { return !cover->property("active").toBool(); });
 
