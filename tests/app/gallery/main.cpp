@@ -325,7 +325,8 @@ int main(int argc, char* argv[])
         QStringLiteral("transfer-empty"), [&] { return transfer->songs().isEmpty() && transfer->folders().isEmpty(); });
 
     // Back on the Import hub, signed out of everything.
-    QQuickItem* importTab = child(frameView, "cloudTab");
+    // The tab's loader holds the hub's screen.
+    auto* importTab = child(frameView, "cloudTab")->property("item").value<QQuickItem*>();
     auto* hub = importTab->property("viewModel").value<CloudHubViewModel*>();
     QMetaObject::invokeMethod(importTab, "pop");
     render(QStringLiteral("import-signed-out"), [&] { return importTab->property("depth").toInt() == 1; });
