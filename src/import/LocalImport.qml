@@ -10,17 +10,57 @@ Item {
 
     required property CloudHubViewModel viewModel
 
-    FileDialog {
+    // The picker, made for each pick: the desktop's own chooser over the app's window, which picks
+    // several files at once; where the desktop offers none, Qt Quick's own dialog in a window of
+    // its own, large enough to read.
+    component AudioFilePicker: FileDialog {
         objectName: "audioFilePicker"
         fileMode: FileDialog.OpenFiles
         currentFolder: localImport.viewModel.fileImporterFolder
-        nameFilters: ["Audio files (*.mp3 *.m4a *.aac *.wav *.flac *.aiff *.aif *.caf *.ac3 *.au *.w64 *.ogg *.opus *.wma)", "All files (*)"]
-        visible: localImport.viewModel.showFileImporter
+        nameFilters: localImport.viewModel.fileImporterNameFilters
+        Component.onCompleted: open()
         onAccepted: {
             localImport.viewModel.showFileImporter = false
             localImport.viewModel.importManager.importFiles(selectedFiles)
         }
         onRejected: localImport.viewModel.showFileImporter = false
+    }
+
+    // Which picker is asked again at each pick: the portal answers only after the app has started.
+    Loader {
+        sourceComponent: !localImport.viewModel.showFileImporter ? null
+            : DesktopFileChooser.isAvailable() ? desktopPicker : ownWindowPicker
+    }
+
+    Component {
+        id: desktopPicker
+
+        AudioFilePicker {
+            parentWindow: localImport.Window.window
+        }
+    }
+
+    Component {
+        id: ownWindowPicker
+
+        Window {
+            id: pickerWindow
+            objectName: "audioFilePickerWindow"
+            title: "Import from Files"
+            width: 760
+            height: 560
+            minimumWidth: 520
+            minimumHeight: 400
+            transientParent: localImport.Window.window
+            modality: Qt.WindowModal
+            visible: true
+            onClosing: localImport.viewModel.showFileImporter = false
+
+            AudioFilePicker {
+                parentWindow: pickerWindow
+                options: FileDialog.DontUseNativeDialog
+            }
+        }
     }
 
     MusicLibraryPicker {
