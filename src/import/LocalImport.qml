@@ -11,56 +11,39 @@ Item {
     required property CloudHubViewModel viewModel
 
     // The picker, made for each pick: the desktop's own chooser over the app's window, which picks
-    // several files at once; where the desktop offers none, Qt Quick's own dialog in a window of
-    // its own, large enough to read.
-    component AudioFilePicker: FileDialog {
-        objectName: "audioFilePicker"
-        fileMode: FileDialog.OpenFiles
-        currentFolder: localImport.viewModel.fileImporterFolder
-        nameFilters: localImport.viewModel.fileImporterNameFilters
-        Component.onCompleted: open()
-        onAccepted: {
-            localImport.viewModel.showFileImporter = false
-            localImport.viewModel.importManager.importFiles(selectedFiles)
-        }
-        onRejected: localImport.viewModel.showFileImporter = false
-    }
-
-    // Which picker is asked again at each pick: the portal answers only after the app has started.
+    // several files at once; where the desktop offers none (asked at each pick: the portal answers
+    // only after the app has started), Qt Quick's own dialog in a window of its own, large enough
+    // to read.
     Loader {
-        sourceComponent: !localImport.viewModel.showFileImporter ? null
-            : DesktopFileChooser.isAvailable() ? desktopPicker : ownWindowPicker
-    }
+        active: localImport.viewModel.showFileImporter
 
-    Component {
-        id: desktopPicker
-
-        AudioFilePicker {
-            parentWindow: localImport.Window.window
-        }
-    }
-
-    Component {
-        id: ownWindowPicker
-
-        Window {
-            id: pickerWindow
-            objectName: "audioFilePickerWindow"
-            title: "Import from Files"
-            width: 760
-            height: 560
-            minimumWidth: 520
-            minimumHeight: 400
-            transientParent: localImport.Window.window
-            modality: Qt.WindowModal
-            visible: true
-            onClosing: localImport.viewModel.showFileImporter = false
-
-            AudioFilePicker {
-                parentWindow: pickerWindow
-                options: FileDialog.DontUseNativeDialog
+        sourceComponent: FileDialog {
+            objectName: "audioFilePicker"
+            parentWindow: DesktopFileChooser.isAvailable() ? localImport.Window.window : pickerWindow
+            fileMode: FileDialog.OpenFiles
+            currentFolder: localImport.viewModel.fileImporterFolder
+            nameFilters: localImport.viewModel.fileImporterNameFilters
+            Component.onCompleted: open()
+            onAccepted: {
+                localImport.viewModel.showFileImporter = false
+                localImport.viewModel.importManager.importFiles(selectedFiles)
             }
+            onRejected: localImport.viewModel.showFileImporter = false
         }
+    }
+
+    Window {
+        id: pickerWindow
+        objectName: "audioFilePickerWindow"
+        title: "Import from Files"
+        width: 760
+        height: 560
+        minimumWidth: 520
+        minimumHeight: 400
+        transientParent: localImport.Window.window
+        modality: Qt.WindowModal
+        visible: localImport.viewModel.showFileImporter && !DesktopFileChooser.isAvailable()
+        onClosing: localImport.viewModel.showFileImporter = false
     }
 
     MusicLibraryPicker {

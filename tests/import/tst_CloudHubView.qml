@@ -150,7 +150,7 @@ Item {
             verify(pickerWindow.width >= 520 && pickerWindow.height >= 400)
             picker.reject()
             verify(!tab.viewModel.showFileImporter)
-            tryVerify(() => findChild(tab, "audioFilePickerWindow") === null)
+            tryCompare(pickerWindow, "visible", false)
 
             mouseClick(item("musicLibraryCard"))
             tryFind("MusicLibraryPicker")
