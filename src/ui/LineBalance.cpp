@@ -5,15 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-struct Wrapped {
-    int lines = 0;
-    qreal widest = 0;
-};
-
-Wrapped wrap(const QString& text, const QFont& font, qreal width)
+QList<LineBalance::Line> LineBalance::lines(const QString& text, const QFont& font, qreal width)
 {
-    Wrapped wrapped;
+    QList<Line> lines;
     QTextOption option;
     option.setWrapMode(QTextOption::WordWrap);
     for (const QString& paragraph : text.split(u'\n')) {
@@ -22,21 +16,21 @@ Wrapped wrap(const QString& text, const QFont& font, qreal width)
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(width);
-            ++wrapped.lines;
-            wrapped.widest = std::max(wrapped.widest, line.naturalTextWidth());
+            lines.append({ paragraph.mid(line.textStart(), line.textLength()).trimmed(), line.naturalTextWidth() });
         }
         layout.endLayout();
     }
-    return wrapped;
+    return lines;
 }
-} // namespace
 
 qreal LineBalance::width(const QString& text, const QFont& font, qreal width)
 {
-    const int lines = wrap(text, font, width).lines;
+    const qsizetype count = lines(text, font, width).size();
     const auto fits = [&](qreal candidate) {
-        const Wrapped wrapped = wrap(text, font, candidate);
-        return wrapped.lines <= lines && wrapped.widest <= candidate;
+        const QList<Line> wrapped = lines(text, font, candidate);
+        return wrapped.size() <= count && std::all_of(wrapped.begin(), wrapped.end(), [candidate](const Line& line) {
+            return line.width <= candidate;
+        });
     };
     // A word wider than the whole width leaves nothing to balance.
     if (width <= 0 || !fits(width))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -21,6 +22,13 @@ public:
     // word boundaries into no more lines than at `width`, none of them wider than the width;
     // `width` itself when a word is wider than that.
     [[nodiscard]] Q_INVOKABLE static qreal width(const QString& text, const QFont& font, qreal width);
+
+    struct Line {
+        QString text;
+        qreal width;
+    };
+    // The lines `text` wraps into at `width`, at word boundaries, as a text item lays them out.
+    [[nodiscard]] static QList<Line> lines(const QString& text, const QFont& font, qreal width);
 
 private:
     LineBalance() = default;

@@ -1,28 +1,15 @@
 #include "ui/LineBalance.h"
 #include "platform/ui/Fonts.h"
 
-#include <QTextLayout>
-
 #include <gtest/gtest.h>
 
 namespace {
-// The lines `text` wraps into at `width`, as a centred text item lays them out.
-QStringList lines(const QString& text, const QFont& font, qreal width)
+QStringList texts(const QList<LineBalance::Line>& lines)
 {
-    QStringList lines;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WordWrap);
-    for (const QString& paragraph : text.split(u'\n')) {
-        QTextLayout layout(paragraph, font);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-    }
-    return lines;
+    QStringList texts;
+    for (const LineBalance::Line& line : lines)
+        texts << line.text;
+    return texts;
 }
 } // namespace
 
@@ -46,6 +33,6 @@ TEST(LineBalance, WrappedLinesShareTheWidthAndNoWordIsLeftAlone)
         const QString text = QString::fromUtf8(c.text);
         const qreal balanced = LineBalance::width(text, font, c.width);
         EXPECT_LE(balanced, c.width);
-        EXPECT_EQ(lines(text, font, balanced), c.balanced);
+        EXPECT_EQ(texts(LineBalance::lines(text, font, balanced)), c.balanced);
     }
 }
