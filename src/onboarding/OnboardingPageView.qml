@@ -214,9 +214,12 @@ Item {
             rightPadding: 36
             spacing: 14
 
+            // Each text's lines are balanced, so that no word is left alone on a last line.
             Text {
                 objectName: "title"
                 width: parent.width - parent.leftPadding - parent.rightPadding
+                leftPadding: (width - LineBalance.width(text, font, width)) / 2
+                rightPadding: leftPadding
                 text: view.page.title
                 font: Fonts.custom("Montserrat-Bold", 26)
                 color: "white"
@@ -229,6 +232,8 @@ Item {
             Text {
                 objectName: "subtitle"
                 width: parent.width - parent.leftPadding - parent.rightPadding
+                leftPadding: (width - LineBalance.width(text, font, width)) / 2
+                rightPadding: leftPadding
                 text: view.page.subtitle
                 font: Fonts.custom("Montserrat-Regular", 16)
                 color: Qt.rgba(1, 1, 1, 0.68)
