@@ -194,20 +194,16 @@ Item {
         onLoaded: PresentationStack.present(item)
 
         // By name: the player's types are read when it is first presented. It shows the library's
-        // add-to-playlist sheet.
-        Component.onCompleted: setSource("qrc:/qt/qml/Tunevale/Playback/PlayerView.qml",
-                                         { addToPlaylistSheet: addToPlaylistSheet })
+        // add-to-playlist sheet, from its own file: a component declared here would be bound to this
+        // file, and the player's loader could not make it.
+        Component.onCompleted: setSource("qrc:/qt/qml/Tunevale/Playback/PlayerView.qml", {
+            addToPlaylistSheet: Qt.createComponent("qrc:/qt/qml/Tunevale/Library/AddToPlaylistSheet.qml")
+        })
 
         Connections {
             target: cover.item
             function onDismiss() { PlayerEnvironment.isPlayerPresented = false }
         }
-    }
-
-    Component {
-        id: addToPlaylistSheet
-
-        AddToPlaylistSheet {}
     }
 
     PlayerUnavailableAlert {
