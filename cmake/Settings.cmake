@@ -6,7 +6,8 @@ set(TUNEVALE_GOOGLE_CLIENT_ID "1048576-tunevale.apps.googleusercontent.com" CACH
 set(TUNEVALE_BANNER_AD_UNIT_ID "ca-app-pub-test/banner" CACHE STRING "Banner ad unit identifier")
 set(TUNEVALE_INTERSTITIAL_AD_UNIT_ID "ca-app-pub-test/interstitial" CACHE STRING "Interstitial ad unit identifier")
 set(TUNEVALE_APP_OPEN_AD_UNIT_ID "ca-app-pub-test/app-open" CACHE STRING "App-open ad unit identifier")
-set(TUNEVALE_HELP_VIDEO_URL "https://video.example/embed/tunevale-wifi-transfer" CACHE STRING "Help video address")
+# The help page shipped with the app; a public page (http or https) may be named instead.
+set(TUNEVALE_HELP_VIDEO_URL "qrc:/help/index.html" CACHE STRING "Help video address")
 # Dropbox endpoint bases; tests point them at a fake server on 127.0.0.1.
 set(TUNEVALE_DROPBOX_AUTHORIZATION_URL "https://www.dropbox.com/oauth2/authorize" CACHE STRING "Dropbox sign-in page")
 set(TUNEVALE_DROPBOX_TOKEN_URL "https://api.dropboxapi.com/oauth2/token" CACHE STRING "Dropbox token endpoint")

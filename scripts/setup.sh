@@ -11,6 +11,9 @@ packages=(
   qml6-module-qtquick-shapes qml6-module-qtqml qml6-module-qtqml-models
   qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qml6-module-qt-labs-platform qml6-module-qt-labs-folderlistmodel
+  # The desktop's own file chooser: Qt's portal theme, the GTK dialog where no portal answers, and
+  # Qt's platform theme interface that tells which one a file dialog gets.
+  qt6-xdgdesktopportal-platformtheme qt6-gtk-platformtheme qt6-base-private-dev
   qt6-svg-dev qt6-multimedia-dev libqt6svg6 qt6-qpa-plugins qt6-networkauth-dev
   qml6-module-qtwebengine qt6-webengine-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libswscale-dev

@@ -3,6 +3,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/TerminationSignals.h"
 #include "platform/net/OpenUrlChannel.h"
+#include "platform/ui/DesktopFileChooser.h"
 
 #include <QGuiApplication>
 #include <QQuickStyle>
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     if (offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     prepareWebViews();
+    DesktopFileChooser::prepare();
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tunevale"));
     QGuiApplication::setOrganizationName(QStringLiteral("Tunevale"));

@@ -2,11 +2,14 @@
 
 #include "import/cloud/DropboxAuth.h"
 #include "import/cloud/OneDriveAuth.h"
+#include "library/LibraryScan.h"
 #include "platform/cloud/TokenStore.h"
 #include "platform/core/Scheduler.h"
 
 #include <QDir>
 #include <QPointer>
+
+#include <algorithm>
 
 CloudHubViewModel::CloudHubViewModel(QObject* parent)
     : QObject(parent)
@@ -54,6 +57,16 @@ void CloudHubViewModel::init()
 QUrl CloudHubViewModel::fileImporterFolder()
 {
     return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QStringList CloudHubViewModel::fileImporterNameFilters()
+{
+    QStringList extensions = supportedAudioExtensions().values();
+    std::sort(extensions.begin(), extensions.end());
+    QStringList patterns;
+    for (const QString& extension : extensions)
+        patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
+    return { QStringLiteral("Audio files (%1)").arg(patterns.join(u' ')) };
 }
 
 void CloudHubViewModel::setShowFileImporter(bool show)

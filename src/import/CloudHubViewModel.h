@@ -9,6 +9,7 @@
 #include "platform/core/NotificationCenter.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,6 +31,8 @@ class CloudHubViewModel : public QObject {
     Q_PROPERTY(bool showFileImporter READ showFileImporter WRITE setShowFileImporter NOTIFY showFileImporterChanged)
     // Where the file picker opens: the user's home, not whatever folder the app was started in.
     Q_PROPERTY(QUrl fileImporterFolder READ fileImporterFolder CONSTANT)
+    // What the file picker offers: the audio types the library lists, in either case.
+    Q_PROPERTY(QStringList fileImporterNameFilters READ fileImporterNameFilters CONSTANT)
     Q_PROPERTY(bool isDropboxLoggedIn READ isDropboxLoggedIn NOTIFY isDropboxLoggedInChanged)
     Q_PROPERTY(bool isGoogleDriveLoggedIn READ isGoogleDriveLoggedIn NOTIFY isGoogleDriveLoggedInChanged)
     Q_PROPERTY(bool isOneDriveLoggedIn READ isOneDriveLoggedIn NOTIFY isOneDriveLoggedInChanged)
@@ -52,6 +55,7 @@ public:
     [[nodiscard]] bool showFileImporter() const { return showFileImporter_; }
     void setShowFileImporter(bool show);
     [[nodiscard]] static QUrl fileImporterFolder();
+    [[nodiscard]] static QStringList fileImporterNameFilters();
     [[nodiscard]] bool isDropboxLoggedIn() const { return isDropboxLoggedIn_; }
     [[nodiscard]] bool isGoogleDriveLoggedIn() const { return googleDrive_.isGoogleDriveLoggedIn(); }
     [[nodiscard]] bool isOneDriveLoggedIn() const { return isOneDriveLoggedIn_; }

@@ -214,9 +214,13 @@ Item {
             rightPadding: 36
             spacing: 14
 
+            // Each text's lines are balanced, so that no word is left alone on a last line: the
+            // subtitle's paragraphs each on their own.
             Text {
                 objectName: "title"
                 width: parent.width - parent.leftPadding - parent.rightPadding
+                leftPadding: (width - LineBalance.width(text, font, width)) / 2
+                rightPadding: leftPadding
                 text: view.page.title
                 font: Fonts.custom("Montserrat-Bold", 26)
                 color: "white"
@@ -226,18 +230,30 @@ Item {
                 transform: Translate { y: view.titleOffset }
             }
 
-            Text {
+            Column {
                 objectName: "subtitle"
                 width: parent.width - parent.leftPadding - parent.rightPadding
-                text: view.page.subtitle
-                font: Fonts.custom("Montserrat-Regular", 16)
-                color: Qt.rgba(1, 1, 1, 0.68)
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                lineHeightMode: Text.FixedHeight
-                lineHeight: subtitleMetrics.lineSpacing + 5
                 opacity: view.subtitleOpacity
                 transform: Translate { y: view.subtitleOffset }
+
+                Repeater {
+                    model: view.page.subtitle.split("\n")
+
+                    Text {
+                        required property string modelData
+
+                        width: parent.width
+                        leftPadding: (width - LineBalance.width(text, font, width)) / 2
+                        rightPadding: leftPadding
+                        text: modelData
+                        font: subtitleMetrics.font
+                        color: Qt.rgba(1, 1, 1, 0.68)
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.WordWrap
+                        lineHeightMode: Text.FixedHeight
+                        lineHeight: subtitleMetrics.lineSpacing + 5
+                    }
+                }
 
                 FontMetrics {
                     id: subtitleMetrics

@@ -4,15 +4,15 @@ import Tunevale.Onboarding
 import Tunevale.Platform.Ui
 import Tunevale.Ui
 
-// The help video: its page in a web view when the network could be reached as the screen opened
-// and the address of the page is a valid http(s) URL, else a short message with "Go Back". The
-// web engine is brought in only when the page is shown. "Close" and "Go Back" ask the sheet
+// The help video: its page in a web view when the address of the page is the app's own help page,
+// or a valid http(s) URL and the network could be reached as the screen opened; else a short
+// message with "Go Back". The web engine is brought in only when the page is shown. "Close" and "Go Back" ask the sheet
 // that shows the screen to close through `dismiss`.
 NavigationStack {
     id: view
 
     required property bool networkAvailable
-    readonly property bool showsPage: networkAvailable && String(HelpVideo.url) !== ""
+    readonly property bool showsPage: HelpVideo.showsPage(networkAvailable)
 
     signal dismiss()
 

@@ -87,7 +87,7 @@ Item {
                             SystemImage {
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: "chevron.left"
-                                color: SystemColors.blue
+                                color: Theme.accent
                                 pointSize: 24
                             }
 
@@ -98,7 +98,7 @@ Item {
                                 text: stack.previousPage && stack.previousPage.title.length <= 12 ? stack.previousPage.title : "Back"
                                 textFormat: Text.PlainText
                                 font: Fonts.system(17)
-                                color: SystemColors.blue
+                                color: Theme.accent
                             }
                         }
                     }

@@ -98,7 +98,7 @@ Item {
                 objectName: "swipeAction_" + modelData.text
                 width: strip.armed ? (index === 0 ? strip.revealed : 0)
                     : strip.revealed * (strip.revealWidth > 0 ? row.actionWidth / strip.revealWidth : 0)
-                height: parent.height
+                height: strip.height
                 color: modelData.tint
                 clip: true
 

@@ -4,7 +4,8 @@ import Tunevale.Platform.Ui
 
 // A labelled switch as the platform draws one: the label at the leading edge, the switch at the
 // trailing edge, filled with `tint` while on. It shows `checked` as its owner sets it and only
-// reports a tap through `clicked`, so the owner's state alone decides the position.
+// reports a tap through `clicked`, so the owner's state alone decides the position. Disabled, it
+// is dimmed and takes no tap.
 T.AbstractButton {
     id: control
 
@@ -14,6 +15,7 @@ T.AbstractButton {
     focusPolicy: Qt.TabFocus
     implicitWidth: label.implicitWidth + 12 + track.width
     implicitHeight: Math.max(label.implicitHeight, track.height)
+    opacity: enabled ? 1 : 0.5
     Accessible.role: Accessible.CheckBox
     Accessible.checked: checked
 

@@ -244,7 +244,7 @@ const QString loaded = QStringLiteral("Loading Succeeded.");
 const QString willShow = QStringLiteral("Will show ad.");
 const QString dismissed = QStringLiteral("App open ad dismissed.");
 const QString overAnotherAd
-    = QStringLiteral("App open ad failed to present with error: Another full-screen ad is being presented..");
+    = QStringLiteral("App open ad failed to present with error: Another full-screen ad is being presented.");
 
 QStringList at(const char* time, const QStringList& what)
 {
@@ -315,7 +315,7 @@ const Case cases[] = {
         QList<Step> { to(Qt::ApplicationActive), wait(1s), answerTracking(true), flags } + toBackground
             + QList<Step> { wait(1min) } + toFront + QList<Step> { wait(1s), closeAd },
         at("0", { "didBecomeActive", notReady, startLoading })
-            + at("0.4", { "App open ad failed to load with error: No fill.." })
+            + at("0.4", { "App open ad failed to load with error: No fill." })
             + at("1",
                 { "tracking prompt", "willResignActive", "tracking answered", "didBecomeActive", "flags: waitStarted",
                     "willResignActive" })

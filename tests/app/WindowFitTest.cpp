@@ -4,8 +4,11 @@
 #include "platform/ads/TrackingManager.h"
 #include "platform/audio/MediaLibraryAuthorization.h"
 #include "platform/core/UserDefaults.h"
+#include "ui/LineBalance.h"
 
 #include <QSize>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +55,44 @@ void expectLaidOut(const AppWindow& app, const Items& items)
     }
 }
 
+// The texts drawn by `item` and its visual descendants.
+void collectTexts(QQuickItem* item, QList<QQuickItem*>& texts)
+{
+    if (item->inherits("QQuickText"))
+        texts.append(item);
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children)
+        collectTexts(child, texts);
+}
+
+// Each paragraph of these texts that wraps is balanced: its last line is no shorter than half its
+// widest, so no word is left alone there.
+void expectBalanced(const Items& items)
+{
+    for (const auto& [name, item] : items) {
+        QList<QQuickItem*> texts;
+        if (item)
+            collectTexts(item, texts);
+        for (const QQuickItem* text : texts) {
+            const qreal width
+                = text->width() - text->property("leftPadding").toReal() - text->property("rightPadding").toReal();
+            const QFont font = text->property("font").value<QFont>();
+            const QStringList paragraphs = text->property("text").toString().split(u'\n');
+            for (const QString& paragraph : paragraphs) {
+                const QList<LineBalance::Line> lines = LineBalance::lines(paragraph, font, width);
+                if (lines.size() < 2)
+                    continue;
+                const qreal widest = std::max_element(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+                    return a.width < b.width;
+                })->width;
+                EXPECT_GE(lines.last().width, widest / 2)
+                    << name.toStdString() << ": \"" << lines.last().text.toStdString() << "\" alone in \""
+                    << paragraph.toStdString() << "\"";
+            }
+        }
+    }
+}
+
 // The window at each size; `check` looks at the screen shown.
 template <typename Check> void atEachSize(AppWindow& app, Check check)
 {
@@ -68,7 +109,8 @@ const QStringList alert { QStringLiteral("alertTexts") };
 
 // The first launch's screens hold in the smallest window, a short landscape one and a phone's:
 // every control of the onboarding, the prompts, the consent form, an alert and the player shows
-// inside the window without running into another.
+// inside the window without running into another, and no word of the onboarding stands alone on a
+// line.
 TEST(WindowFit, EveryControlOfTheFirstLaunchShowsInsideTheWindowApart)
 {
     AppWindow app;
@@ -92,6 +134,7 @@ TEST(WindowFit, EveryControlOfTheFirstLaunchShowsInsideTheWindowApart)
             QQuickItem* shown = app.item(QStringLiteral("page%1").arg(page), onboarding);
             ASSERT_TRUE(shown);
             expectLaidOut(app, named(app, { "stage", "title", "subtitle" }, shown) + named(app, buttons, onboarding));
+            expectBalanced(named(app, { "title", "subtitle" }, shown));
         });
     }
 

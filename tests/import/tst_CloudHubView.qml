@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Dialogs
 import QtTest
 import Tunevale.Import
 import Tunevale.Platform.Audio
@@ -138,8 +139,21 @@ Item {
             tryCompare(picker, "visible", true)
             // The user's home, not the folder the app happened to be started from.
             compare(String(picker.currentFolder), String(tab.viewModel.fileImporterFolder))
+            // Several songs at once, of the types the library lists and nothing else.
+            compare(picker.fileMode, FileDialog.OpenFiles)
+            compare(picker.nameFilters, tab.viewModel.fileImporterNameFilters)
+            compare(picker.nameFilters.length, 1)
+            verify(picker.nameFilters[0].startsWith("Audio files (*.aac *.AAC "), picker.nameFilters[0])
+            // No desktop chooser answers here: Qt Quick's own dialog, in a window of its own, large
+            // enough to read, which goes with the dialog.
+            const pickerWindow = item("audioFilePickerWindow")
+            verify(pickerWindow !== root.Window.window)
+            compare(picker.parentWindow, pickerWindow)
+            verify(pickerWindow.visible)
+            verify(pickerWindow.width >= 520 && pickerWindow.height >= 400)
             picker.reject()
             verify(!tab.viewModel.showFileImporter)
+            tryCompare(pickerWindow, "visible", false)
 
             mouseClick(item("musicLibraryCard"))
             tryFind("MusicLibraryPicker")

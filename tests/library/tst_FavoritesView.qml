@@ -28,6 +28,8 @@ Item {
         function init() {
             library.reset()
             PlayerEnvironment.isPlayerPresented = false
+            // A row that goes, as a removed favourite's does, takes its actions without a script error.
+            failOnWarning(/SwipeActionsRow\.qml.*TypeError/)
         }
 
         function favorite(name) {

@@ -84,6 +84,7 @@ Item {
                 { tag: "no host", reachable: true, address: "http://" },
                 { tag: "another scheme", reachable: true, address: "file:///etc/passwd" },
                 { tag: "script", reachable: true, address: "javascript:alert(1)" },
+                { tag: "a page the app does not ship", reachable: true, address: "qrc:/help/missing.html" },
             ]
         }
 
@@ -100,6 +101,23 @@ Item {
             // The web view would have been made with the screen; without one nothing is asked for.
             verify(!findChild(root.Window.contentItem, "webView"))
             compare(helpVideo.requests("help"), 0)
+        }
+
+        function test_theShippedPageShowsWithOrWithoutNetwork_data() {
+            return [
+                { tag: "online", reachable: true },
+                { tag: "offline", reachable: false },
+            ]
+        }
+
+        function test_theShippedPageShowsWithOrWithoutNetwork(data) {
+            helpVideo.setReachable(data.reachable)
+            helpVideo.setHelpVideoURL("qrc:/help/index.html")
+            openVideo()
+            const webView = find("webView")
+            compare(String(webView.url), "qrc:/help/index.html")
+            tryCompare(webView, "title", "WiFi Transfer", 20000)
+            verify(!findChild(root.Window.contentItem, "noNetwork").visible)
         }
 
         function test_closeAndGoBackCloseOnlyTheVideoSheet_data() {

@@ -120,7 +120,10 @@ Item {
 
             const onboarding = makeOnboarding()
             compare(findChild(page(onboarding, index), "title").text, data.title)
-            compare(findChild(page(onboarding, index), "subtitle").text, data.subtitle)
+            // One text a paragraph.
+            const subtitle = findChild(page(onboarding, index), "subtitle")
+            const paragraphs = Array.from(subtitle.children).filter(child => child.text !== undefined)
+            compare(paragraphs.map(paragraph => paragraph.text).join("\n"), data.subtitle)
         }
 
         function test_startsOnFirstPage() {

@@ -1,6 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Dialogs
 import Tunevale.Import
+import Tunevale.Platform.Ui
 import Tunevale.Ui
 
 // The hub's Files and music-library imports: the audio file picker, the music-library picker
@@ -11,17 +14,40 @@ Item {
 
     required property CloudHubViewModel viewModel
 
-    FileDialog {
-        objectName: "audioFilePicker"
-        fileMode: FileDialog.OpenFiles
-        currentFolder: localImport.viewModel.fileImporterFolder
-        nameFilters: ["Audio files (*.mp3 *.m4a *.aac *.wav *.flac *.aiff *.aif *.caf *.ac3 *.au *.w64 *.ogg *.opus *.wma)", "All files (*)"]
-        visible: localImport.viewModel.showFileImporter
-        onAccepted: {
-            localImport.viewModel.showFileImporter = false
-            localImport.viewModel.importManager.importFiles(selectedFiles)
+    // The picker, made for each pick: the desktop's own chooser over the app's window, which picks
+    // several files at once; where the desktop offers none (asked at each pick: the portal answers
+    // only after the app has started), Qt Quick's own dialog in a window of its own, large enough
+    // to read.
+    Instantiator {
+        active: localImport.viewModel.showFileImporter
+
+        delegate: FileDialog {
+            objectName: "audioFilePicker"
+            parentWindow: DesktopFileChooser.isAvailable() ? localImport.Window.window : pickerWindow
+            fileMode: FileDialog.OpenFiles
+            currentFolder: localImport.viewModel.fileImporterFolder
+            nameFilters: localImport.viewModel.fileImporterNameFilters
+            Component.onCompleted: open()
+            onAccepted: {
+                localImport.viewModel.showFileImporter = false
+                localImport.viewModel.importManager.importFiles(selectedFiles)
+            }
+            onRejected: localImport.viewModel.showFileImporter = false
         }
-        onRejected: localImport.viewModel.showFileImporter = false
+    }
+
+    Window {
+        id: pickerWindow
+        objectName: "audioFilePickerWindow"
+        title: "Import from Files"
+        width: 760
+        height: 560
+        minimumWidth: 520
+        minimumHeight: 400
+        transientParent: localImport.Window.window
+        modality: Qt.WindowModal
+        visible: localImport.viewModel.showFileImporter && !DesktopFileChooser.isAvailable()
+        onClosing: localImport.viewModel.showFileImporter = false
     }
 
     MusicLibraryPicker {

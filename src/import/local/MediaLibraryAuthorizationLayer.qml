@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tunevale.Platform.Audio
 import Tunevale.Platform.Ui
@@ -67,24 +66,16 @@ Item {
                             radius: 10
                             color: SystemColors.secondarySystemGroupedBackground
 
-                            RowLayout {
+                            ToggleSwitch {
+                                objectName: "musicLibraryAccess"
                                 anchors.fill: parent
                                 anchors.leftMargin: 16
                                 anchors.rightMargin: 12
-
-                                Text {
-                                    Layout.fillWidth: true
-                                    text: "Music Library"
-                                    font: Fonts.custom("Montserrat-SemiBold", 15)
-                                    color: SystemColors.label
-                                }
-
-                                Switch {
-                                    objectName: "musicLibraryAccess"
-                                    enabled: MediaLibraryAuthorization.status !== 2
-                                    checked: MediaLibraryAuthorization.status === 3
-                                    onToggled: MediaLibraryAuthorization.status = checked ? 3 : 1
-                                }
+                                text: "Music Library"
+                                font: Fonts.custom("Montserrat-SemiBold", 15)
+                                enabled: MediaLibraryAuthorization.status !== 2
+                                checked: MediaLibraryAuthorization.status === 3
+                                onClicked: MediaLibraryAuthorization.status = checked ? 1 : 3
                             }
                         }
 

@@ -18,11 +18,11 @@ void FullScreenAd::present(QObject* rootViewController)
 {
     QString error;
     if (wasPresented_)
-        error = QStringLiteral("The ad has already been presented.");
+        error = QStringLiteral("The ad has already been presented");
     else if (FullScreenAdPresenter::shared().presentedAd())
-        error = QStringLiteral("Another full-screen ad is being presented.");
+        error = QStringLiteral("Another full-screen ad is being presented");
     else if (!rootViewController)
-        error = QStringLiteral("There is no view controller to present from.");
+        error = QStringLiteral("There is no view controller to present from");
     if (!error.isEmpty()) {
         // Kept alive until its callback has run: the callback may drop the last reference.
         Scheduler::shared().schedule(std::chrono::milliseconds(0),

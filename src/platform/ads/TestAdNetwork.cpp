@@ -153,7 +153,7 @@ void TestAdNetwork::request(const QString& adUnitID, Format format, Completion c
         case Outcome::Hang:
             return;
         case Outcome::Fail:
-            error = QStringLiteral("No fill.");
+            error = QStringLiteral("No fill");
             break;
         case Outcome::Fill:
             break;

@@ -8,6 +8,9 @@
 #include <QQmlEngine>
 #include <QRawFont>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 // Each file under :/fonts is named after the face it holds.
 const QString fontsFolder = QStringLiteral(":/fonts");
@@ -15,6 +18,22 @@ const QString fontsFolder = QStringLiteral(":/fonts");
 int pixels(qreal points)
 {
     return std::max(1, qRound(points));
+}
+
+// The app's text face at each weight the resources hold: it draws what the platform would draw
+// in its system font, so titles, alerts and prompts read in the same face as the rows.
+const std::pair<int, QLatin1String> textFaces[] = {
+    { QFont::Normal, QLatin1String("Montserrat-Regular") },
+    { QFont::Medium, QLatin1String("Montserrat-Medium") },
+    { QFont::DemiBold, QLatin1String("Montserrat-SemiBold") },
+    { QFont::Bold, QLatin1String("Montserrat-Bold") },
+};
+
+QString textFace(int weight)
+{
+    const auto nearest = std::min_element(std::begin(textFaces), std::end(textFaces),
+        [weight](const auto& a, const auto& b) { return std::abs(a.first - weight) < std::abs(b.first - weight); });
+    return nearest->second;
 }
 
 // Weight class and italic flag from the face's OS/2 table: a face such as SemiBold also calls
@@ -77,20 +96,25 @@ Fonts* Fonts::create(QQmlEngine*, QJSEngine*)
     return &shared();
 }
 
-QFont Fonts::custom(const QString& name, qreal size) const
+QFont Fonts::font(const Face& face, qreal size)
 {
-    const Face* face = this->face(name);
-    if (!face)
-        return system(size);
-    QFont font(face->family);
-    font.setWeight(face->weight);
-    font.setStyle(face->style);
+    QFont font(face.family);
+    font.setWeight(face.weight);
+    font.setStyle(face.style);
     font.setPixelSize(pixels(size));
     return font;
 }
 
+QFont Fonts::custom(const QString& name, qreal size) const
+{
+    const Face* face = this->face(name);
+    return face ? font(*face, size) : system(size);
+}
+
 QFont Fonts::system(qreal size, int weight) const
 {
+    if (const Face* face = this->face(textFace(weight)))
+        return font(*face, size);
     QFont font = QGuiApplication::font();
     font.setWeight(QFont::Weight(weight));
     font.setPixelSize(pixels(size));

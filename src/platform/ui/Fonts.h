@@ -12,10 +12,10 @@ class QQmlEngine;
 class QJSEngine;
 
 // The fonts text is drawn with: the custom faces among the app's resources, found by their face
-// names ("Montserrat-SemiBold"), and the system font with the text styles the screens use. Sizes
-// are in points, which are device-independent pixels here. A face is registered with the font
-// database when it is first asked for, before the font that names it is handed out. Main thread
-// only.
+// names ("Montserrat-SemiBold"), and the system font with the text styles the screens use, which
+// is the app's own text face (Montserrat at the nearest weight it ships). Sizes are in points,
+// which are device-independent pixels here. A face is registered with the font database when it
+// is first asked for, before the font that names it is handed out. Main thread only.
 class Fonts : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -31,6 +31,7 @@ public:
 
     // The face `name` at `size`; the system font at that size when no such face was loaded.
     [[nodiscard]] Q_INVOKABLE QFont custom(const QString& name, qreal size) const;
+    // The app's text face nearest `weight`; the application font when the resources hold none.
     [[nodiscard]] Q_INVOKABLE QFont system(qreal size, int weight = QFont::Normal) const;
 
     [[nodiscard]] QFont title3() const { return system(20); }
@@ -55,6 +56,7 @@ private:
     };
     // The face `name`, registered on first use; none when there is no such face or it is unreadable.
     const Face* face(const QString& name) const;
+    static QFont font(const Face& face, qreal size);
 
     mutable QHash<QString, Entry> faces_;
 };

@@ -36,6 +36,18 @@ async function run(page, port) {
   await page.locator('#folderRows tr').filter({ hasText: hostileFolder }).waitFor();
   assert.equal(await page.locator('#uploadCard').isVisible(), false);
 
+  // Icons are drawn by the page itself: no character of it needs a font that holds pictures.
+  assert.equal(await page.evaluate(() => /\p{Extended_Pictographic}/u.test(document.body.innerText)), false);
+  assert.equal(await page.evaluate(() => /\p{Extended_Pictographic}/u.test(document.title)), false);
+  for (const selector of ['header h1', '#home', '#newFolder', 'label[for=fileInput]', '#uploadNow'])
+    assert.equal(await page.locator(selector + ' svg use').count(), 1, selector);
+  assert.equal(await fileRow(page, hostileFile).locator('svg use').count(), 2);
+
+  // Sizes follow the app's rule (what Qt's decimal data sizes give in English), not binary units.
+  const sizes = [[0, '0 bytes'], [999, '999 bytes'], [1000, '1.0 kB'], [1450, '1.4 kB'], [1550, '1.6 kB'],
+    [999949, '999.9 kB'], [999999, '1,000.0 kB'], [1000000, '1.0 MB'], [4200000, '4.2 MB'], [3000000000, '3.0 GB']];
+  for (const [bytes, text] of sizes) assert.equal(await page.evaluate((b) => fmtBytes(b), bytes), text, String(bytes));
+
   // Two files through the file chooser.
   await chooseFiles(page, [
     { name: 'one.mp3', mimeType: 'audio/mpeg', buffer: one },
@@ -46,7 +58,8 @@ async function run(page, port) {
   assert.equal(await page.locator('#ovPct').textContent(), '100%');
   await fileRow(page, 'one.mp3').waitFor();
   await fileRow(page, 'two.flac').waitFor();
-  assert.equal(await fileRow(page, 'one.mp3').locator('td').nth(1).textContent(), '146.5 KB');
+  // Sizes read as the app shows them.
+  assert.equal(await fileRow(page, 'one.mp3').locator('td').nth(1).textContent(), '150.0 kB');
   assert.deepEqual(readFileSync(path.join(store, 'one.mp3')), one);
   assert.deepEqual(readFileSync(path.join(store, 'two.flac')), two);
 
@@ -73,13 +86,13 @@ async function run(page, port) {
   assert.match(await page.locator('#status').getAttribute('class'), /failed/);
 
   // A new folder, then a second try with the same name.
-  await page.getByRole('button', { name: '➕ New Folder' }).click();
+  await page.getByRole('button', { name: 'New Folder', exact: true }).click();
   await page.getByPlaceholder('Folder name (e.g. Rock)').fill('  Rock ');
   await page.getByRole('button', { name: 'Create' }).click();
   await page.locator('#modal').waitFor({ state: 'hidden' });
   await page.locator('#folderRows tr').filter({ hasText: 'Rock' }).waitFor();
   assert.equal(statSync(path.join(store, 'Rock')).isDirectory(), true);
-  await page.getByRole('button', { name: '➕ New Folder' }).click();
+  await page.getByRole('button', { name: 'New Folder', exact: true }).click();
   await page.getByPlaceholder('Folder name (e.g. Rock)').fill('Rock');
   await page.getByPlaceholder('Folder name (e.g. Rock)').press('Enter');
   await page.getByText('Name already taken or invalid.').waitFor();
@@ -90,7 +103,7 @@ async function run(page, port) {
   await page.locator('#folderRows tr').filter({ hasText: 'Rock' }).click();
   await page.locator('#filesTitle').filter({ hasText: 'Files in Rock' }).waitFor();
   assert.equal(await page.locator('#crumbName').textContent(), 'Rock');
-  assert.equal(await page.getByRole('button', { name: '➕ New Folder' }).isVisible(), false);
+  assert.equal(await page.getByRole('button', { name: 'New Folder', exact: true }).isVisible(), false);
   await page.getByText('No audio files here yet.').waitFor();
   await chooseFiles(page, [{ name: 'inner.wav', mimeType: 'audio/wav', buffer: inner }]);
   assert.equal(await page.locator('#picker').isVisible(), false);
@@ -108,7 +121,7 @@ async function run(page, port) {
   assert.deepEqual(readFileSync(await download.path()), inner);
 
   // Hostile names stay text, in the tables and in the folder view.
-  await page.getByText('📂 Home').click();
+  await page.locator('#home').click();
   await page.locator('#folderRows tr').filter({ hasText: hostileFolder }).click();
   await page.locator('#filesTitle').filter({ hasText: 'Files in ' + hostileFolder }).waitFor();
   await fileRow(page, 'inside.mp3').waitFor();

@@ -80,14 +80,14 @@ export async function withBrowser(steps) {
 }
 
 export async function chooseFiles(page, files) {
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText('⬆ Select Files to Upload').click()]);
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText('Select Files to Upload').click()]);
   assert.equal(chooser.isMultiple(), true);
   await chooser.setFiles(files);
 }
 
 export async function uploadNow(page, expectedStatus) {
-  await page.getByRole('button', { name: '⬆ Upload Now' }).click();
+  await page.getByRole('button', { name: 'Upload Now' }).click();
   await page.locator('#status').filter({ hasText: expectedStatus }).waitFor();
 }
 
-export const fileRow = (page, name) => page.locator('#fileRows tr').filter({ hasText: '🎵 ' + name });
+export const fileRow = (page, name) => page.locator('#fileRows tr').filter({ hasText: name });

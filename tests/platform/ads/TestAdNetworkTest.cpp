@@ -57,7 +57,7 @@ TEST_F(TestAdNetworkTest, ScriptRunsInOrderAndItsLastOutcomeRepeats)
     for (int i = 0; i < 5; ++i)
         request(BuildSettings::interstitialAdUnitID(), Format::Interstitial);
     scheduler.advance(1h);
-    EXPECT_EQ(answers, (QStringList { "No fill.", "fill", "fill", "fill" }));
+    EXPECT_EQ(answers, (QStringList { "No fill", "fill", "fill", "fill" }));
 }
 
 TEST_F(TestAdNetworkTest, ScriptFromWords)
@@ -67,14 +67,14 @@ TEST_F(TestAdNetworkTest, ScriptFromWords)
         bool accepted;
         QStringList answers;
     } cases[] = {
-        { "fail, fill", true, { "No fill.", "fill", "No fill.", "No fill.", "fill" } },
+        { "fail, fill", true, { "No fill", "fill", "No fill", "No fill", "fill" } },
         { " HANG ", true, {} },
-        { "app-open: fail, fill", true, { "No fill.", "No fill.", "No fill.", "No fill.", "fill" } },
-        { "fill; Interstitial : hang; app-open:fail", true, { "fill", "fill", "No fill.", "No fill." } },
-        { "fill,sometimes", false, { "No fill.", "No fill.", "No fill.", "No fill.", "No fill." } },
-        { "video: fill", false, { "No fill.", "No fill.", "No fill.", "No fill.", "No fill." } },
-        { "banner:", false, { "No fill.", "No fill.", "No fill.", "No fill.", "No fill." } },
-        { "", false, { "No fill.", "No fill.", "No fill.", "No fill.", "No fill." } },
+        { "app-open: fail, fill", true, { "No fill", "No fill", "No fill", "No fill", "fill" } },
+        { "fill; Interstitial : hang; app-open:fail", true, { "fill", "fill", "No fill", "No fill" } },
+        { "fill,sometimes", false, { "No fill", "No fill", "No fill", "No fill", "No fill" } },
+        { "video: fill", false, { "No fill", "No fill", "No fill", "No fill", "No fill" } },
+        { "banner:", false, { "No fill", "No fill", "No fill", "No fill", "No fill" } },
+        { "", false, { "No fill", "No fill", "No fill", "No fill", "No fill" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words);

@@ -1,7 +1,6 @@
 #include "platform/ui/Fonts.h"
 
 #include <QFontInfo>
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -28,9 +27,35 @@ TEST(Fonts, CustomFacesResolveByTheirNames)
     }
 }
 
-TEST(Fonts, UnknownFaceFallsBackToTheSystemFontAtTheSize)
+// The system font of the screens (titles, alerts, prompts) is the app's face at the nearest weight
+// it ships, never the platform's own face beside the Montserrat rows.
+TEST(Fonts, SystemTextIsTheAppFaceAtTheNearestWeight)
 {
-    const QFont font = Fonts::shared().custom(QStringLiteral("Montserrat-Thin"), 12);
-    EXPECT_EQ(font.family(), QGuiApplication::font().family());
-    EXPECT_EQ(font.pixelSize(), 12);
+    const struct {
+        int asked;
+        int drawn;
+    } weights[] = {
+        { QFont::Light, QFont::Normal },
+        { QFont::Normal, QFont::Normal },
+        { QFont::Medium, QFont::Medium },
+        { QFont::DemiBold, QFont::DemiBold },
+        { QFont::Bold, QFont::Bold },
+        { QFont::Black, QFont::Bold },
+    };
+    for (const auto& weight : weights) {
+        SCOPED_TRACE(weight.asked);
+        const QFontInfo resolved(Fonts::shared().system(34, weight.asked));
+        EXPECT_EQ(resolved.family(), QStringLiteral("Montserrat"));
+        EXPECT_EQ(resolved.weight(), weight.drawn);
+        EXPECT_EQ(resolved.pixelSize(), 34);
+    }
+    EXPECT_EQ(QFontInfo(Fonts::shared().footnote()).family(), QStringLiteral("Montserrat"));
+}
+
+TEST(Fonts, UnknownFaceFallsBackToTheSystemTextAtTheSize)
+{
+    const QFontInfo resolved(Fonts::shared().custom(QStringLiteral("Montserrat-Thin"), 12));
+    EXPECT_EQ(resolved.family(), QStringLiteral("Montserrat"));
+    EXPECT_EQ(resolved.weight(), QFont::Normal);
+    EXPECT_EQ(resolved.pixelSize(), 12);
 }

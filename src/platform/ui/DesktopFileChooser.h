@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The desktop's own file chooser for the app's file dialogs: the XDG desktop portal's, through
+// Qt's xdgdesktopportal platform theme, which leaves everything else to the desktop's own theme
+// and falls back to that theme's native dialog (GTK's on GNOME) when no portal answers. Where the
+// desktop offers neither, the dialogs are Qt Quick's own.
+class DesktopFileChooser : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    static DesktopFileChooser* create(QQmlEngine*, QJSEngine*) { return new DesktopFileChooser; }
+
+    // Before the application object is made: picks the portal theme unless QT_QPA_PLATFORMTHEME
+    // already names a theme.
+    static void prepare();
+    // Whether a file dialog opened now is the desktop's own rather than Qt Quick's.
+    [[nodiscard]] Q_INVOKABLE static bool isAvailable();
+
+private:
+    DesktopFileChooser() = default;
+};
