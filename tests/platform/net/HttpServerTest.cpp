@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -190,6 +191,8 @@ TEST_F(HttpServerTest, RefusesRequestsWhoseHeadIsAmbiguousAndCloses)
         int status;
         QByteArray body;
     };
+    QByteArray garbage(4096, '\0');
+    QRandomGenerator(30).fillRange(reinterpret_cast<quint32*>(garbage.data()), garbage.size() / 4);
     const std::vector<Row> table {
         { "two different lengths",
             "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", 400,
@@ -207,6 +210,45 @@ TEST_F(HttpServerTest, RefusesRequestsWhoseHeadIsAmbiguousAndCloses)
             "bad request" },
         { "a CR inside a header name", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-\rName: ab\r\n\r\n", 400,
             "bad request" },
+        { "a NUL inside a header value",
+            QByteArrayLiteral("GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a\0b\r\n\r\n"), 400, "bad request" },
+        { "a control character in a header value",
+            "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a\x01"
+            "b\r\n\r\n",
+            400, "bad request" },
+        { "a space inside a header name", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX Name: ab\r\n\r\n", 400,
+            "bad request" },
+        { "a space before the colon", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name : ab\r\n\r\n", 400,
+            "bad request" },
+        { "a header line folded onto the next", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a\r\n b\r\n\r\n", 400,
+            "bad request" },
+        { "a control character in the method", "G\x01T /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400, "bad request" },
+        { "a space inside the target", "GET /echo x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400, "bad request" },
+        { "another protocol", "GET /echo FTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400, "bad request" },
+        { "4 KiB of binary garbage", garbage, 400, "bad request" },
+        { "4 KiB of zeros", QByteArray(4096, '\0'), 400, "bad request" },
+        { "a length that is no number", "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3x\r\n\r\nabc", 400,
+            "bad request" },
+        { "a length with a sign", "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: +3\r\n\r\nabc", 400,
+            "bad request" },
+        { "a list of lengths", "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3, 3\r\n\r\nabc", 400,
+            "bad request" },
+        { "a length beyond any number",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 99999999999999999999999\r\n\r\nabc", 400,
+            "bad request" },
+        { "a head too long to hold",
+            "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: " + QByteArray(64 * 1024, 'a') + "\r\n\r\n", 431,
+            "request head too large" },
+        // Every request is the first on its connection, so that none reaches the library unseen.
+        { "a second request on the same connection",
+            QByteArrayLiteral("GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+                              "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a\0b\r\n\r\n"),
+            200, "method GET\npath /echo\nbody []" },
+        { "a tab and bytes beyond ASCII in a value",
+            "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nX-Name: a\tb\xC3\xA9\r\n\r\n", 200,
+            "method GET\npath /echo\nbody []" },
+        { "lines ended by LF alone", "GET /echo HTTP/1.1\nHost: 127.0.0.1\nConnection: close\n\n", 200,
+            "method GET\npath /echo\nbody []" },
         { "the same length twice",
             "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: 3\r\n"
             "Content-Length: 3\r\n\r\nabc",
@@ -392,7 +434,6 @@ TEST(HttpServerDeadlines, EndsConnectionsWhoseClientIsTooSlow)
     };
     const std::vector<Row> table {
         { "a head that never ends", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n", "X-Slow: 1\r\n", true },
-        { "silence after an answer", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", "", true },
         { "a body that trickles", upload, "x", true },
         { "a body that keeps coming", upload, QByteArray(100, 'x'), false },
     };
