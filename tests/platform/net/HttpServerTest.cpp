@@ -236,6 +236,10 @@ TEST_F(HttpServerTest, RefusesRequestsWhoseHeadIsAmbiguousAndCloses)
         { "a length beyond any number",
             "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 99999999999999999999999\r\n\r\nabc", 400,
             "bad request" },
+        // Read and dropped after the answer, so that the answer is not lost to a reset.
+        { "a bad length before a large body",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3x\r\n\r\n" + QByteArray(64 * 1024 * 1024, 'x'),
+            400, "bad request" },
         { "a head too long to hold",
             "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: " + QByteArray(64 * 1024, 'a') + "\r\n\r\n", 431,
             "request head too large" },
@@ -269,6 +273,25 @@ TEST_F(HttpServerTest, RefusesRequestsWhoseHeadIsAmbiguousAndCloses)
         }
         EXPECT_EQ(response->status, row.status) << row.situation;
         EXPECT_EQ(response->body, row.body) << row.situation;
+    }
+}
+
+TEST_F(HttpServerTest, ReadsAHeadThatArrivesInPieces)
+{
+    // Cut inside the request line, between a CR and its LF, and inside a header value.
+    const QList<QByteArray> sound { "GE", "T /echo HTTP/1.1\r", "\nHost: 127.", "0.0.1\r\nConnection: close\r\n",
+        "\r\n" };
+    const QList<QByteArray> withNul { "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a", QByteArray(1, '\0'),
+        "b\r\n\r\n" };
+    for (const auto& [pieces, status] : { std::pair { sound, 200 }, std::pair { withNul, 400 } }) {
+        RawHttpConnection connection(port, 3s);
+        for (const QByteArray& piece : pieces) {
+            ASSERT_TRUE(connection.send(piece));
+            std::this_thread::sleep_for(20ms);
+        }
+        const auto response = connection.receive();
+        ASSERT_TRUE(response) << status;
+        EXPECT_EQ(response->status, status);
     }
 }
 
