@@ -59,13 +59,23 @@ std::optional<QByteArray> requestLineVersion(QByteArrayView line)
     return version.toByteArray();
 }
 
-bool hasPlainLengths(const HttpRequest& head)
+// Each Content-Length a plain number, and chunks the only transfer coding, given once and only
+// from HTTP/1.1 on: the library reads other codings as a body without end.
+bool hasPlainFraming(const HttpRequest& head)
 {
-    return std::all_of(head.headers.begin(), head.headers.end(), [](const HttpHeader& header) {
-        return header.name.compare("Content-Length", Qt::CaseInsensitive) != 0
-            || (!header.value.isEmpty() && header.value.size() <= maximumLengthDigits
-                && std::all_of(header.value.begin(), header.value.end(), isDigit));
-    });
+    int codings = 0;
+    for (const HttpHeader& header : head.headers) {
+        if (header.name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
+            if (header.value.isEmpty() || header.value.size() > maximumLengthDigits
+                || !std::all_of(header.value.begin(), header.value.end(), isDigit))
+                return false;
+        } else if (header.name.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0) {
+            if (++codings > 1 || header.value.compare("chunked", Qt::CaseInsensitive) != 0
+                || head.version == "HTTP/1.0")
+                return false;
+        }
+    }
+    return true;
 }
 } // namespace
 
@@ -92,7 +102,7 @@ HeadScan scanRequestHead(QByteArrayView bytes)
             head.version = *version;
             requestLine = false;
         } else if (line.isEmpty()) {
-            return hasPlainLengths(head) && isUnambiguousHead(head) ? HeadScan::Complete : HeadScan::Refused;
+            return hasPlainFraming(head) && isUnambiguousHead(head) ? HeadScan::Complete : HeadScan::Refused;
         } else {
             const qsizetype colon = line.indexOf(':');
             if (colon <= 0)

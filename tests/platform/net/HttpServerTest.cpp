@@ -236,6 +236,15 @@ TEST_F(HttpServerTest, RefusesRequestsWhoseHeadIsAmbiguousAndCloses)
         { "a length beyond any number",
             "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 99999999999999999999999\r\n\r\nabc", 400,
             "bad request" },
+        // The library reads any other coding as a body without end, and a coding given twice as once.
+        { "a coding other than chunks", "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: gzip\r\n\r\nabc",
+            400, "bad request" },
+        { "chunks twice",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n"
+            "3\r\nabc\r\n0\r\n\r\n",
+            400, "bad request" },
+        { "chunks before HTTP/1.1", "POST /echo HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+            400, "bad request" },
         // Read and dropped after the answer, so that the answer is not lost to a reset.
         { "a bad length before a large body",
             "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3x\r\n\r\n" + QByteArray(64 * 1024 * 1024, 'x'),
