@@ -174,7 +174,7 @@ struct HttpServerCallbacks {
         }
         server.deadlines_->closed(static_cast<HttpConnectionDeadlines::Connection*>(*socketContext));
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-        if (info && info->client_addr->sa_family == AF_INET)
+        if (info && info->client_addr && info->client_addr->sa_family == AF_INET)
             server.shares_->release(ntohl(reinterpret_cast<const sockaddr_in*>(info->client_addr)->sin_addr.s_addr));
     }
 
