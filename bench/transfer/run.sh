@@ -73,7 +73,7 @@ upload_all() {
   for pid in "${pids[@]}"; do wait "$pid"; done
 }
 
-TUNEVALE_HOME="$work/home" out/bench/tests/import/transfer_server 0 >"$work/server.out" 2>"$work/server.err" &
+TUNEVALE_HOME="$work/home" out/bench/tests/import/transfer/transfer_server 0 >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 for _ in $(seq 100); do grep -q '^listening' "$work/server.out" 2>/dev/null && break; sleep 0.1; done
 port=$(awk '{ print $2 }' "$work/server.out")

@@ -71,12 +71,6 @@ void HttpConnectionDeadlines::closed(Connection* connection)
     connections_.erase(found);
 }
 
-void HttpConnectionDeadlines::awaitHead(Connection* connection)
-{
-    connection->progress = 0;
-    setDeadline(connection, headTimeout_);
-}
-
 void HttpConnectionDeadlines::headReceived(Connection* connection)
 {
     connection->progress = 0;

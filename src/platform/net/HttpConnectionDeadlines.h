@@ -27,8 +27,6 @@ public:
     Connection* opened(int socket);
     // Called before the socket itself is closed.
     void closed(Connection* connection);
-    // The next request's head is due.
-    void awaitHead(Connection* connection);
     // The head is in; the body, if any, is due.
     void headReceived(Connection* connection);
     void bodyReceived(Connection* connection, qsizetype size);

@@ -6,8 +6,6 @@ bool isUnambiguousHead(const HttpRequest& head)
     bool transferEncoding = false;
     int hosts = 0;
     for (const HttpHeader& header : head.headers) {
-        if (header.name.contains('\r') || header.value.contains('\r'))
-            return false;
         if (header.name.compare("Content-Length", Qt::CaseInsensitive) == 0) {
             if (length && *length != header.value)
                 return false;

@@ -1,7 +1,8 @@
 #include "platform/net/HttpServer.h"
 
+#include "platform/net/ConnectionShares.h"
 #include "platform/net/HttpConnectionDeadlines.h"
-#include "platform/net/HttpHeadCheck.h"
+#include "platform/net/HttpConnectionGate.h"
 #include "platform/net/MultipartParser.h"
 
 #include <microhttpd.h>
@@ -107,6 +108,8 @@ MHD_Response* makeResponse(HttpResponse& response)
 
 MHD_Result queue(MHD_Connection* connection, HttpResponse response)
 {
+    // One request per connection: every head then passes the gate before the library reads it.
+    response.headers.append(HttpHeader { "Connection", "close" });
     MHD_Response* made = makeResponse(response);
     int status = response.status;
     if (!made) {
@@ -163,13 +166,16 @@ struct HttpServerCallbacks {
     static void connectionChanged(
         void* serverPointer, MHD_Connection* connection, void** socketContext, MHD_ConnectionNotificationCode code)
     {
-        HttpConnectionDeadlines& deadlines = *static_cast<HttpServer*>(serverPointer)->deadlines_;
+        auto& server = *static_cast<HttpServer*>(serverPointer);
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-            *socketContext = deadlines.opened(info ? info->connect_fd : -1);
-        } else {
-            deadlines.closed(static_cast<HttpConnectionDeadlines::Connection*>(*socketContext));
+            *socketContext = server.deadlines_->opened(info ? info->connect_fd : -1);
+            return;
         }
+        server.deadlines_->closed(static_cast<HttpConnectionDeadlines::Connection*>(*socketContext));
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        if (info && info->client_addr && info->client_addr->sa_family == AF_INET)
+            server.shares_->release(ntohl(reinterpret_cast<const sockaddr_in*>(info->client_addr)->sin_addr.s_addr));
     }
 
     // The request target as written, before libmicrohttpd decodes it.
@@ -189,14 +195,8 @@ struct HttpServerCallbacks {
         if (!exchange->opened) {
             exchange->opened = true;
             exchange->deadlines.headReceived(exchange->connection);
-            if (open(*static_cast<const HttpServer*>(serverPointer), *exchange, connection, method, version))
-                return MHD_YES;
-            // Answered at once, with the body unread: where the next request would begin is unknown,
-            // so the connection ends with this answer.
-            exchange->deadlines.answering(exchange->connection);
-            HttpResponse refusal = HttpResponse::text(400, "bad request");
-            refusal.headers.append(HttpHeader { "Connection", "close" });
-            return queue(connection, std::move(refusal));
+            open(*static_cast<const HttpServer*>(serverPointer), *exchange, connection, method, version);
+            return MHD_YES;
         }
         if (*uploadDataSize > 0) {
             exchange->consume(uploadData, *uploadDataSize);
@@ -208,16 +208,12 @@ struct HttpServerCallbacks {
 
     static void end(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode)
     {
-        auto* exchange = static_cast<Exchange*>(*context);
-        if (!exchange)
-            return;
-        exchange->deadlines.awaitHead(exchange->connection);
-        delete exchange;
+        delete static_cast<Exchange*>(*context);
         *context = nullptr;
     }
 
-    // Takes the request's head and makes its handler; false when the head is refused.
-    static bool open(const HttpServer& server, Exchange& exchange, MHD_Connection* connection, const char* method,
+    // Takes the request's head, which the gate has found sound, and makes its handler.
+    static void open(const HttpServer& server, Exchange& exchange, MHD_Connection* connection, const char* method,
         const char* version)
     {
         HttpRequest& request = exchange.request;
@@ -227,14 +223,11 @@ struct HttpServerCallbacks {
         request.path = question < 0 ? request.target : request.target.first(question);
         request.query = queryItems(request.target);
         MHD_get_connection_values(connection, MHD_HEADER_KIND, &collectHeader, &request.headers);
-        if (!isUnambiguousHead(request))
-            return false;
         exchange.handler = server.handlerFor(request);
         if (const auto contentType = request.header("Content-Type")) {
             if (const auto boundary = MultipartParser::boundary(*contentType))
                 exchange.parser.emplace(*boundary, *exchange.handler);
         }
-        return true;
     }
 };
 
@@ -282,37 +275,45 @@ bool HttpServer::start(const QHostAddress& address, quint16 port)
     socketAddress.sin_port = htons(port);
     socketAddress.sin_addr.s_addr = htonl(ipv4);
 
-    // Threads take their nice value from the thread that makes them: the daemon is started from a
-    // short-lived thread at background priority, so its listening and connection threads run there
-    // too. libmicrohttpd sets only SO_REUSEADDR, which on Linux never lets a second socket listen
-    // on a port already listened on: a taken port fails the bind.
+    // Threads take their nice value from the thread that makes them: the daemon and the gate are
+    // started from a short-lived thread at background priority, so their threads and those of the
+    // connections run there too. The gate listens; the daemon takes the connections it hands on.
     std::thread([&] {
         ::setpriority(PRIO_PROCESS, 0, backgroundNice);
         deadlines_ = std::make_unique<HttpConnectionDeadlines>(
             settings_.headTimeout, settings_.bodyTimeout, settings_.bodyProgressBytes);
-        daemon_ = MHD_start_daemon(MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL, port,
-            nullptr, nullptr, &HttpServerCallbacks::handle, this, MHD_OPTION_SOCK_ADDR, &socketAddress,
-            MHD_OPTION_NOTIFY_CONNECTION, &HttpServerCallbacks::connectionChanged, this, MHD_OPTION_URI_LOG_CALLBACK,
-            &HttpServerCallbacks::begin, this, MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::end, this,
-            MHD_OPTION_CONNECTION_MEMORY_LIMIT, connectionMemory, MHD_OPTION_CONNECTION_TIMEOUT,
-            unsigned(settings_.idleTimeout.count()), MHD_OPTION_CONNECTION_LIMIT, settings_.connectionLimit,
-            MHD_OPTION_PER_IP_CONNECTION_LIMIT, settings_.perClientConnectionLimit, MHD_OPTION_END);
+        shares_ = std::make_unique<ConnectionShares>(settings_.connectionLimit, settings_.perClientConnectionLimit);
+        daemon_ = MHD_start_daemon(MHD_USE_NO_LISTEN_SOCKET | MHD_USE_ITC | MHD_USE_THREAD_PER_CONNECTION
+                | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL,
+            0, nullptr, nullptr, &HttpServerCallbacks::handle, this, MHD_OPTION_NOTIFY_CONNECTION,
+            &HttpServerCallbacks::connectionChanged, this, MHD_OPTION_URI_LOG_CALLBACK, &HttpServerCallbacks::begin,
+            this, MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::end, this, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+            connectionMemory, MHD_OPTION_CONNECTION_TIMEOUT, unsigned(settings_.idleTimeout.count()), MHD_OPTION_END);
+        if (daemon_) {
+            gate_ = HttpConnectionGate::listen(
+                socketAddress, *shares_, *deadlines_, [daemon = daemon_](int socket, const sockaddr_in& client) {
+                    return MHD_add_connection(daemon, socket, reinterpret_cast<const sockaddr*>(&client), sizeof client)
+                        == MHD_YES;
+                });
+        }
     }).join();
-    if (!daemon_) {
-        deadlines_.reset();
+    if (!gate_) {
+        stop();
         return false;
     }
-    const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT);
-    port_ = info ? info->port : port;
+    port_ = gate_->port();
     return true;
 }
 
 void HttpServer::stop()
 {
-    if (!daemon_)
-        return;
-    MHD_stop_daemon(daemon_);
+    // The gate first, so that it hands the daemon nothing more; the daemon's last connections
+    // then report their end to the deadlines and the shares.
+    gate_.reset();
+    if (daemon_)
+        MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
     deadlines_.reset();
+    shares_.reset();
     port_ = 0;
 }

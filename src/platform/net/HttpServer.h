@@ -13,7 +13,9 @@
 #include <utility>
 
 struct MHD_Daemon;
+class ConnectionShares;
 class HttpConnectionDeadlines;
+class HttpConnectionGate;
 
 // One request in progress: takes the parts of a multipart body as they arrive, then answers.
 // Made, called and destroyed on the request's connection thread.
@@ -28,8 +30,7 @@ public:
 
 // What a client may take of the server: its time and its connections.
 struct HttpServerSettings {
-    // A request's head must be in this long after its connection opened or the previous answer
-    // went out.
+    // A request's head must be in this long after its connection opened.
     std::chrono::milliseconds headTimeout { 20'000 };
     // A body must bring at least bodyProgressBytes in every bodyTimeout, so that a client cannot
     // keep a request open by sending a byte now and then.
@@ -46,7 +47,8 @@ struct HttpServerSettings {
 // The embedded HTTP/1.1 server, on libmicrohttpd. Routes by the exact path of the request target,
 // for every method; an unknown path answers 404 without a body. Each connection is served on a
 // thread of its own, at background priority, so handlers run concurrently. A request whose head
-// is ambiguous (see isUnambiguousHead) is answered 400 and its connection closed.
+// is malformed or ambiguous (see scanRequestHead) is answered 400 and its connection closed; each
+// connection carries one request, so that no head reaches the library unchecked.
 class HttpServer {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
@@ -75,7 +77,7 @@ public:
     bool start(const QHostAddress& address, quint16 port);
     // Stops listening and closes every connection, waiting for their handlers to return.
     void stop();
-    [[nodiscard]] bool isRunning() const { return daemon_ != nullptr; }
+    [[nodiscard]] bool isRunning() const { return gate_ != nullptr; }
     [[nodiscard]] quint16 port() const { return port_; }
 
 private:
@@ -87,8 +89,10 @@ private:
     const HttpServerSettings settings_;
     std::map<QByteArray, HandlerFactory> routes_;
     Guard guard_;
-    // Made before the daemon and dropped after it, so it outlives every connection.
+    // Made before the daemon and dropped after it, so they outlive every connection.
     std::unique_ptr<HttpConnectionDeadlines> deadlines_;
+    std::unique_ptr<ConnectionShares> shares_;
     MHD_Daemon* daemon_ = nullptr;
+    std::unique_ptr<HttpConnectionGate> gate_;
     quint16 port_ = 0;
 };

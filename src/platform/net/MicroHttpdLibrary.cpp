@@ -24,6 +24,9 @@ void* function(const char* name)
 #define TUNEVALE_MHD(result, name, parameters, arguments)                                                              \
     TUNEVALE_FORWARDED(function(#name), result, name, parameters, arguments)
 
+TUNEVALE_MHD(MHD_Result, MHD_add_connection,
+    (MHD_Daemon * daemon, MHD_socket socket, const sockaddr* address, socklen_t addressLength),
+    (daemon, socket, address, addressLength))
 TUNEVALE_MHD(MHD_Result, MHD_add_response_header, (MHD_Response * response, const char* header, const char* content),
     (response, header, content))
 TUNEVALE_MHD(MHD_Response*, MHD_create_response_from_buffer, (size_t size, void* buffer, MHD_ResponseMemoryMode mode),
@@ -41,12 +44,10 @@ TUNEVALE_MHD(MHD_Result, MHD_queue_response, (MHD_Connection * connection, unsig
     (connection, status, response))
 TUNEVALE_MHD(void, MHD_stop_daemon, (MHD_Daemon * daemon), (daemon))
 
-// The two queries take no arguments after the kind for any kind the app asks (connection file
-// descriptor, socket context, bound port), so only the kind is handed on.
+// The query takes no arguments after the kind for any kind the app asks (connection file
+// descriptor, socket context, client address), so only the kind is handed on.
 TUNEVALE_MHD(const MHD_ConnectionInfo*, MHD_get_connection_info,
     (MHD_Connection * connection, MHD_ConnectionInfoType kind, ...), (connection, kind))
-TUNEVALE_MHD(
-    const MHD_DaemonInfo*, MHD_get_daemon_info, (MHD_Daemon * daemon, MHD_DaemonInfoType kind, ...), (daemon, kind))
 
 // The options are handed on as they came, through the library's own va_list entry.
 extern "C" MHD_Daemon* MHD_start_daemon(unsigned int flags, uint16_t port, MHD_AcceptPolicyCallback accept,

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -190,6 +191,8 @@ TEST_F(HttpServerTest, RefusesRequestsWhoseHeadIsAmbiguousAndCloses)
         int status;
         QByteArray body;
     };
+    QByteArray garbage(4096, '\0');
+    QRandomGenerator(30).fillRange(reinterpret_cast<quint32*>(garbage.data()), garbage.size() / 4);
     const std::vector<Row> table {
         { "two different lengths",
             "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd", 400,
@@ -207,6 +210,58 @@ TEST_F(HttpServerTest, RefusesRequestsWhoseHeadIsAmbiguousAndCloses)
             "bad request" },
         { "a CR inside a header name", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-\rName: ab\r\n\r\n", 400,
             "bad request" },
+        { "a NUL inside a header value",
+            QByteArrayLiteral("GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a\0b\r\n\r\n"), 400, "bad request" },
+        { "a control character in a header value",
+            "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a\x01"
+            "b\r\n\r\n",
+            400, "bad request" },
+        { "a space inside a header name", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX Name: ab\r\n\r\n", 400,
+            "bad request" },
+        { "a space before the colon", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name : ab\r\n\r\n", 400,
+            "bad request" },
+        { "a header line folded onto the next", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a\r\n b\r\n\r\n", 400,
+            "bad request" },
+        { "a control character in the method", "G\x01T /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400, "bad request" },
+        { "a space inside the target", "GET /echo x HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400, "bad request" },
+        { "another protocol", "GET /echo FTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", 400, "bad request" },
+        { "4 KiB of binary garbage", garbage, 400, "bad request" },
+        { "4 KiB of zeros", QByteArray(4096, '\0'), 400, "bad request" },
+        { "a length that is no number", "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3x\r\n\r\nabc", 400,
+            "bad request" },
+        { "a length with a sign", "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: +3\r\n\r\nabc", 400,
+            "bad request" },
+        { "a list of lengths", "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3, 3\r\n\r\nabc", 400,
+            "bad request" },
+        { "a length beyond any number",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 99999999999999999999999\r\n\r\nabc", 400,
+            "bad request" },
+        // The library reads any other coding as a body without end, and a coding given twice as once.
+        { "a coding other than chunks", "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: gzip\r\n\r\nabc",
+            400, "bad request" },
+        { "chunks twice",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n"
+            "3\r\nabc\r\n0\r\n\r\n",
+            400, "bad request" },
+        { "chunks before HTTP/1.1", "POST /echo HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",
+            400, "bad request" },
+        // Read and dropped after the answer, so that the answer is not lost to a reset.
+        { "a bad length before a large body",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3x\r\n\r\n" + QByteArray(64 * 1024 * 1024, 'x'),
+            400, "bad request" },
+        { "a head too long to hold",
+            "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: " + QByteArray(64 * 1024, 'a') + "\r\n\r\n", 431,
+            "request head too large" },
+        // Every request is the first on its connection, so that none reaches the library unseen.
+        { "a second request on the same connection",
+            QByteArrayLiteral("GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+                              "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a\0b\r\n\r\n"),
+            200, "method GET\npath /echo\nbody []" },
+        { "a tab and bytes beyond ASCII in a value",
+            "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nX-Name: a\tb\xC3\xA9\r\n\r\n", 200,
+            "method GET\npath /echo\nbody []" },
+        { "lines ended by LF alone", "GET /echo HTTP/1.1\nHost: 127.0.0.1\nConnection: close\n\n", 200,
+            "method GET\npath /echo\nbody []" },
         { "the same length twice",
             "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length: 3\r\n"
             "Content-Length: 3\r\n\r\nabc",
@@ -227,6 +282,25 @@ TEST_F(HttpServerTest, RefusesRequestsWhoseHeadIsAmbiguousAndCloses)
         }
         EXPECT_EQ(response->status, row.status) << row.situation;
         EXPECT_EQ(response->body, row.body) << row.situation;
+    }
+}
+
+TEST_F(HttpServerTest, ReadsAHeadThatArrivesInPieces)
+{
+    // Cut inside the request line, between a CR and its LF, and inside a header value.
+    const QList<QByteArray> sound { "GE", "T /echo HTTP/1.1\r", "\nHost: 127.", "0.0.1\r\nConnection: close\r\n",
+        "\r\n" };
+    const QList<QByteArray> withNul { "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a", QByteArray(1, '\0'),
+        "b\r\n\r\n" };
+    for (const auto& [pieces, status] : { std::pair { sound, 200 }, std::pair { withNul, 400 } }) {
+        RawHttpConnection connection(port, 3s);
+        for (const QByteArray& piece : pieces) {
+            ASSERT_TRUE(connection.send(piece));
+            std::this_thread::sleep_for(20ms);
+        }
+        const auto response = connection.receive();
+        ASSERT_TRUE(response) << status;
+        EXPECT_EQ(response->status, status);
     }
 }
 
@@ -392,7 +466,6 @@ TEST(HttpServerDeadlines, EndsConnectionsWhoseClientIsTooSlow)
     };
     const std::vector<Row> table {
         { "a head that never ends", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n", "X-Slow: 1\r\n", true },
-        { "silence after an answer", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", "", true },
         { "a body that trickles", upload, "x", true },
         { "a body that keeps coming", upload, QByteArray(100, 'x'), false },
     };
