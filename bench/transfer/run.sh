@@ -78,7 +78,7 @@ upload_all() {
   for pid in "${pids[@]}"; do wait "$pid"; done
 }
 
-TUNEVALE_HOME="$work/home" out/bench/tests/import/transfer_server "$listen_port" >"$work/server.out" 2>"$work/server.err" &
+TUNEVALE_HOME="$work/home" out/bench/tests/import/transfer/transfer_server "$listen_port" >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 for _ in $(seq 100); do grep -q '^listening' "$work/server.out" 2>/dev/null && break; sleep 0.1; done
 port=$(awk '{ print $2 }' "$work/server.out")
@@ -130,7 +130,7 @@ rate() { awk -v mib="$size_mib" -v s="$1" 'BEGIN { printf "%.0f", mib / s }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 growth() { awk -v peak="$1" -v rest="$at_rest" 'BEGIN { printf "%.1f", (peak - rest) / 1024 }'; }
 
-echo "file: $size_mib MiB, median of $runs runs, loopback, same disk"
+echo "file: $size_mib MiB, median of $runs runs, loopback port $port, same disk"
 printf 'cp reference      %6.2f s  %5s MiB/s\n' "$copy" "$(rate "$copy")"
 printf 'upload            %6.2f s  %5s MiB/s  ratio to cp %s (target >= 0.8)\n' "$upload" "$(rate "$upload")" "$(ratio "$copy" "$upload")"
 printf '  curl alone: upload read and dropped by the server %.2f s, ratio to cp %s\n' "$dropped" "$(ratio "$copy" "$dropped")"
