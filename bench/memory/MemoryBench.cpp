@@ -1,12 +1,16 @@
 // Memory benchmark: what the app holds once its first screen has settled, against the peer of that
 // screen made of stock Qt Quick Controls (the start-up benchmark's reference window), run
 // alternately; then the app with a library of thousands of songs, once building their records and
-// once reading them back from the records file at a second launch, and what each song adds.
+// once reading them back from the records file at a second launch, and what each song adds; and
+// the heap the song records themselves hold, built in a process of its own.
 // The figure compared is the memory the process has written (Anonymous of /proc/PID/smaps_rollup:
 // its heap, stacks and the pages of mapped files it changed); the resident and proportional sizes
 // are printed beside it, but they count shared libraries, whose share moves with whatever else
 // the machine runs, and a freshly linked executable's pages, dirty in the page cache until written
 // back.
+
+#include "library/LibraryScan.h"
+#include "store/SongMetadataCache.h"
 
 #include "AppHome.h"
 #include "ScanLibrary.h"
@@ -22,9 +26,12 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <tuple>
 
 namespace {
 const QByteArray firstFrame = "first frame";
@@ -181,6 +188,44 @@ struct Series {
     }
 };
 
+// Heap bytes in use in this process, all arenas and mapped blocks.
+qint64 heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<qint64>(info.uordblks + info.hblkhd);
+}
+
+// Builds the records of the songs under `folder` as the Songs list does, in this process, and
+// prints the heap they hold: with the list of songs, and the records alone once the list is gone.
+void printRecordsHeap(const QString& folder)
+{
+    QTemporaryDir home;
+    qputenv("TUNEVALE_HOME", QFile::encodeName(home.path()));
+    // FFmpeg loads with the first file read, once per process: not a record's.
+    std::ignore = songInfoModel::init(walk(folder).constFirst());
+    SongMetadataCache::shared().removeAll();
+    malloc_trim(0);
+    const qint64 before = heapInUse();
+    qint64 withList = 0;
+    {
+        const QList<songInfoModel> songs = allSongs(folder);
+        withList = heapInUse() - before;
+    }
+    std::printf("%lld %lld\n", static_cast<long long>(withList), static_cast<long long>(heapInUse() - before));
+}
+
+// The same in a process of its own: bytes with the list and of the records alone.
+std::optional<std::pair<double, double>> recordsHeap(const QString& folder)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--records-heap"), folder });
+    process.waitForFinished(-1);
+    const QList<QByteArray> figures = process.readAllStandardOutput().trimmed().split(' ');
+    if (figures.size() != 2)
+        return std::nullopt;
+    return std::pair { figures[0].toDouble(), figures[1].toDouble() };
+}
+
 void printHeader(const char* title)
 {
     std::printf("%s\n  %-42s %7s %7s %7s   %7s %7s   written memory by mapping (medians)\n", title,
@@ -205,8 +250,15 @@ int main(int argc, char** argv)
         "5000");
     const QCommandLineOption copiesOption(QStringLiteral("copies"),
         QStringLiteral("Copies of the library linked into the app's song store"), QStringLiteral("count"), "4");
-    parser.addOptions({ runsOption, filesOption, copiesOption });
+    const QCommandLineOption recordsOption(QStringLiteral("records-heap"),
+        QStringLiteral("Only print the heap the song records of a folder hold, with their list and alone"),
+        QStringLiteral("folder"));
+    parser.addOptions({ runsOption, filesOption, copiesOption, recordsOption });
     parser.process(application);
+    if (parser.isSet(recordsOption)) {
+        printRecordsHeap(parser.value(recordsOption));
+        return 0;
+    }
     if (parser.positionalArguments().size() != 3)
         parser.showHelp(2);
     const QString app = QFileInfo(parser.positionalArguments()[0]).absoluteFilePath();
@@ -272,5 +324,11 @@ int main(int argc, char** argv)
     std::printf("  above the empty library, a song: records built %.0f bytes, read back %.0f bytes (target 2048)\n",
         perSong(built), perSong(readBack));
     std::printf("  records file: %.1f MiB\n", static_cast<double>(QFileInfo(recordsFile).size()) / (1 << 20));
+    const auto heap = recordsHeap(libraryHome + QStringLiteral("/Documents/Transfer"));
+    if (!heap)
+        return 1;
+    std::printf("  heap the records hold, built in a process of their own: %.0f bytes a song alone (target 2048), "
+                "%.0f with the list of songs\n",
+        heap->second / static_cast<double>(songs), heap->first / static_cast<double>(songs));
     return 0;
 }
