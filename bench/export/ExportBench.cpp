@@ -32,12 +32,29 @@ extern "C" {
 #include <numbers>
 
 namespace {
-// The shortest of the times: what the work itself takes, with the least of the machine's other
-// load and of the disk's writing back in it.
-double best(const QList<double>& times)
-{
-    return *std::min_element(times.begin(), times.end());
-}
+// Runs of one measurement, in seconds.
+struct Times {
+    QList<double> values;
+
+    [[nodiscard]] double min() const { return *std::min_element(values.begin(), values.end()); }
+    [[nodiscard]] double max() const { return *std::max_element(values.begin(), values.end()); }
+    [[nodiscard]] double median() const
+    {
+        QList<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const qsizetype n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+    // "min / median / max s".
+    [[nodiscard]] QByteArray text() const
+    {
+        return QStringLiteral("%1 / %2 / %3 s")
+            .arg(min(), 0, 'f', 2)
+            .arg(median(), 0, 'f', 2)
+            .arg(max(), 0, 'f', 2)
+            .toUtf8();
+    }
+};
 
 [[noreturn]] void fail(const QString& message)
 {
@@ -83,15 +100,14 @@ void exportBenchmark(const QDir& work, double seconds, int runs)
 {
     const AttachedPicture picture = cover();
     std::printf("export of %.0f s of stereo 44.1 kHz audio with title, artist, album and a %lld KiB cover, "
-                "best of %d runs\n",
+                "%d runs each, alternating; min / median / max, ratios of the medians\n",
         seconds, picture.data.size() / 1024, runs);
     std::printf("  reference: ffmpeg -i SOURCE -c:a aac -b:a 256k -c:v copy -movflags +faststart OUT.m4a\n");
     // The reference's time includes loading FFmpeg's libraries, which the export does not pay.
-    QList<double> startTimes;
+    Times startTimes;
     for (int i = 0; i < runs; ++i)
-        startTimes.append(secondsOf([] { run(QStringLiteral("ffmpeg"), { "-v", "error", "-version" }); }));
-    const double startUp = best(startTimes);
-    std::printf("  ffmpeg start-up (ffmpeg -version): %.2f s\n", startUp);
+        startTimes.values.append(secondsOf([] { run(QStringLiteral("ffmpeg"), { "-v", "error", "-version" }); }));
+    std::printf("  ffmpeg start-up (ffmpeg -version): %s\n", startTimes.text().constData());
     for (const char* extension : { "mp3", "flac" }) {
         const QString source = work.filePath(u"source."_qs + QLatin1String(extension));
         const QString error = writeAudioFixture(source,
@@ -103,28 +119,27 @@ void exportBenchmark(const QDir& work, double seconds, int runs)
             fail(error);
         const QString ours = work.filePath("ours.m4a");
         const QString theirs = work.filePath("ffmpeg.m4a");
-        QList<double> exportTimes;
-        QList<double> ffmpegTimes;
+        Times exportTimes;
+        Times ffmpegTimes;
         for (int i = 0; i < runs; ++i) {
             QFile::remove(ours);
-            exportTimes.append(secondsOf([&] {
+            exportTimes.values.append(secondsOf([&] {
                 if (exportM4A(source, ours) != StagedWrite::Written)
                     fail(QStringLiteral("the export of %1 failed").arg(source));
             }));
-            ffmpegTimes.append(secondsOf([&] {
+            ffmpegTimes.values.append(secondsOf([&] {
                 run(QStringLiteral("ffmpeg"),
                     { "-nostdin", "-v", "error", "-y", "-i", source, "-c:a", "aac", "-b:a", "256k", "-c:v", "copy",
                         "-movflags", "+faststart", theirs });
             }));
         }
-        const double exported = best(exportTimes);
-        const double reference = best(ffmpegTimes);
-        std::printf("  %-5s source %5.1f MiB: export %6.2f s (%5.1f MiB), ffmpeg %6.2f s (%5.1f MiB), "
-                    "ratio %.2f (target 1.1), without ffmpeg's start-up %.2f\n",
-            extension, static_cast<double>(QFileInfo(source).size()) / (1 << 20), exported,
-            static_cast<double>(QFileInfo(ours).size()) / (1 << 20), reference,
-            static_cast<double>(QFileInfo(theirs).size()) / (1 << 20), exported / reference,
-            exported / (reference - startUp));
+        std::printf("  %-5s source %5.1f MiB, export %5.1f MiB, ffmpeg %5.1f MiB\n", extension,
+            static_cast<double>(QFileInfo(source).size()) / (1 << 20),
+            static_cast<double>(QFileInfo(ours).size()) / (1 << 20),
+            static_cast<double>(QFileInfo(theirs).size()) / (1 << 20));
+        std::printf("        export %s, ffmpeg %s: ratio %.2f (target 1.1), without ffmpeg's start-up %.2f\n",
+            exportTimes.text().constData(), ffmpegTimes.text().constData(), exportTimes.median() / ffmpegTimes.median(),
+            exportTimes.median() / (ffmpegTimes.median() - startTimes.median()));
     }
 }
 
@@ -198,21 +213,21 @@ void importBenchmark(const QDir& work, int count, int mebibytes, int runs)
     const QString store = work.filePath("home/Documents/Transfer");
 
     LocalImportManager manager;
-    QList<double> importTimes;
-    QList<double> cpTimes;
-    long growthKiB = 0;
+    Times importTimes;
+    Times cpTimes;
+    QList<double> growths;
     // Each pass starts with the other's copies gone and nothing left for the disk to write.
     for (int i = 0; i < runs; ++i) {
         emptyFolder(store);
         emptyFolder(cpTarget);
         ::sync();
-        cpTimes.append(secondsOf([&] { run(QStringLiteral("cp"), QStringList(paths) << cpTarget); }));
+        cpTimes.values.append(secondsOf([&] { run(QStringLiteral("cp"), QStringList(paths) << cpTarget); }));
 
         emptyFolder(cpTarget);
         ::sync();
         resetPeak();
         const long before = statusKiB("VmRSS");
-        importTimes.append(secondsOf([&] {
+        importTimes.values.append(secondsOf([&] {
             QEventLoop loop;
             bool finished = false;
             manager.onFinished = [&] {
@@ -223,19 +238,19 @@ void importBenchmark(const QDir& work, int count, int mebibytes, int runs)
             if (!finished)
                 loop.exec();
         }));
-        growthKiB = std::max(growthKiB, statusKiB("VmHWM") - before);
+        growths.append(static_cast<double>(statusKiB("VmHWM") - before) / 1024);
         checkCopies(paths, store);
     }
-    const double imported = best(importTimes);
-    const double copied = best(cpTimes);
     const double total = double(count) * mebibytes;
+    std::printf("import of %d picked files of %d MiB at once into the song store, %d runs each, alternating\n", count,
+        mebibytes, runs);
     std::printf(
-        "import of %d picked files of %d MiB at once into the song store, best of %d runs\n", count, mebibytes, runs);
-    std::printf("  cp of the same files %6.2f s %6.0f MiB/s\n", copied, total / copied);
-    std::printf("  import               %6.2f s %6.0f MiB/s  ratio %.2f (target 1.5)\n", imported, total / imported,
-        imported / copied);
-    std::printf("  peak resident memory above the start of the import: %.1f MiB (target < 64 MiB)\n",
-        static_cast<double>(growthKiB) / 1024);
+        "  cp of the same files %s, %.0f MiB/s at the median\n", cpTimes.text().constData(), total / cpTimes.median());
+    std::printf("  import               %s, %.0f MiB/s at the median, ratio %.2f (target 1.5)\n",
+        importTimes.text().constData(), total / importTimes.median(), importTimes.median() / cpTimes.median());
+    std::printf("  peak resident memory above the start of the import, largest of the runs: %.1f MiB "
+                "(target < 64 MiB)\n",
+        *std::max_element(growths.begin(), growths.end()));
 }
 } // namespace
 
@@ -262,6 +277,9 @@ int main(int argc, char** argv)
     // FFmpeg's notes on the files (encoder statistics, muxer passes) are not part of the figures.
     av_log_set_level(AV_LOG_ERROR);
     const QDir work(parser.positionalArguments().constFirst());
+    // The driver empties folders of its own inside it: it takes only a folder that holds nothing yet.
+    if (!work.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        fail(QStringLiteral("%1 is not an empty folder: nothing is written there").arg(work.path()));
     qputenv("TUNEVALE_HOME", QFile::encodeName(work.filePath("home")));
     const int runs = parser.value(runsOption).toInt();
     exportBenchmark(work, parser.value(secondsOption).toDouble(), runs);

@@ -5,15 +5,20 @@
 #     target as cp's is, beside what curl alone reaches: an upload the server reads and drops (a
 #     refused file type) and a download into /dev/null;
 #   - 8 uploads at once of an eighth of it each, checking that every byte arrived;
-#   - peak resident memory of the transfer server during each, above its resident memory at rest.
-# Each timing is the median of RUNS runs (3 unless RUNS says otherwise). Prints figures; asserts
-# nothing about time. Needs curl; builds its own Release copy of the server in out/bench.
+#   - peak resident memory of the transfer server during each, above its resident memory at rest,
+#     taken after a warm-up upload and download of a small file, so that what the server loads once
+#     (FFmpeg reading the first song) is not counted as any transfer's.
+# Each timing is the median of RUNS runs (3 unless RUNS says otherwise). The server listens on
+# 127.0.0.1 at PORT (a free port unless PORT says otherwise). Prints figures; asserts nothing about
+# time. Needs curl; builds its own Release copy of the server in out/bench.
+# Usage: [SIZE_MIB=1024] [RUNS=3] [PORT=8080] bench/transfer/run.sh
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/../.."
 
 size_mib=${SIZE_MIB:-1024}
 runs=${RUNS:-3}
+listen_port=${PORT:-0}
 clients=8
 
 cmake -S . -B out/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -73,11 +78,18 @@ upload_all() {
   for pid in "${pids[@]}"; do wait "$pid"; done
 }
 
-TUNEVALE_HOME="$work/home" out/bench/tests/import/transfer/transfer_server 0 >"$work/server.out" 2>"$work/server.err" &
+TUNEVALE_HOME="$work/home" out/bench/tests/import/transfer/transfer_server "$listen_port" >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 for _ in $(seq 100); do grep -q '^listening' "$work/server.out" 2>/dev/null && break; sleep 0.1; done
 port=$(awk '{ print $2 }' "$work/server.out")
-[ -n "$port" ] || { echo "transfer server did not start" >&2; exit 1; }
+[ -n "$port" ] || { echo "transfer server did not start: $(cat "$work/server.err")" >&2; exit 1; }
+at_start=$(kib VmRSS)
+
+# The warm-up: one small song up and down.
+head -c $((1024 * 1024)) "$work/source.bin" >"$work/warmup.bin"
+answer=$(curl -sS --fail-with-body -F "file=@$work/warmup.bin;filename=warmup.mp3" "http://127.0.0.1:$port/upload")
+[ "$answer" = OK ] || { echo "warm-up upload answered: $answer" >&2; exit 1; }
+curl -sS --fail -o /dev/null "http://127.0.0.1:$port/download?file=warmup.mp3"
 at_rest=$(kib VmRSS)
 
 copy_times=() upload_times=() drop_times=() download_times=() null_times=()
@@ -118,7 +130,7 @@ rate() { awk -v mib="$size_mib" -v s="$1" 'BEGIN { printf "%.0f", mib / s }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 growth() { awk -v peak="$1" -v rest="$at_rest" 'BEGIN { printf "%.1f", (peak - rest) / 1024 }'; }
 
-echo "file: $size_mib MiB, median of $runs runs, loopback, same disk"
+echo "file: $size_mib MiB, median of $runs runs, loopback port $port, same disk"
 printf 'cp reference      %6.2f s  %5s MiB/s\n' "$copy" "$(rate "$copy")"
 printf 'upload            %6.2f s  %5s MiB/s  ratio to cp %s (target >= 0.8)\n' "$upload" "$(rate "$upload")" "$(ratio "$copy" "$upload")"
 printf '  curl alone: upload read and dropped by the server %.2f s, ratio to cp %s\n' "$dropped" "$(ratio "$copy" "$dropped")"
@@ -126,6 +138,6 @@ printf 'download          %6.2f s  %5s MiB/s  ratio to cp %s (target >= 0.9)\n' 
 printf '  curl alone: download into /dev/null %.2f s, ratio to cp %s\n' "$discarded" "$(ratio "$copy" "$discarded")"
 printf '%d uploads at once %6.2f s  %5s MiB/s  stored intact: %d of %d, partial files left: %d\n' \
   "$clients" "$concurrent_time" "$(rate "$concurrent_time")" "$stored" "$clients" "$leftovers"
-echo "server resident memory at rest: $((at_rest / 1024)) MiB"
+echo "server resident memory: $((at_start / 1024)) MiB at its start, $((at_rest / 1024)) MiB at rest after the warm-up transfer"
 echo "peak growth: upload $(growth "$upload_peak") MiB, download $(growth "$download_peak") MiB," \
   "8 uploads $(growth "$concurrent_peak") MiB (target < 32 MiB)"

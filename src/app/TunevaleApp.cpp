@@ -8,6 +8,7 @@
 #include "platform/core/ApplicationStateMonitor.h"
 #include "platform/core/BackgroundTasks.h"
 #include "platform/core/Console.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/mediacontrols/MprisService.h"
 #include "platform/net/OpenUrlChannel.h"
@@ -86,4 +87,7 @@ void TunevaleApp::completeLaunch()
         QDBusConnection::systemBus(), *outputDevices_,
         [&engine] { return engine.avPlayer() ? engine.avPlayer()->outputDevice() : QByteArray(); },
         AudioSession::shared());
+    // What building the first screen allocated and let go of (compiling its QML, decoding and
+    // converting images) would otherwise stay with the process.
+    returnFreedMemory();
 }

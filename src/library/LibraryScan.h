@@ -58,6 +58,12 @@ template <typename T, typename TextOf> void stableSortByPlainText(QList<T>& item
         keys.append({ PlainTextKey(textOf(items.at(i))), i });
     std::stable_sort(keys.begin(), keys.end(),
         [ascending](const auto& a, const auto& b) { return ascending ? a.first < b.first : b.first < a.first; });
+    // A list already in order stays as it is, still sharing its items with any list it was copied from.
+    bool inOrder = true;
+    for (qsizetype i = 0; i < keys.size() && inOrder; ++i)
+        inOrder = keys[i].second == i;
+    if (inOrder)
+        return;
     QList<T> sorted;
     sorted.reserve(items.size());
     for (const auto& key : keys)

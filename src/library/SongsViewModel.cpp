@@ -1,6 +1,7 @@
 #include "library/SongsViewModel.h"
 
 #include "library/LibraryScan.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/FrameStamps.h"
 #include "store/TransferFolder.h"
@@ -146,6 +147,8 @@ void SongsViewModel::load()
                 m.folders_.clear();
                 emit m.listsChanged();
                 m.setLoading(false);
+                // A scan of the whole library lets go of as much as its records take.
+                returnFreedMemory();
             });
             return;
         }
@@ -166,9 +169,14 @@ void SongsViewModel::load()
 QList<songInfoModel> SongsViewModel::filteredSongs() const
 {
     QList<songInfoModel> result;
-    for (const songInfoModel& song : songs_) {
-        if (matchesSearch(searchField(song, sortField_), searchText_))
-            result.append(song);
+    if (searchText_.isEmpty()) {
+        // Every song is shown: the list shares the library's until its order differs.
+        result = songs_;
+    } else {
+        for (const songInfoModel& song : songs_) {
+            if (matchesSearch(searchField(song, sortField_), searchText_))
+                result.append(song);
+        }
     }
     if (sortField_ == u"Date") {
         std::stable_sort(result.begin(), result.end(),

@@ -1,24 +1,28 @@
 #include "store/SongDateFormatter.h"
 
 namespace {
-// Whether a QLocale date-time format shows seconds or their fractions; quoted text shows none.
-bool showsSeconds(const QString& format)
+// Milliseconds that share one text under a QLocale date-time format: one when it shows fractions
+// of a second, a second when it shows seconds, else a minute. Quoted text shows none.
+qint64 resolutionOf(const QString& format)
 {
     bool quoted = false;
+    qint64 resolution = 60'000;
     for (const QChar c : format) {
         if (c == u'\'')
             quoted = !quoted;
-        else if (!quoted && (c == u's' || c == u'z'))
-            return true;
+        else if (!quoted && c == u'z')
+            return 1;
+        else if (!quoted && c == u's')
+            resolution = 1000;
     }
-    return false;
+    return resolution;
 }
 } // namespace
 
 SongDateFormatter::SongDateFormatter()
     : zone_(QTimeZone::systemTimeZone())
     , format_(locale_.dateFormat(QLocale::LongFormat) + QLatin1Char(' ') + locale_.timeFormat(QLocale::ShortFormat))
-    , resolution_(showsSeconds(format_) ? 1 : 60'000)
+    , resolution_(resolutionOf(format_))
     , texts_(keptTexts)
 { }
 

@@ -10,7 +10,7 @@
 // Dates of song files: the long date and the short time of the locale and time zone current when
 // the formatter is made. Every rescan formats the same creation dates again, so the texts of the
 // most recent ones are kept: one per minute shown, as a text without seconds is the same for every
-// moment of its minute.
+// moment of its minute (per second or millisecond where the format shows those).
 class SongDateFormatter {
 public:
     static constexpr qsizetype keptTexts = 2000;
@@ -23,7 +23,7 @@ private:
     QLocale locale_;
     QTimeZone zone_;
     QString format_;
-    // Milliseconds that share one text: a minute, or one when the format shows seconds.
+    // Milliseconds that share one text: a minute, a second or one, by what the format shows.
     qint64 resolution_;
     mutable LockedCache<qint64, QString> texts_;
 };

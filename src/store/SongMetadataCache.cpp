@@ -6,8 +6,9 @@
 #include <QSet>
 
 namespace {
-// What a record takes in memory, about: its six texts in UTF-16, each behind a header of its own,
-// and the hash node holding them.
+// What a record takes in memory, at most: its six texts in UTF-16, each behind a header of its own
+// (the texts it repeats from other records are held once, so it is less), and the hash node
+// holding them.
 qsizetype costOf(const QString& path, const SongMetadataCache::Entry& entry)
 {
     constexpr qsizetype perText = 32;
@@ -48,9 +49,12 @@ SongMetadataCache::Entry SongMetadataCache::entry(
     {
         QMutexLocker lock(&mutex_);
         readFileLocked();
-        const auto it = records_.constFind(path);
-        if (it != records_.cend() && it->identity == *identity)
+        const auto it = records_.find(path);
+        if (it != records_.end() && it->identity == *identity) {
+            // An equal key hashes alike: the hash stays as it was.
+            const_cast<QString&>(it.key()) = path;
             return it->entry;
+        }
     }
     Entry loaded = loader();
     QMutexLocker lock(&mutex_);
@@ -102,6 +106,7 @@ void SongMetadataCache::removeAll()
 {
     QMutexLocker lock(&mutex_);
     records_.clear();
+    texts_.clear();
     cost_ = 0;
     filePath_.clear();
     fileRead_ = true;
@@ -132,7 +137,9 @@ void SongMetadataCache::insertLocked(const QString& path, const FileIdentity& id
     // files in the same order each time, so dropping would take what the next pass needs.
     if (cost_ + cost > memoryBudget_)
         return;
-    records_.insert(path, { identity, entry, cost });
+    const Entry shared { texts_.intern(entry.artist), texts_.intern(entry.album), texts_.intern(entry.genre),
+        entry.name, texts_.intern(entry.length) };
+    records_.insert(path, { identity, shared, cost });
     cost_ += cost;
     changed_ = true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/FileIdentityKey.h"
+#include "store/TextPool.h"
 
 #include <QHash>
 #include <QMutex>
@@ -48,7 +49,9 @@ public:
     void keepRecordsIn(const QString& filePath);
 
     // The entry of the file at `path` as `identity` names it, from the cache or else from
-    // `loader`, whose result is kept while the budget allows. Without an identity (no file) the
+    // `loader`, whose result is kept while the budget allows. The cache keeps `path` itself as the
+    // record's key (in place of an equal one it held, read from the records file), so that the
+    // caller's copy of the path and the cache's are one text. Without an identity (no file) the
     // loader's entry is answered and not kept. The loader runs outside the lock: two threads
     // missing the same file both load, the later one's entry stays. Any thread.
     [[nodiscard]] Entry entry(
@@ -81,6 +84,8 @@ private:
     const qsizetype memoryBudget_;
     QMutex mutex_;
     QHash<QString, Stored> records_;
+    // The texts that records repeat: artist, album, genre and length.
+    TextPool texts_;
     qsizetype cost_ = 0;
     QString filePath_;
     bool fileRead_ = true;

@@ -5,8 +5,18 @@
 #include "store/SongDateFormatter.h"
 #include "store/SongMetadataCache.h"
 #include "store/SongMetadataLoader.h"
+#include "store/TextPool.h"
 
 #include <QUrl>
+
+namespace {
+// Sizes as text: a few hundred distinct ones over a whole library.
+TextPool& sizeTexts()
+{
+    static TextPool texts;
+    return texts;
+}
+} // namespace
 
 songInfoModel songInfoModel::init(const QString& path)
 {
@@ -22,7 +32,7 @@ songInfoModel songInfoModel::init(const QString& path, const std::optional<FileA
     song.date = QStringLiteral("unknown");
 
     if (attributes) {
-        song.songSize = ByteCountFormatter::fileSizeText(attributes->size);
+        song.songSize = sizeTexts().intern(ByteCountFormatter::fileSizeText(attributes->size));
         if (attributes->creationDate) {
             song.date = songDateFormatter().string(*attributes->creationDate);
             song.creationDate = attributes->creationDate;

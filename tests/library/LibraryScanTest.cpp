@@ -112,6 +112,22 @@ TEST_F(LibraryScanTest, MissingFolderGivesEmptyLists)
     EXPECT_EQ(audioFileCount(missing), 0);
 }
 
+// A list that is already in order is left as it is: it still shares its items with the list it
+// was copied from. One out of order is sorted into a list of its own.
+TEST(PlainTextOrder, ASortedListStaysSharedWithItsSource)
+{
+    const QStringList sorted { "Alpha", "Beta", "Gamma" };
+    QStringList copy = sorted;
+    stableSortByPlainText(copy, [](const QString& text) { return text; });
+    EXPECT_EQ(copy.constData(), sorted.constData());
+
+    QStringList reversed = copy;
+    stableSortByPlainText(
+        reversed, [](const QString& text) { return text; }, false);
+    EXPECT_EQ(reversed, (QStringList { "Gamma", "Beta", "Alpha" }));
+    EXPECT_EQ(sorted, (QStringList { "Alpha", "Beta", "Gamma" }));
+}
+
 TEST(PlainTextOrder, ComparesNormalisedCodePoints)
 {
     EXPECT_TRUE(plainTextLess("Z", "a"));

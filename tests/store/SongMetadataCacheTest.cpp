@@ -148,6 +148,30 @@ TEST_F(CacheOfFiles, ForgetsDeletedFilesAndKeepsNoRecordOfAMissingOne)
     EXPECT_TRUE(loads(deeper));
 }
 
+// Records repeat artists, albums, genres and lengths: each text is held once however many records
+// name it.
+TEST_F(CacheOfFiles, HoldsTheTextsRecordsRepeatOnce)
+{
+    const auto entryOf = [&](const QString& path) {
+        return cache.entry(path, identityOf(path), [&] {
+            // Made anew for each file, as each file's metadata is read.
+            return SongMetadataCache::Entry { QString::fromLatin1("Band"), QString::fromLatin1("Album"),
+                QString::fromLatin1("Rock"), QFileInfo(path).fileName(), QString::fromLatin1("03:00") };
+        });
+    };
+    const QString first = file(QStringLiteral("first.mp3"));
+    const QString second = file(QStringLiteral("second.mp3"));
+    std::ignore = entryOf(first);
+    std::ignore = entryOf(second);
+    const SongMetadataCache::Entry a = entryOf(first);
+    const SongMetadataCache::Entry b = entryOf(second);
+    EXPECT_EQ(a.artist.constData(), b.artist.constData());
+    EXPECT_EQ(a.album.constData(), b.album.constData());
+    EXPECT_EQ(a.genre.constData(), b.genre.constData());
+    EXPECT_EQ(a.length.constData(), b.length.constData());
+    EXPECT_NE(a.name, b.name);
+}
+
 TEST_F(CacheOfFiles, KeepsRecordsWithinItsMemoryBudgetOnly)
 {
     SongMetadataCache small(8 * 1024);

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Memory benchmark: the app's memory once its first screen has settled against a peer screen of
+# stock Qt Quick Controls, with an empty library and with a generated one (made once and kept,
+# shared with the scan and start-up benchmarks; 5,000 files linked four times into the app's song
+# store: 20,000 songs), and what each song adds. Runs on the X display in DISPLAY, or on a private
+# Xvfb when there is none.
+# Usage: bench/memory/run.sh [build-dir] [library folder] [driver options, see --help]
+#   (Release build in out/bench by default)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build="${1:-out/bench}"
+library="${2:-${TMPDIR:-/tmp}/tunevale-scan-library}"
+shift $(($# < 2 ? $# : 2))
+if [ "$build" = out/bench ]; then
+  cmake -S . -B out/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" --target tunevale bench_memory bench_reference_window --parallel "$(nproc)" >/dev/null
+
+if [ -z "${DISPLAY:-}" ]; then
+  command -v Xvfb >/dev/null || { echo "needs an X display or Xvfb" >&2; exit 1; }
+  exec {displayfd}<> <(:)
+  Xvfb -displayfd "$displayfd" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $xvfb' EXIT
+  read -r -u "$displayfd" number
+  export DISPLAY=":$number"
+fi
+export QT_QPA_PLATFORM=xcb
+"$build/bench/memory/bench_memory" "$@" "$build/src/tunevale" "$build/bench/startup/bench_reference_window" "$library"

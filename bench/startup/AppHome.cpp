@@ -1,0 +1,37 @@
+#include "AppHome.h"
+
+#include "ScanLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <unistd.h>
+
+void prepareHome(const QString& home)
+{
+    QSettings defaults(home + QStringLiteral("/Preferences/defaults.ini"), QSettings::IniFormat);
+    defaults.setValue(QStringLiteral("hasSeenOnboarding"), true);
+    defaults.setValue(QStringLiteral("FirstTimeOpen"), true);
+    defaults.setValue(QStringLiteral("TunevaleConsentAnswered"), true);
+    defaults.setValue(QStringLiteral("TunevaleTrackingAuthorizationStatus"), QStringLiteral("denied"));
+    defaults.sync();
+}
+
+bool fillSongStore(const QString& home, const QString& library, int copies)
+{
+    const QString store = home + QStringLiteral("/Documents/Transfer");
+    const QStringList files = walk(library);
+    for (int copy = 1; copy <= copies; ++copy) {
+        const QString folder = copies == 1 ? store : store + QStringLiteral("/Copy %1").arg(copy);
+        for (const QString& path : files) {
+            const QString target = folder + QLatin1Char('/') + QDir(library).relativeFilePath(path);
+            QDir().mkpath(QFileInfo(target).path());
+            if (::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0
+                && !QFile::copy(path, target))
+                return false;
+        }
+    }
+    return true;
+}
