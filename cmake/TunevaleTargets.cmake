@@ -90,13 +90,15 @@ function(tunevale_plugin name)
   set_property(GLOBAL APPEND PROPERTY TUNEVALE_PLUGINS ${name})
 endfunction()
 
-# A test finds the plug-ins in the build tree, built before it.
+# A test program finds the plug-ins in the build tree (TUNEVALE_PLUGIN_ENVIRONMENT in its test's
+# environment), built before it.
 function(tunevale_test_uses_plugins target)
   get_property(plugins GLOBAL PROPERTY TUNEVALE_PLUGINS)
   add_dependencies(${target} ${plugins})
 endfunction()
+set(TUNEVALE_PLUGIN_ENVIRONMENT "TUNEVALE_PLUGIN_PATH=${TUNEVALE_PLUGIN_DIRECTORY}")
 set(TUNEVALE_TEST_ENVIRONMENT
-  "QT_QPA_PLATFORM=offscreen;TUNEVALE_AUDIO_OUTPUT=null;QT_QUICK_BACKEND=software;TUNEVALE_PLUGIN_PATH=${TUNEVALE_PLUGIN_DIRECTORY}")
+  "QT_QPA_PLATFORM=offscreen;TUNEVALE_AUDIO_OUTPUT=null;QT_QUICK_BACKEND=software;${TUNEVALE_PLUGIN_ENVIRONMENT}")
 
 # One GoogleTest executable per test file of a tests/<folder>, each a ctest test run offscreen,
 # with the null audio sink. The tests named in SESSION_BUS run in a private D-Bus session. A
