@@ -8,12 +8,13 @@
 
 namespace {
 // What the first screen does without: each is loaded when first used (Qt Multimedia and the
-// sound server's client at the first play, the secret store when a sign-in first keeps or reads
-// its tokens).
+// sound server's client at the first play, the secret store and the sign-in's flow at the Import
+// tab's cloud rows).
 const char* const lazilyLoaded[] = {
     "libQt6Multimedia.so",
     "libpulse.so",
     "libqt6keychain.so",
+    "libQt6NetworkAuth.so",
 };
 
 // The shared libraries the running app has mapped, one line of its maps each.
