@@ -329,9 +329,9 @@ int main(int argc, char** argv)
     printHeader("First frame, empty library");
     for (const Program& program : programs)
         printSeries({ program.name, program.frame.values });
-    std::printf("  Tunevale / bare window (medians)             %6.2f  (target 1.5)\n",
+    std::printf("  Tunevale / bare window (medians)             %6.2f  (target 1.4)\n",
         median(tunevale.frame.values) / median(bare.frame.values));
-    std::printf("  Tunevale / peer screen (medians)             %6.2f\n",
+    std::printf("  Tunevale / peer screen (medians)             %6.2f  (target 1.1)\n",
         median(tunevale.frame.values) / median(peer.frame.values));
     std::printf("  what limits it, at the first frame:\n");
     std::printf("  %-44s %8s %8s %8s\n", "processor time (ms, all threads)", "min", "median", "max");

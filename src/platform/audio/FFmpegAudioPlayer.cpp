@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioRenderer.h"
+#include "platform/audio/SoundServer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -35,9 +36,10 @@ FFmpegAudioPlayer::FFmpegAudioPlayer(QUrl url, std::unique_ptr<AudioDecoder> dec
             },
             Qt::QueuedConnection);
     };
-    const QAudioDevice device = AudioOutput::chooseDevice();
-    outputDevice_ = device.id();
-    renderer_ = new AudioRenderer(std::move(decoder), device, position_, std::move(onEnd));
+    std::shared_ptr<const AudioOutputDevice> device = AudioOutput::chooseDevice();
+    if (device)
+        outputDevice_ = device->id();
+    renderer_ = new AudioRenderer(std::move(decoder), std::move(device), position_, std::move(onEnd));
     renderer_->moveToThread(&audioThread_);
     audioThread_.setObjectName(QStringLiteral("Audio"));
     audioThread_.start(QThread::HighPriority);

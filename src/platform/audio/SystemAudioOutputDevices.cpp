@@ -1,32 +1,34 @@
 #include "platform/audio/SystemAudioOutputDevices.h"
 
-#include <QAudioDevice>
+#include "platform/audio/SoundServer.h"
+
 #include <QPointer>
 
 namespace {
-QList<QByteArray> qtOutputs()
+QList<QByteArray> soundServerOutputs()
 {
-    QList<QByteArray> ids;
-    for (const QAudioDevice& device : QMediaDevices::audioOutputs())
-        ids.append(device.id());
-    return ids;
+    SoundServer* server = SoundServer::loaded();
+    return server ? server->outputs() : QList<QByteArray>();
 }
 } // namespace
 
 SystemAudioOutputDevices::SystemAudioOutputDevices(Reader read, QObject* parent)
     : AudioOutputDevices(parent)
-    , read_(read ? std::move(read) : Reader(qtOutputs))
+    , read_(read ? std::move(read) : Reader(soundServerOutputs))
     , outputs_(read_())
 {
-    connect(&devices_, &QMediaDevices::audioOutputsChanged, this, &SystemAudioOutputDevices::refresh);
     poll_ = Scheduler::shared().scheduleRepeating(pollInterval, [self = QPointer(this)] {
         if (self)
             self->refresh();
     });
+    // The list is there as soon as the first player opens, for the player to resume on.
+    loaded_ = NotificationCenter::defaultCenter().addObserver(
+        soundServerLoadedNotification, [this](const Notification&) { refresh(); });
 }
 
 SystemAudioOutputDevices::~SystemAudioOutputDevices()
 {
+    NotificationCenter::defaultCenter().removeObserver(loaded_);
     Scheduler::shared().cancel(*poll_);
 }
 

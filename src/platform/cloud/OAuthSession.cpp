@@ -1,10 +1,11 @@
 #include "platform/cloud/OAuthSession.h"
 
-#include "platform/cloud/LoopbackReplyHandler.h"
+#include "platform/cloud/OAuthFlow.h"
 #include "platform/cloud/TokenStore.h"
 #include "platform/core/Clock.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HttpQuery.h"
+#include "platform/net/JsonBody.h"
 #include "platform/net/RequestDeadline.h"
 #include "platform/net/UrlOpener.h"
 
@@ -13,16 +14,7 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QOAuth2AuthorizationCodeFlow>
 #include <QRandomGenerator>
-
-// The library's flow with the steps this session drives itself made reachable.
-class PkceAuthorizationCodeFlow : public QOAuth2AuthorizationCodeFlow {
-public:
-    using QAbstractOAuth::setStatus;
-    using QOAuth2AuthorizationCodeFlow::QOAuth2AuthorizationCodeFlow;
-    using QOAuth2AuthorizationCodeFlow::requestAccessToken;
-};
 
 namespace {
 std::function<bool(const QUrl&)>& redirectRouter()
@@ -70,48 +62,37 @@ OAuthSession::OAuthSession(OAuthSettings settings, QObject* parent)
     : QObject(parent)
     , settings_(std::move(settings))
     , network_(new DeadlineNetworkAccessManager(this))
-    , flow_(new PkceAuthorizationCodeFlow(network_, this))
-    , listener_(new LoopbackReplyHandler(this))
 {
-    flow_->setClientIdentifier(settings_.clientId);
-    flow_->setAuthorizationUrl(settings_.authorizationUrl);
-    flow_->setAccessTokenUrl(settings_.tokenUrl);
-    // Before the flow hooks itself to the listener, so that the scope is known when it grants.
-    connect(listener_, &QAbstractOAuthReplyHandler::tokensReceived, this, [this](const QVariantMap& tokens) {
-        const QVariant scope = tokens.value(scopeKey);
-        if (scope.typeId() == QMetaType::QString)
-            grantedScope_ = scope.toString();
-    });
-    flow_->setReplyHandler(listener_);
-    flow_->setModifyParametersFunction([this](QAbstractOAuth::Stage stage, QMultiMap<QString, QVariant>* parameters) {
+    OAuthFlow::Hooks hooks;
+    hooks.modifyParameters = [this](OAuthFlow::Stage stage, QMultiMap<QString, QVariant>& parameters) {
         switch (stage) {
-        case QAbstractOAuth::Stage::RequestingAuthorization: {
+        case OAuthFlow::Stage::RequestingAuthorization: {
             const QByteArray challenge = QCryptographicHash::hash(verifier_.toLatin1(), QCryptographicHash::Sha256);
-            parameters->insert(QStringLiteral("code_challenge"), base64Url(challenge));
-            parameters->insert(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
+            parameters.insert(QStringLiteral("code_challenge"), base64Url(challenge));
+            parameters.insert(QStringLiteral("code_challenge_method"), QStringLiteral("S256"));
             for (auto it = settings_.authorizationParameters.cbegin(); it != settings_.authorizationParameters.cend();
                  ++it)
-                parameters->insert(it.key(), it.value());
+                parameters.insert(it.key(), it.value());
             break;
         }
-        case QAbstractOAuth::Stage::RequestingAccessToken:
-            parameters->insert(QStringLiteral("code_verifier"), verifier_);
+        case OAuthFlow::Stage::RequestingAccessToken:
+            parameters.insert(QStringLiteral("code_verifier"), verifier_);
             break;
-        case QAbstractOAuth::Stage::RefreshingAccessToken:
+        case OAuthFlow::Stage::RefreshingAccessToken:
             // Public clients name themselves on refresh; the library leaves it out.
-            if (!parameters->contains(QStringLiteral("client_id")))
-                parameters->insert(QStringLiteral("client_id"), settings_.clientId);
+            if (!parameters.contains(QStringLiteral("client_id")))
+                parameters.insert(QStringLiteral("client_id"), settings_.clientId);
             break;
-        default:
+        case OAuthFlow::Stage::Other:
             break;
         }
-    });
-    connect(flow_, &QAbstractOAuth::authorizeWithBrowser, this, [](const QUrl& url) { UrlOpener::shared().open(url); });
-    connect(flow_, &QAbstractOAuth::granted, this, &OAuthSession::granted);
-    listener_->onTokenFailure = [this](const QString& error, const std::optional<QString>& description) {
-        tokenRequestFailed(error, description);
     };
-    listener_->onRedirect = [this](const QUrl& redirect) { return handOn(redirect); };
+    hooks.openBrowser = [](const QUrl& url) { UrlOpener::shared().open(url); };
+    hooks.readTokens = [this](QNetworkReply& reply) { return readTokens(reply); };
+    hooks.granted = [this] { granted(); };
+    hooks.redirect = [this](const QUrl& redirect) { return handOn(redirect); };
+    flow_ = OAuthFlowFactory::shared().make(*network_, std::move(hooks));
+    flow_->setEndpoints(settings_.clientId, settings_.authorizationUrl, settings_.tokenUrl);
     loadTokens();
 }
 
@@ -124,8 +105,8 @@ void OAuthSession::setRedirectRouter(std::function<bool(const QUrl&)> router)
 
 void OAuthSession::authorize(OutcomeHandler unclaimed)
 {
-    listener_->close();
-    if (!listener_->listen()) {
+    flow_->close();
+    if (!flow_->listen()) {
         unclaimed({ false, QStringLiteral("server_error"), QStringLiteral("No local port is free for the sign-in.") });
         return;
     }
@@ -133,8 +114,7 @@ void OAuthSession::authorize(OutcomeHandler unclaimed)
     pendingState_ = randomText(24);
     unclaimed_ = std::move(unclaimed);
     done_ = nullptr;
-    flow_->setState(*pendingState_);
-    flow_->grant();
+    flow_->grant(*pendingState_);
 }
 
 // The listener's redirects reach the flow only through the app's redirect router.
@@ -158,7 +138,7 @@ void OAuthSession::completeAuthorization(const QUrl& redirect, OutcomeHandler do
 {
     pendingState_.reset();
     unclaimed_ = nullptr;
-    listener_->close();
+    flow_->close();
     done_ = std::move(done);
     if (const std::optional<QString> error = redirectValue(redirect, "error")) {
         finishSignIn({ false, *error, redirectValue(redirect, "error_description") });
@@ -175,7 +155,7 @@ void OAuthSession::completeAuthorization(const QUrl& redirect, OutcomeHandler do
 void OAuthSession::finishSignIn(const OAuthOutcome& outcome)
 {
     pendingState_.reset();
-    listener_->close();
+    flow_->close();
     OutcomeHandler handler = done_ ? std::exchange(done_, nullptr) : std::exchange(unclaimed_, nullptr);
     unclaimed_ = nullptr;
     if (handler)
@@ -242,7 +222,7 @@ void OAuthSession::tokenRequestFailed(const QString& error, const std::optional<
 {
     if (refreshing_) {
         refreshing_ = false;
-        flow_->setStatus(QAbstractOAuth::Status::Granted);
+        flow_->resumeGranted();
         const QString failure = description.value_or(error);
         for (const auto& next : std::exchange(waitingForToken_, {}))
             next(failure);
@@ -250,6 +230,28 @@ void OAuthSession::tokenRequestFailed(const QString& error, const std::optional<
     }
     if (done_)
         finishSignIn({ false, error, description });
+}
+
+// The library drops a failed token answer, or one it cannot read, with a warning and waits on.
+std::optional<QVariantMap> OAuthSession::readTokens(QNetworkReply& reply)
+{
+    const std::optional<QJsonObject> answer = jsonObject(reply.readAll());
+    if (reply.error() == QNetworkReply::NoError && answer && answer->value(accessTokenKey).isString()) {
+        const QJsonValue scope = answer->value(scopeKey);
+        if (scope.isString())
+            grantedScope_ = scope.toString();
+        return answer->toVariantMap();
+    }
+    const QJsonObject body = answer.value_or(QJsonObject());
+    const QString error = body.value(QStringLiteral("error")).toString(QStringLiteral("server_error"));
+    const QJsonValue description = body.value(QStringLiteral("error_description"));
+    if (description.isString())
+        tokenRequestFailed(error, description.toString());
+    else if (reply.error() != QNetworkReply::NoError)
+        tokenRequestFailed(error, transportFailureText(reply));
+    else
+        tokenRequestFailed(error, QStringLiteral("The token answer could not be read."));
+    return std::nullopt;
 }
 
 void OAuthSession::withFreshToken(std::function<void(const std::optional<QString>&)> next, bool forceRefresh)

@@ -14,8 +14,7 @@
 class QNetworkAccessManager;
 class QNetworkRequest;
 class QNetworkReply;
-class LoopbackReplyHandler;
-class PkceAuthorizationCodeFlow;
+class OAuthFlow;
 
 // What one service's sign-in needs.
 struct OAuthSettings {
@@ -90,6 +89,7 @@ private:
     // browser then shows.
     QString handOn(const QUrl& redirect);
     void finishSignIn(const OAuthOutcome& outcome);
+    std::optional<QVariantMap> readTokens(QNetworkReply& reply);
     void granted();
     void tokenRequestFailed(const QString& error, const std::optional<QString>& description);
     void sendAttempt(MakeReply make, ReplyHandler done, bool mayRetry);
@@ -98,8 +98,7 @@ private:
 
     OAuthSettings settings_;
     QNetworkAccessManager* network_;
-    PkceAuthorizationCodeFlow* flow_;
-    LoopbackReplyHandler* listener_;
+    std::unique_ptr<OAuthFlow> flow_;
     QString verifier_;
     std::optional<QString> pendingState_;
     OutcomeHandler unclaimed_;

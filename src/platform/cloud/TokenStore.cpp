@@ -1,30 +1,19 @@
 #include "platform/cloud/TokenStore.h"
 
+#include "platform/cloud/SecretStore.h"
 #include "platform/core/Console.h"
+#include "platform/core/LoadedPlugin.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/ReplaceableShared.h"
-
-#include <QEventLoop>
-#include <qt6keychain/keychain.h>
 
 #include <utility>
 
 namespace {
 const QString service = QStringLiteral("org.tunevale.app");
 
-// Runs a keychain job to its end; the jobs answer over D-Bus, so this waits in a local loop.
-void runToEnd(QKeychain::Job& job)
+SecretStore& secretStore()
 {
-    job.setAutoDelete(false);
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
-}
-
-bool storeIsMissing(QKeychain::Error error)
-{
-    return error != QKeychain::NoError && error != QKeychain::EntryNotFound;
+    return LoadedPlugin::as<SecretStore>(QStringLiteral("tunevale_secret_store"));
 }
 } // namespace
 
@@ -58,24 +47,23 @@ std::optional<QString> KeychainTokenStore::read(const QString& key)
 {
     if (inMemory_)
         return memory_.read(key);
-    QKeychain::ReadPasswordJob job(service);
-    job.setKey(key);
-    runToEnd(job);
-    if (storeIsMissing(job.error())) {
-        fallBackToMemory();
-        return memory_.read(key);
+    QString value;
+    switch (secretStore().read(service, key, value)) {
+    case SecretStore::Result::Done:
+        return value;
+    case SecretStore::Result::NotFound:
+        return std::nullopt;
+    case SecretStore::Result::NoStore:
+        break;
     }
-    return job.error() == QKeychain::NoError ? std::optional<QString>(job.textData()) : std::nullopt;
+    fallBackToMemory();
+    return memory_.read(key);
 }
 
 void KeychainTokenStore::write(const QString& key, const QString& value)
 {
     if (!inMemory_) {
-        QKeychain::WritePasswordJob job(service);
-        job.setKey(key);
-        job.setTextData(value);
-        runToEnd(job);
-        if (!storeIsMissing(job.error()))
+        if (secretStore().write(service, key, value) != SecretStore::Result::NoStore)
             return;
         fallBackToMemory();
     }
@@ -90,10 +78,7 @@ void KeychainTokenStore::remove(const QString& key)
         memory_.remove(key);
         return;
     }
-    QKeychain::DeletePasswordJob job(service);
-    job.setKey(key);
-    runToEnd(job);
-    if (storeIsMissing(job.error()))
+    if (secretStore().remove(service, key) == SecretStore::Result::NoStore)
         fallBackToMemory();
 }
 

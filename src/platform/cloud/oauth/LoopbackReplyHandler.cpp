@@ -1,10 +1,6 @@
-#include "platform/cloud/LoopbackReplyHandler.h"
-
-#include "platform/net/JsonBody.h"
-#include "platform/net/RequestDeadline.h"
+#include "platform/cloud/oauth/LoopbackReplyHandler.h"
 
 #include <QCoreApplication>
-#include <QJsonObject>
 #include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -90,20 +86,6 @@ void LoopbackReplyHandler::read(QTcpSocket* socket)
 
 void LoopbackReplyHandler::networkReplyFinished(QNetworkReply* reply)
 {
-    // The library drops a failed token answer, or one it cannot read, with a warning and waits on.
-    const std::optional<QJsonObject> answer = jsonObject(reply->readAll());
-    if (reply->error() == QNetworkReply::NoError && answer
-        && answer->value(QStringLiteral("access_token")).isString()) {
-        emit tokensReceived(answer->toVariantMap());
-        return;
-    }
-    const QJsonObject body = answer.value_or(QJsonObject());
-    const QString error = body.value(QStringLiteral("error")).toString(QStringLiteral("server_error"));
-    const QJsonValue description = body.value(QStringLiteral("error_description"));
-    if (description.isString())
-        onTokenFailure(error, description.toString());
-    else if (reply->error() != QNetworkReply::NoError)
-        onTokenFailure(error, transportFailureText(*reply));
-    else
-        onTokenFailure(error, QStringLiteral("The token answer could not be read."));
+    if (const std::optional<QVariantMap> tokens = readTokens(*reply))
+        emit tokensReceived(*tokens);
 }

@@ -27,9 +27,9 @@ public:
 
     // Takes each redirect that reaches the listener; gives the text of the page to answer with.
     std::function<QString(const QUrl& redirect)> onRedirect;
-    // A token request that failed: the OAuth error and its description. The library drops them
+    // Reads a token answer: its tokens, or none when it failed. The library would drop a failure
     // with a warning.
-    std::function<void(const QString& error, const std::optional<QString>& description)> onTokenFailure;
+    std::function<std::optional<QVariantMap>(QNetworkReply& reply)> readTokens;
 
 protected:
     void networkReplyFinished(QNetworkReply* reply) override;

@@ -1,4 +1,4 @@
-#include "platform/audio/QtAudioOutput.h"
+#include "platform/audio/soundserver/QtAudioOutput.h"
 
 #include <QAudioSink>
 
