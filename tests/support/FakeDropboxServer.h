@@ -8,6 +8,8 @@
 class FakeDropboxServer : public FakeOAuthServer {
 public:
     FakeDropboxServer();
+    // The server stops before the routes it calls go.
+    ~FakeDropboxServer() override { stop(); }
 
     Route listFolder;
     Route download;

@@ -10,6 +10,8 @@
 class FakeGoogleServer : public FakeOAuthServer {
 public:
     FakeGoogleServer();
+    // The server stops before the routes it calls go.
+    ~FakeGoogleServer() override { stop(); }
 
     Route listFiles;
     // The media of each file id.

@@ -12,6 +12,8 @@
 class FakeMicrosoftServer : public FakeOAuthServer {
 public:
     FakeMicrosoftServer();
+    // The server stops before the routes it calls go.
+    ~FakeMicrosoftServer() override { stop(); }
 
     QByteArray accountId = "account-1";
     QByteArray username = "ada@example.com";

@@ -27,16 +27,19 @@ public:
     [[nodiscard]] std::function<HttpResponse(const HttpRequest&)> route(
         std::function<HttpResponse(const HttpRequest&)> answer)
     {
+        // The answer is counted as held until it has been made, so that the server's handler
+        // holding it is not freed under it.
         return [this, answer = std::move(answer)](const HttpRequest& request) {
-            {
-                std::unique_lock lock(mutex_);
-                ++arrived_;
-                ++holding_;
-                changed_.wait(lock, [this] { return released_; });
-                --holding_;
-                changed_.notify_all();
-            }
-            return answer(request);
+            std::unique_lock lock(mutex_);
+            ++arrived_;
+            ++holding_;
+            changed_.wait(lock, [this] { return released_; });
+            lock.unlock();
+            HttpResponse response = answer(request);
+            lock.lock();
+            --holding_;
+            changed_.notify_all();
+            return response;
         };
     }
     // Waits until one more request than at the last call is held.

@@ -28,6 +28,14 @@ qint64 procField(const char* file, const QByteArray& field)
     return -1;
 }
 
+// AddressSanitizer keeps freed blocks aside and pads every block, so peak memory says nothing of
+// the code under it: only the bytes read are compared there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool peakMemoryMeasured = false;
+#else
+constexpr bool peakMemoryMeasured = true;
+#endif
+
 struct Cost {
     qint64 peakGrowth;
     qint64 bytesRead;
@@ -41,7 +49,8 @@ Cost costOf(const std::function<void()>& work)
     const qint64 resident = procField("/proc/self/status", "VmRSS:") * 1024;
     const qint64 read = procField("/proc/self/io", "rchar:");
     work();
-    return { procField("/proc/self/status", "VmHWM:") * 1024 - resident, procField("/proc/self/io", "rchar:") - read };
+    const qint64 peakGrowth = peakMemoryMeasured ? procField("/proc/self/status", "VmHWM:") * 1024 - resident : 0;
+    return { peakGrowth, procField("/proc/self/io", "rchar:") - read };
 }
 
 class MediaAssetBounds : public testing::Test {
