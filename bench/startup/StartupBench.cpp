@@ -8,6 +8,7 @@
 #include "library/LibraryScan.h"
 #include "store/SongMetadataCache.h"
 
+#include "BenchHome.h"
 #include "ScanLibrary.h"
 
 #include <QCommandLineParser>
@@ -18,7 +19,6 @@
 #include <QMap>
 #include <QProcess>
 #include <QSet>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -177,42 +177,10 @@ std::optional<Run> launch(const QList<QByteArray>& command, const QString& home,
     return run;
 }
 
-// A home in which the app has been used before: its first screen is the Songs tab.
-void prepareHome(const QString& home)
-{
-    QSettings defaults(home + QStringLiteral("/Preferences/defaults.ini"), QSettings::IniFormat);
-    defaults.setValue(QStringLiteral("hasSeenOnboarding"), true);
-    defaults.setValue(QStringLiteral("FirstTimeOpen"), true);
-    defaults.setValue(QStringLiteral("TunevaleConsentAnswered"), true);
-    defaults.setValue(QStringLiteral("TunevaleTrackingAuthorizationStatus"), QStringLiteral("denied"));
-    defaults.sync();
-}
-
-// Links the library's files into the home's song store, copying where a link cannot be made.
-bool fillSongStore(const QString& home, const QString& library)
-{
-    const QString store = home + QStringLiteral("/Documents/Transfer");
-    for (const QString& path : walk(library)) {
-        const QString target = store + QLatin1Char('/') + QDir(library).relativeFilePath(path);
-        QDir().mkpath(QFileInfo(target).path());
-        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0
-            && !QFile::copy(path, target))
-            return false;
-    }
-    return true;
-}
-
 struct Series {
     const char* name;
     QList<double> values;
 };
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 void printSeries(const Series& series)
 {

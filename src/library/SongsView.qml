@@ -62,13 +62,31 @@ NavigationPage {
         }
     }
 
-    // Each choice of the File System view shows it from its top.
+    // Each choice of the File System view shows it from its top; a new load, search or order shows
+    // the lists from their tops.
     Connections {
         target: screen.viewModel
         function onViewModeChanged() {
             if (!screen.allSongs)
                 fileSystemList.showTop()
         }
+        function onListsChanged() {
+            screen.showListsFromTop()
+        }
+        function onSearchTextChanged() {
+            screen.showListsFromTop()
+        }
+        function onSortFieldChanged() {
+            screen.showListsFromTop()
+        }
+        function onAscendingChanged() {
+            screen.showListsFromTop()
+        }
+    }
+
+    function showListsFromTop() {
+        allSongsList.positionViewAtBeginning()
+        fileSystemList.showTop()
     }
 
     Component {

@@ -1,0 +1,42 @@
+#include "BenchHome.h"
+
+#include "ScanLibrary.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <unistd.h>
+
+#include <algorithm>
+
+void prepareHome(const QString& home)
+{
+    QSettings defaults(home + QStringLiteral("/Preferences/defaults.ini"), QSettings::IniFormat);
+    defaults.setValue(QStringLiteral("hasSeenOnboarding"), true);
+    defaults.setValue(QStringLiteral("FirstTimeOpen"), true);
+    defaults.setValue(QStringLiteral("TunevaleConsentAnswered"), true);
+    defaults.setValue(QStringLiteral("TunevaleTrackingAuthorizationStatus"), QStringLiteral("denied"));
+    defaults.sync();
+}
+
+bool fillSongStore(const QString& home, const QString& library)
+{
+    const QString store = home + QStringLiteral("/Documents/Transfer");
+    for (const QString& path : walk(library)) {
+        const QString target = store + QLatin1Char('/') + QDir(library).relativeFilePath(path);
+        QDir().mkpath(QFileInfo(target).path());
+        if (::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0
+            && !QFile::copy(path, target))
+            return false;
+    }
+    return true;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
