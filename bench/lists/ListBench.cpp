@@ -70,24 +70,30 @@ public:
         QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
             [this] {
-                swappedSync_ = syncStart_.load();
+                // The swap first: whoever sees this frame's sync sees its swap too.
                 swapped_ = monotonicNanoseconds();
+                swappedSync_ = syncStart_.load();
             },
             Qt::DirectConnection);
     }
 
+    int inputsWhileDrawing = 0;
+
     // Milliseconds from just before `input` until the swap of the first frame synchronised after it.
     std::optional<double> time(const std::function<void()>& input)
     {
-        // Quiet: no frame for 150 ms, so the next one is the input's.
-        if (!waitFor([this] { return monotonicNanoseconds() - swapped_ > 150'000'000; }, 10))
-            return std::nullopt;
+        // Quiet: no frame for 150 ms, so the next one is the input's. A window that keeps drawing
+        // gets the input after 2 s all the same, and is counted.
+        if (!waitFor([this] { return monotonicNanoseconds() - swapped_ > 150'000'000; }, 2))
+            ++inputsWhileDrawing;
         const qint64 start = monotonicNanoseconds();
         input();
         const qint64 handled = monotonicNanoseconds();
         window_->update();
-        if (!waitFor([this, handled] { return swappedSync_ >= handled; }, 10))
+        if (!waitFor([this, handled] { return swappedSync_ >= handled; }, 10)) {
+            std::fprintf(stderr, "no frame came after the input\n");
             return std::nullopt;
+        }
         return static_cast<double>(swapped_ - start) / 1e6;
     }
 
@@ -154,6 +160,9 @@ bool measureRound(Screen& screen)
     // An ad the app shows at its start would cover the list.
     FullScreenAdPresenter::shared().dismiss();
     FrameClock& clock = screen.clock;
+    const bool peer = !findItem(window, "SongsView");
+    if (peer)
+        window->show();
     QQuickItem* search = findItem(window, screen.search);
     QQuickItem* picker = findItem(window, screen.sortPicker);
     QQuickItem* direction = findItem(window, screen.direction);
@@ -189,6 +198,8 @@ bool measureRound(Screen& screen)
             })))
             return false;
     }
+    if (peer)
+        window->hide();
     return true;
 }
 
@@ -253,7 +264,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the Songs screen did not show\n");
         return 1;
     }
-    window->resize(TunevaleApp::phoneWindowSize);
     const qsizetype listed = walk(home.path() + QStringLiteral("/Documents/Transfer")).size();
     SongsViewModel* model = songsModel(window);
     if (!waitFor([&] { return model->shownSongs()->count() == listed; }, 600)) {
@@ -272,7 +282,8 @@ int main(int argc, char** argv)
     }
     // Side by side, each drawing only when its own input changes it; neither is ever hidden, which
     // the app would take for going to the background.
-    peerWindow->setPosition(window->geometry().right() + 10, window->geometry().top());
+    if (qEnvironmentVariableIsSet("X"))
+        peerWindow->setPosition(window->geometry().right() + 10, window->geometry().top());
 
     Screen tunevale { "Tunevale", window, "searchInput", "sortPicker", "sortDirectionButton" };
     Screen peer { "peer", peerWindow, "peerSearch", "peerSort", "peerDirection" };
@@ -292,6 +303,11 @@ int main(int argc, char** argv)
     for (const Screen* screen : { &tunevale, &peer }) {
         printSeries(qPrintable(QStringLiteral("%1, keystroke").arg(screen->name)), screen->keystrokes);
         printSeries(qPrintable(QStringLiteral("%1, sort change").arg(screen->name)), screen->sorts);
+    }
+    for (const Screen* screen : { &tunevale, &peer }) {
+        if (screen->clock.inputsWhileDrawing > 0)
+            std::printf("%s: %d inputs sent while the window was still drawing frames\n", screen->name,
+                screen->clock.inputsWhileDrawing);
     }
     std::printf("Tunevale / peer (medians): keystroke %.2f, sort change %.2f  (target 2)\n",
         median(tunevale.keystrokes) / median(peer.keystrokes), median(tunevale.sorts) / median(peer.sorts));
