@@ -78,6 +78,9 @@ public:
     }
 
     int inputsWhileDrawing = 0;
+    // Milliseconds the main thread took to handle the last input (the event, the model's work and
+    // the signals it sent), when it could take no other input.
+    double lastHandling = 0;
 
     // Milliseconds from just before `input` until the swap of the first frame synchronised after it.
     std::optional<double> time(const std::function<void()>& input)
@@ -89,6 +92,7 @@ public:
         const qint64 start = monotonicNanoseconds();
         input();
         const qint64 handled = monotonicNanoseconds();
+        lastHandling = static_cast<double>(handled - start) / 1e6;
         window_->update();
         if (!waitFor([this, handled] { return swappedSync_ >= handled; }, 10)) {
             std::fprintf(stderr, "no frame came after the input\n");
@@ -148,6 +152,7 @@ struct Screen {
     const char* direction;
     FrameClock clock { window };
     QList<double> keystrokes;
+    QList<double> keystrokeHandling;
     QList<double> sorts;
 };
 
@@ -171,9 +176,11 @@ bool measureRound(Screen& screen)
         return false;
     }
     search->forceActiveFocus();
-    const auto record = [](QList<double>& into, std::optional<double> ms) {
+    const auto record = [&screen](QList<double>& into, std::optional<double> ms) {
         if (ms)
             into.append(*ms);
+        if (ms && &into == &screen.keystrokes)
+            screen.keystrokeHandling.append(screen.clock.lastHandling);
         return ms.has_value();
     };
     for (const QChar c : typed) {
@@ -304,6 +311,9 @@ int main(int argc, char** argv)
         printSeries(qPrintable(QStringLiteral("%1, keystroke").arg(screen->name)), screen->keystrokes);
         printSeries(qPrintable(QStringLiteral("%1, sort change").arg(screen->name)), screen->sorts);
     }
+    std::printf("ms of the main thread handling a keystroke (no other input meanwhile)\n");
+    for (const Screen* screen : { &tunevale, &peer })
+        printSeries(screen->name, screen->keystrokeHandling);
     for (const Screen* screen : { &tunevale, &peer }) {
         if (screen->clock.inputsWhileDrawing > 0)
             std::printf("%s: %d inputs sent while the window was still drawing frames\n", screen->name,

@@ -151,6 +151,8 @@ NavigationPage {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 bottomMargin: presenter.barHeight
+                // Rows that leave the list make the rows that come in, rather than new ones.
+                reuseItems: true
                 model: screen.viewModel.shownSongs
                 ScrollIndicator.vertical: ScrollIndicator {}
 
@@ -158,6 +160,8 @@ NavigationPage {
                     required property int index
 
                     width: allSongsList.width
+                    // A row made again for another song shows it closed.
+                    ListView.onPooled: offset = 0
                     separatorVisible: index < allSongsList.count - 1
                     actions: screen.actions
                     songs: screen.viewModel.shownSongs
