@@ -12,7 +12,7 @@
 #include "library/LibraryScan.h"
 #include "store/SongMetadataCache.h"
 
-#include "AppHome.h"
+#include "BenchHome.h"
 #include "ScanLibrary.h"
 
 #include <QCommandLineParser>
@@ -144,13 +144,6 @@ std::optional<Sample> settledSample(
         process.kill();
     process.waitForFinished();
     return sample;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The samples of one program in one home, printed as min/median/max in MiB.

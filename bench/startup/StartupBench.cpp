@@ -8,7 +8,7 @@
 #include "library/LibraryScan.h"
 #include "store/SongMetadataCache.h"
 
-#include "AppHome.h"
+#include "BenchHome.h"
 #include "ScanLibrary.h"
 
 #include <QCommandLineParser>
@@ -181,13 +181,6 @@ struct Series {
     const char* name;
     QList<double> values;
 };
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 void printSeries(const Series& series)
 {

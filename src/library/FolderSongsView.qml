@@ -52,6 +52,14 @@ NavigationPage {
         enabled: screen.shown && screen.enabled
     }
 
+    // Each load shows the folder from its top.
+    Connections {
+        target: screen.viewModel
+        function onListsChanged() {
+            folderList.showTop()
+        }
+    }
+
     Connections {
         target: screen.actions
         function onBarVisibleChanged() {
@@ -83,6 +91,7 @@ NavigationPage {
                 color: SystemColors.systemGroupedBackground
 
                 FolderContentList {
+                    id: folderList
                     objectName: "folderList"
                     anchors.fill: parent
                     bottomMargin: presenter.barHeight

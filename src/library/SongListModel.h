@@ -21,10 +21,15 @@ public:
     // `subtitle` gives a row's subtitle; the song's size when none is given.
     explicit SongListModel(QObject* parent = nullptr, Subtitle subtitle = {});
 
-    // Rows of the same songs in the same order are updated in place, so the view keeps its place.
+    // Shows every song of `songs`, in its order.
     void setSongs(const QList<songInfoModel>& songs);
-    [[nodiscard]] const QList<songInfoModel>& songs() const { return songs_; }
-    [[nodiscard]] int count() const { return static_cast<int>(songs_.size()); }
+    // Shows the songs at `positions` of `songs`, in that order, without copying a record. The change
+    // is published as what it is: the rows of songs no longer shown removed, a layout change when
+    // the songs that stay change order, the new ones inserted; never a reset, so a view keeps the
+    // delegates of the rows that stay. A song is known by its position when `songs` is the list
+    // shown before, else by its songLink; `textsChanged` says the rows' subtitles changed.
+    void setRows(const QList<songInfoModel>& songs, QList<qsizetype> positions, bool textsChanged = false);
+    [[nodiscard]] int count() const { return static_cast<int>(rows_.size()); }
 
     void setQueueTitle(const QString& title) { queueTitle_ = title; }
     [[nodiscard]] QString queueTitle() const { return queueTitle_; }
@@ -45,7 +50,16 @@ signals:
     void willPlayFrom(const QString& songLink);
 
 private:
+    [[nodiscard]] QList<songInfoModel> shownSongs() const;
+    [[nodiscard]] QList<qsizetype> targetsOfRows(
+        const QList<songInfoModel>& songs, const QList<qsizetype>& positions) const;
+    void removeRowsWithoutTarget(QList<qsizetype>& targets);
+    void reorderRows(QList<qsizetype>& targets);
+    void insertNewRows(const QList<qsizetype>& positions, const QList<bool>& shownBefore);
+
     Subtitle subtitle_;
-    QList<songInfoModel> songs_;
+    // The list the rows come from (shared with its owner, never copied) and the shown positions.
+    QList<songInfoModel> source_;
+    QList<qsizetype> rows_;
     QString queueTitle_;
 };

@@ -62,13 +62,31 @@ NavigationPage {
         }
     }
 
-    // Each choice of the File System view shows it from its top.
+    // Each choice of the File System view shows it from its top; a new load, search or order shows
+    // the lists from their tops.
     Connections {
         target: screen.viewModel
         function onViewModeChanged() {
             if (!screen.allSongs)
                 fileSystemList.showTop()
         }
+        function onListsChanged() {
+            screen.showListsFromTop()
+        }
+        function onSearchTextChanged() {
+            screen.showListsFromTop()
+        }
+        function onSortFieldChanged() {
+            screen.showListsFromTop()
+        }
+        function onAscendingChanged() {
+            screen.showListsFromTop()
+        }
+    }
+
+    function showListsFromTop() {
+        allSongsList.positionViewAtBeginning()
+        fileSystemList.showTop()
     }
 
     Component {
@@ -133,6 +151,8 @@ NavigationPage {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 bottomMargin: presenter.barHeight
+                // Rows that leave the list make the rows that come in, rather than new ones.
+                reuseItems: true
                 model: screen.viewModel.shownSongs
                 ScrollIndicator.vertical: ScrollIndicator {}
 
@@ -140,6 +160,8 @@ NavigationPage {
                     required property int index
 
                     width: allSongsList.width
+                    // A row made again for another song shows it closed.
+                    ListView.onPooled: offset = 0
                     separatorVisible: index < allSongsList.count - 1
                     actions: screen.actions
                     songs: screen.viewModel.shownSongs

@@ -10,29 +10,51 @@
 #include <QFile>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 const QString firstTimeOpenKey = QStringLiteral("FirstTimeOpen");
 
-// The text a song is searched and sorted by for a sort field; file name unless a metadata field is
-// chosen.
-QString searchField(const songInfoModel& song, const QString& sortField)
+// The text a song is searched by for a sort field, and sorted by but for dates; the file name
+// unless a metadata field is chosen. A missing field is the empty text.
+const QString& searchField(const songInfoModel& song, const QString& sortField)
 {
+    static const QString none;
+    const std::optional<QString>* field = &song.songTitle;
     if (sortField == u"Title")
-        return song.name.value_or(QString());
-    if (sortField == u"Album")
-        return song.album.value_or(QString());
-    if (sortField == u"Artist")
-        return song.artist.value_or(QString());
-    if (sortField == u"Genre")
-        return song.genre.value_or(QString());
-    return song.songTitle.value_or(QString());
+        field = &song.name;
+    else if (sortField == u"Album")
+        field = &song.album;
+    else if (sortField == u"Artist")
+        field = &song.artist;
+    else if (sortField == u"Genre")
+        field = &song.genre;
+    return field->has_value() ? **field : none;
 }
 
 // Everything matches an empty search.
 bool matchesSearch(const QString& field, const QString& searchText)
 {
     return searchText.isEmpty() || field.contains(searchText, Qt::CaseInsensitive);
+}
+
+// The positions of `songs` stably sorted by `keyOf` of each, with the starts of runs of equal keys.
+// Each song's key is made once rather than at every comparison.
+template <typename KeyOf>
+std::pair<QList<qsizetype>, QList<bool>> sortedBy(const QList<songInfoModel>& songs, KeyOf keyOf)
+{
+    QList<decltype(keyOf(songs.first()))> keys;
+    keys.reserve(songs.size());
+    for (const songInfoModel& song : songs)
+        keys.append(keyOf(song));
+    QList<qsizetype> positions(keys.size());
+    std::iota(positions.begin(), positions.end(), 0);
+    std::stable_sort(
+        positions.begin(), positions.end(), [&keys](qsizetype a, qsizetype b) { return keys[a] < keys[b]; });
+    QList<bool> startsRun(positions.size());
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        startsRun[i] = i == 0 || keys[positions[i - 1]] < keys[positions[i]];
+    return { std::move(positions), std::move(startsRun) };
 }
 } // namespace
 
@@ -46,19 +68,24 @@ SongsViewModel::SongsViewModel(BackgroundRunner runner, QObject* parent)
 {
     shownSongs_.setQueueTitle(QStringLiteral("Songs"));
     shownRootSongs_.setQueueTitle(QStringLiteral("Songs"));
-    for (auto changed : { &SongsViewModel::listsChanged, &SongsViewModel::searchTextChanged,
-             &SongsViewModel::sortFieldChanged, &SongsViewModel::ascendingChanged })
-        connect(this, changed, this, &SongsViewModel::refreshShownLists);
+    connect(this, &SongsViewModel::listsChanged, this, [this] {
+        ascendingOrders_ = {};
+        refreshShownLists(false);
+    });
+    for (auto changed : { &SongsViewModel::searchTextChanged, &SongsViewModel::ascendingChanged })
+        connect(this, changed, this, [this] { refreshShownLists(false); });
+    // Each row's subtitle is its song's text of the sort field.
+    connect(this, &SongsViewModel::sortFieldChanged, this, [this] { refreshShownLists(true); });
     // The empty text names the loading state and the mode as well as what is shown.
     for (auto changed :
         { &SongsViewModel::shownListsChanged, &SongsViewModel::isLoadingChanged, &SongsViewModel::viewModeChanged })
         connect(this, changed, this, &SongsViewModel::emptyTextChanged);
 }
 
-void SongsViewModel::refreshShownLists()
+void SongsViewModel::refreshShownLists(bool subtitlesChanged)
 {
-    shownSongs_.setSongs(filteredSongs());
-    shownRootSongs_.setSongs(filteredRootSongs());
+    shownSongs_.setRows(songs_, filteredSongPositions(), subtitlesChanged);
+    shownRootSongs_.setRows(rootSongs_, filteredRootSongPositions());
     emit shownListsChanged();
     if (shownSongs_.count() > 0)
         FrameStamps::reach("Songs list shown");
@@ -169,23 +196,59 @@ void SongsViewModel::load()
 QList<songInfoModel> SongsViewModel::filteredSongs() const
 {
     QList<songInfoModel> result;
-    if (searchText_.isEmpty()) {
-        // Every song is shown: the list shares the library's until its order differs.
-        result = songs_;
-    } else {
-        for (const songInfoModel& song : songs_) {
-            if (matchesSearch(searchField(song, sortField_), searchText_))
-                result.append(song);
+    for (const qsizetype position : filteredSongPositions())
+        result.append(songs_.at(position));
+    return result;
+}
+
+QList<qsizetype> SongsViewModel::filteredSongPositions() const
+{
+    const Order& order = ascendingOrder(sortKey());
+    QList<qsizetype> result;
+    const auto take = [&](qsizetype first, qsizetype end) {
+        for (qsizetype i = first; i < end; ++i) {
+            const qsizetype position = order.positions.at(i);
+            if (matchesSearch(searchField(songs_.at(position), sortField_), searchText_))
+                result.append(position);
+        }
+    };
+    if (ascending_) {
+        take(0, order.positions.size());
+        return result;
+    }
+    // Descending: the runs of equal keys from the last, each in its own (file-name) order.
+    qsizetype end = order.positions.size();
+    for (qsizetype first = end - 1; first >= 0; --first) {
+        if (order.startsRun.at(first)) {
+            take(first, end);
+            end = first;
         }
     }
-    if (sortField_ == u"Date") {
-        std::stable_sort(result.begin(), result.end(),
-            [this](const songInfoModel& a, const songInfoModel& b) { return isOrderedBefore(a, b); });
-    } else {
-        stableSortByPlainText(
-            result, [this](const songInfoModel& song) { return searchField(song, sortField_); }, ascending_);
-    }
     return result;
+}
+
+SongsViewModel::SortKey SongsViewModel::sortKey() const
+{
+    const QList<std::pair<QStringView, SortKey>> keys { { u"Title", SortKey::title }, { u"Date", SortKey::date },
+        { u"Album", SortKey::album }, { u"Artist", SortKey::artist }, { u"Genre", SortKey::genre } };
+    for (const auto& [field, key] : keys) {
+        if (sortField_ == field)
+            return key;
+    }
+    return SortKey::name;
+}
+
+const SongsViewModel::Order& SongsViewModel::ascendingOrder(SortKey key) const
+{
+    std::optional<Order>& order = ascendingOrders_.at(static_cast<size_t>(key));
+    if (order)
+        return *order;
+    // Dates order by the moment itself; their text would put April before March.
+    auto [positions, starts] = key == SortKey::date
+        ? sortedBy(songs_, [](const songInfoModel& song) { return song.creationDate.value_or(QDateTime()); })
+        : sortedBy(songs_, [this](const songInfoModel& song) { return PlainTextKey(searchField(song, sortField_)); });
+    order = Order { std::move(positions), std::move(starts) };
+    return *order;
 }
 
 bool SongsViewModel::isOrderedBefore(const songInfoModel& a, const songInfoModel& b) const
@@ -209,8 +272,18 @@ QList<FolderEntry> SongsViewModel::filteredFolders() const
 QList<songInfoModel> SongsViewModel::filteredRootSongs() const
 {
     QList<songInfoModel> result;
-    std::copy_if(rootSongs_.begin(), rootSongs_.end(), std::back_inserter(result),
-        [this](const songInfoModel& s) { return matchesSearch(s.songTitle.value_or(QString()), searchText_); });
+    for (const qsizetype position : filteredRootSongPositions())
+        result.append(rootSongs_.at(position));
+    return result;
+}
+
+QList<qsizetype> SongsViewModel::filteredRootSongPositions() const
+{
+    QList<qsizetype> result;
+    for (qsizetype position = 0; position < rootSongs_.size(); ++position) {
+        if (matchesSearch(rootSongs_.at(position).songTitle.value_or(QString()), searchText_))
+            result.append(position);
+    }
     return result;
 }
 

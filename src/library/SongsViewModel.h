@@ -11,11 +11,14 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <array>
 #include <optional>
 
 // The Songs tab's lists: every song (All Songs) or the root of the store with its folders
 // (File System), with search and sort. Loads scan off the main thread; only the newest publishes.
-// The lists the screen shows are kept filtered and sorted as the search and sort settings change.
+// The lists the screen shows are kept filtered and sorted as the search and sort settings change:
+// over positions in the lists, never copies of the records, from one sorted order per sort key
+// made on its first use after a load.
 class SongsViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -94,8 +97,20 @@ signals:
     void emptyTextChanged();
 
 private:
+    enum class SortKey { name, title, date, album, artist, genre };
+    // The songs of a sort key in ascending order, and where each run of equal keys starts.
+    struct Order {
+        QList<qsizetype> positions;
+        QList<bool> startsRun;
+    };
+
     void setLoading(bool loading);
-    void refreshShownLists();
+    void refreshShownLists(bool subtitlesChanged);
+    [[nodiscard]] SortKey sortKey() const;
+    [[nodiscard]] const Order& ascendingOrder(SortKey key) const;
+    // Positions in songs_ of filteredSongs, and in rootSongs_ of filteredRootSongs.
+    [[nodiscard]] QList<qsizetype> filteredSongPositions() const;
+    [[nodiscard]] QList<qsizetype> filteredRootSongPositions() const;
 
     BackgroundRunner runner_;
     QList<songInfoModel> songs_;
@@ -107,6 +122,7 @@ private:
     bool ascending_ = true;
     ViewMode viewMode_ = ViewMode::allSongs;
     qint64 loadToken_ = 0;
+    mutable std::array<std::optional<Order>, 6> ascendingOrders_;
     SongListActions actions_ { [this] { return songs_; }, [this] { load(); }, this };
     SongListModel shownSongs_ { this, [this](const songInfoModel& song) { return detailText(song); } };
     SongListModel shownRootSongs_ { this };

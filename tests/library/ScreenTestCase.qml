@@ -20,9 +20,11 @@ WindowTestCase {
         return screen
     }
 
+    // A list makes the rows of a change when it lays itself out for its next frame: a row is
+    // waited for.
     function item(name, parent) {
-        const found = findChild(parent || tab, name)
-        verify(found, name)
+        let found = null
+        tryVerify(() => (found = findChild(parent || tab, name)) !== null, 3000, name)
         return found
     }
 

@@ -24,6 +24,8 @@ protected:
         EXPECT_EQ(writeAudioFixture(path, { .tags = { { "title", title } } }), "");
         return path;
     }
+
+public:
     static QStringList column(const SongListModel& list, SongListModel::Role role)
     {
         QStringList values;
@@ -31,6 +33,8 @@ protected:
             values << list.data(list.index(row), role).toString();
         return values;
     }
+
+protected:
     QStringList relative(const QList<songInfoModel>& songs) const
     {
         QStringList paths;
@@ -124,25 +128,133 @@ TEST_F(ShownSongListsTest, EmptyTextsOfEachMode)
     EXPECT_EQ(folder.emptyText(), "This folder is empty.");
 }
 
-TEST_F(ShownSongListsTest, RowsOfTheSameSongsInTheSameOrderChangeInPlace)
+// What the shown list must hold: the songs whose field of the sort key contains the search, case
+// ignored, stably sorted by the model's own order of two songs.
+QStringList expectedLinks(const SongsViewModel& model)
 {
-    touch("a.mp3");
-    touch("b.mp3");
+    const QString field = model.sortField();
+    const auto searched = [&field](const songInfoModel& song) {
+        const std::optional<QString>& text = field == "Title" ? song.name
+            : field == "Album"                                ? song.album
+            : field == "Artist"                               ? song.artist
+            : field == "Genre"                                ? song.genre
+                                                              : song.songTitle;
+        return text.value_or(QString());
+    };
+    QList<songInfoModel> songs;
+    for (const songInfoModel& song : model.songs()) {
+        if (searched(song).contains(model.searchText(), Qt::CaseInsensitive))
+            songs.append(song);
+    }
+    std::stable_sort(songs.begin(), songs.end(),
+        [&model](const songInfoModel& a, const songInfoModel& b) { return model.isOrderedBefore(a, b); });
+    QStringList links;
+    for (const songInfoModel& song : songs)
+        links << *song.songLink;
+    return links;
+}
+
+TEST_F(ShownSongListsTest, SearchAndSortMoveRowsWithoutAReset)
+{
+    struct Song {
+        QString path, title, artist, album, genre;
+    };
+    // Accents and letter case on both sides of a search, names equal but for their normal form,
+    // and runs of equal keys in every field.
+    for (const Song& s :
+        { Song { "Éclair.mp3", "été", "Zoë", "B", "Rock" }, Song { "eclair.mp3", "Été", "zoe", "b", "rock" },
+            Song { "Cafe\u0301.mp3", "ÉTÉ", "Zoë", "B", "Rock" }, Song { "Café.mp3", "apple", "Zoë", "a", "Jazz" },
+            Song { "Apple.mp3", "Apple", "zoe", "B", "Jazz" }, Song { "Live/Apple.mp3", "Straße", "Ann", "a", "Rock" },
+            Song { "zz.mp3", "", "", "", "" }, Song { "Deep/er/Zoë.mp3", "Zoë", "ann", "C", "rock" } }) {
+        const QString path = transfer + "/" + s.path;
+        QDir().mkpath(QFileInfo(path).path());
+        QList<std::pair<QString, QString>> tags;
+        for (const auto& [key, value] : { std::pair { "title", s.title }, std::pair { "artist", s.artist },
+                 std::pair { "album", s.album }, std::pair { "genre", s.genre } }) {
+            if (!value.isEmpty())
+                tags.append({ key, value });
+        }
+        ASSERT_EQ(writeAudioFixture(path, { .tags = tags }), "");
+    }
     SongsViewModel model(loads.runner());
     SongListModel& shown = *model.shownSongs();
     QAbstractItemModelTester tester(&shown, QAbstractItemModelTester::FailureReportingMode::Fatal);
     model.load();
     loads.run(0);
+    ASSERT_EQ(model.songs().size(), 8);
     QSignalSpy resets(&shown, &QAbstractItemModel::modelReset);
-    QSignalSpy changes(&shown, &QAbstractItemModel::dataChanged);
+    QSignalSpy layouts(&shown, &QAbstractItemModel::layoutChanged);
+    QSignalSpy removals(&shown, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy insertions(&shown, &QAbstractItemModel::rowsInserted);
 
+    // Each step changes one setting: a search only removes and inserts rows, a new order of the
+    // same rows only moves them.
+    const auto sortChange = [&](const std::function<void()>& change) {
+        removals.clear();
+        insertions.clear();
+        change();
+        EXPECT_EQ(removals.size() + insertions.size(), 0) << "a new order moves the rows it has";
+        EXPECT_EQ(column(shown, SongListModel::SongLinkRole), expectedLinks(model));
+    };
+    qsizetype orderChanges = 0;
+    for (const QString& field : model.filterOptions()) {
+        sortChange([&] { model.setSortField(field); });
+        for (const bool ascending : { true, false }) {
+            sortChange([&] { model.setAscending(ascending); });
+            orderChanges += layouts.size();
+            for (const char* search : { "", "é", "É", "e\u0301", "E", "zo", "ZOË", "apple", "STRASSE", "ß", "x" }) {
+                layouts.clear();
+                model.setSearchText(QString::fromUtf8(search));
+                EXPECT_EQ(layouts.size(), 0) << "a search keeps the order: " << search;
+                const QStringList links = column(shown, SongListModel::SongLinkRole);
+                ASSERT_EQ(links, expectedLinks(model))
+                    << field.toStdString() << (ascending ? " up, " : " down, ") << search;
+                EXPECT_EQ(links.size(), model.filteredSongs().size());
+            }
+            model.setSearchText("");
+            layouts.clear();
+        }
+    }
+    EXPECT_EQ(resets.size(), 0);
+    EXPECT_GT(orderChanges, 0);
+
+    model.setAscending(true);
     model.setSortField("Artist");
-    EXPECT_EQ(resets.size(), 0) << "equal artists keep the file-name order";
-    EXPECT_EQ(changes.size(), 1);
-    EXPECT_EQ(column(shown, SongListModel::SubtitleRole), QStringList({ "unknown", "unknown" }));
+    EXPECT_EQ(column(shown, SongListModel::SubtitleRole),
+        QStringList({ "Ann", "Zoë", "Zoë", "Zoë", "ann", "unknown", "zoe", "zoe" }))
+        << "the subtitles follow the sort field";
+    model.load();
+    loads.run(1);
+    EXPECT_EQ(column(shown, SongListModel::SongLinkRole), expectedLinks(model)) << "a new load of the same files";
+    EXPECT_EQ(resets.size(), 0);
+}
 
-    model.setAscending(false);
-    model.setSortField("Name");
-    EXPECT_EQ(resets.size(), 1);
-    EXPECT_EQ(column(shown, SongListModel::SongTitleRole), QStringList({ "b.mp3", "a.mp3" }));
+TEST(SongListModel, PublishesEachChangeAsMovesRemovalsAndInsertions)
+{
+    QList<songInfoModel> songs;
+    for (int i = 0; i < 8; ++i)
+        songs.append(songInfoModel::init(QStringLiteral("/nonexistent/%1.mp3").arg(i)));
+    struct Case {
+        QList<qsizetype> before, after;
+    };
+    SongListModel list;
+    QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    for (const Case& c : { Case { {}, { 0, 1, 2, 3, 4, 5, 6, 7 } }, Case { { 0, 1, 2, 3, 4, 5, 6, 7 }, { 1, 2, 5, 7 } },
+             Case { { 1, 2, 5, 7 }, { 0, 1, 2, 3, 4, 5, 6, 7 } }, Case { { 0, 1, 2, 3 }, { 3, 2, 1, 0 } },
+             Case { { 0, 1, 2, 3, 4 }, { 6, 4, 0, 7, 2, 5 } }, Case { { 3, 1, 4 }, {} } }) {
+        list.setRows(songs, c.before);
+        list.setRows(songs, c.after);
+        QStringList expected;
+        for (const qsizetype position : c.after)
+            expected << *songs.at(position).songLink;
+        EXPECT_EQ(ShownSongListsTest::column(list, SongListModel::SongLinkRole), expected);
+    }
+    // Another list with records of the same files: rows are known by their links.
+    const QList<songInfoModel> again { songs.at(2), songs.at(0) };
+    list.setRows(songs, { 0, 1, 2 });
+    list.setSongs(again);
+    EXPECT_EQ(ShownSongListsTest::column(list, SongListModel::SongLinkRole),
+        QStringList({ *songs.at(2).songLink, *songs.at(0).songLink }));
+    EXPECT_EQ(resets.size(), 0);
 }

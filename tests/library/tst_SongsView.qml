@@ -66,6 +66,8 @@ Item {
         function showLoaded() {
             show()
             tryVerify(() => !screen.viewModel.isLoading)
+            // The rows of a load are inserted into the list, which lays them out for its next frame.
+            waitForFrame(tab)
         }
 
         function test_aTapPlaysTheFilteredSortedListFromTheTappedSong() {

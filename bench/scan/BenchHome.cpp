@@ -1,4 +1,4 @@
-#include "AppHome.h"
+#include "BenchHome.h"
 
 #include "ScanLibrary.h"
 
@@ -8,6 +8,8 @@
 #include <QSettings>
 
 #include <unistd.h>
+
+#include <algorithm>
 
 void prepareHome(const QString& home)
 {
@@ -34,4 +36,11 @@ bool fillSongStore(const QString& home, const QString& library, int copies)
         }
     }
     return true;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }

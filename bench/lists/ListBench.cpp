@@ -1,0 +1,325 @@
+// List benchmark: the time from an input on the Songs list to the swap of the first frame that shows
+// its result, for the app's Songs screen and for a peer made of stock Qt Quick Controls over a
+// QSortFilterProxyModel, holding the same rows. In one process, the two windows take turns:
+// keystrokes typed into the search field one by one and deleted again, then each
+// sort field chosen in turn and the direction flipped twice. An input is sent once its window has
+// drawn nothing for a while; its time runs from just before the event is sent to the swap of the
+// first frame whose synchronisation began after the event had been handled, both on the monotonic
+// clock (QQuickWindow::beforeSynchronizing and frameSwapped, taken on the render thread). The events
+// are sent to the window (key events to the search field's focus, mouse clicks at the controls).
+
+#include "app/TunevaleApp.h"
+#include "library/SongsViewModel.h"
+#include "platform/ads/FullScreenAdPresenter.h"
+
+#include "BenchHome.h"
+#include "PeerList.h"
+#include "ScanLibrary.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QStyleHints>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+qint64 monotonicNanoseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+// Keeps the events moving until `done` holds; false when it did not within `seconds`.
+bool waitFor(const std::function<bool()>& done, int seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > seconds * 1000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+// When a window's frames began to synchronise with the scene and when they were swapped.
+class FrameClock {
+public:
+    explicit FrameClock(QQuickWindow* window)
+        : window_(window)
+    {
+        QObject::connect(
+            window, &QQuickWindow::beforeSynchronizing, window, [this] { syncStart_ = monotonicNanoseconds(); },
+            Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                // The swap first: whoever sees this frame's sync sees its swap too.
+                swapped_ = monotonicNanoseconds();
+                swappedSync_ = syncStart_.load();
+            },
+            Qt::DirectConnection);
+    }
+
+    int inputsWhileDrawing = 0;
+    // Milliseconds the main thread took to handle the last input (the event, the model's work and
+    // the signals it sent), when it could take no other input.
+    double lastHandling = 0;
+
+    // Milliseconds from just before `input` until the swap of the first frame synchronised after it.
+    std::optional<double> time(const std::function<void()>& input)
+    {
+        // Quiet: no frame for 150 ms, so the next one is the input's. A window that keeps drawing
+        // gets the input after 2 s all the same, and is counted.
+        if (!waitFor([this] { return monotonicNanoseconds() - swapped_ > 150'000'000; }, 2))
+            ++inputsWhileDrawing;
+        const qint64 start = monotonicNanoseconds();
+        input();
+        const qint64 handled = monotonicNanoseconds();
+        lastHandling = static_cast<double>(handled - start) / 1e6;
+        window_->update();
+        if (!waitFor([this, handled] { return swappedSync_ >= handled; }, 10)) {
+            std::fprintf(stderr, "no frame came after the input\n");
+            return std::nullopt;
+        }
+        return static_cast<double>(swapped_ - start) / 1e6;
+    }
+
+private:
+    QQuickWindow* window_;
+    std::atomic<qint64> syncStart_ = 0;
+    std::atomic<qint64> swappedSync_ = 0;
+    std::atomic<qint64> swapped_ = 0;
+};
+
+// By the visual tree: screens made by loaders are not the QObject children of their window.
+QQuickItem* findItem(QQuickItem* item, const QString& objectName)
+{
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem* findItem(QQuickWindow* window, const char* objectName)
+{
+    return findItem(window->contentItem(), QString::fromLatin1(objectName));
+}
+
+void sendKey(QQuickWindow* window, int key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &release);
+}
+
+// A click at a point of an item given as fractions of its width and height; the press goes
+// before the timed input, the release is it.
+void press(QQuickWindow* window, QQuickItem* item, QPointF at, QEvent::Type type)
+{
+    const QPointF point = item->mapToScene({ item->width() * at.x(), item->height() * at.y() });
+    QMouseEvent event(type, point, point, window->mapToGlobal(point), Qt::LeftButton,
+        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+// A window under test, the names of its controls, and its figures.
+struct Screen {
+    const char* name;
+    QQuickWindow* window;
+    const char* search;
+    const char* sortPicker;
+    const char* direction;
+    FrameClock clock { window };
+    QList<double> keystrokes;
+    QList<double> keystrokeHandling;
+    QList<double> sorts;
+};
+
+const QString typed = QStringLiteral("193");
+const int sortFields = 6;
+
+bool measureRound(Screen& screen)
+{
+    QQuickWindow* window = screen.window;
+    // An ad the app shows at its start would cover the list.
+    FullScreenAdPresenter::shared().dismiss();
+    FrameClock& clock = screen.clock;
+    const bool peer = !findItem(window, "SongsView");
+    if (peer)
+        window->show();
+    QQuickItem* search = findItem(window, screen.search);
+    QQuickItem* picker = findItem(window, screen.sortPicker);
+    QQuickItem* direction = findItem(window, screen.direction);
+    if (!search || !picker || !direction) {
+        std::fprintf(stderr, "%s: a control was not found\n", screen.name);
+        return false;
+    }
+    search->forceActiveFocus();
+    const auto record = [&screen](QList<double>& into, std::optional<double> ms) {
+        if (ms)
+            into.append(*ms);
+        if (ms && &into == &screen.keystrokes)
+            screen.keystrokeHandling.append(screen.clock.lastHandling);
+        return ms.has_value();
+    };
+    for (const QChar c : typed) {
+        if (!record(screen.keystrokes, clock.time([&] { sendKey(window, c.unicode(), QString(c)); })))
+            return false;
+    }
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        if (!record(screen.keystrokes, clock.time([&] { sendKey(window, Qt::Key_Backspace, {}); })))
+            return false;
+    }
+    // Title, Date, Album, Artist, Genre, then Name again; then the direction there and back.
+    for (int i = 1; i <= sortFields; ++i) {
+        const QPointF segment { ((i % sortFields) + 0.5) / sortFields, 0.5 };
+        press(window, picker, segment, QEvent::MouseButtonPress);
+        if (!record(screen.sorts, clock.time([&] { press(window, picker, segment, QEvent::MouseButtonRelease); })))
+            return false;
+    }
+    for (int i = 0; i < 2; ++i) {
+        press(window, direction, { 0.5, 0.5 }, QEvent::MouseButtonPress);
+        if (!record(screen.sorts, clock.time([&] {
+                press(window, direction, { 0.5, 0.5 }, QEvent::MouseButtonRelease);
+            })))
+            return false;
+    }
+    if (peer)
+        window->hide();
+    return true;
+}
+
+void printSeries(const char* name, const QList<double>& values)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    std::printf("  %-36s %8.1f %8.1f %8.1f\n", name, *low, median(values), *high);
+}
+
+QQuickWindow* appWindow()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && findItem(quick, "SongsView"))
+            return quick;
+    }
+    return nullptr;
+}
+
+SongsViewModel* songsModel(QQuickWindow* window)
+{
+    return qobject_cast<SongsViewModel*>(findItem(window, "SongsView")->property("viewModel").value<QObject*>());
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("TUNEVALE_HOME", home.path().toUtf8());
+    qputenv("TUNEVALE_AUDIO_OUTPUT", "null");
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Tunevale"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Tunevale"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // A blinking cursor would draw frames of its own in both windows.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("List benchmark"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("library"), QStringLiteral("Folder of the generated library"));
+    const QCommandLineOption songsOption(
+        QStringLiteral("songs"), QStringLiteral("Songs in the library"), QStringLiteral("count"), "20000");
+    const QCommandLineOption roundsOption(
+        QStringLiteral("rounds"), QStringLiteral("Rounds of inputs on each screen"), QStringLiteral("count"), "5");
+    parser.addOptions({ songsOption, roundsOption });
+    parser.process(application);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+    const QString library = QDir(parser.positionalArguments()[0]).absolutePath();
+    const int songs = parser.value(songsOption).toInt();
+    const int rounds = std::max(1, parser.value(roundsOption).toInt());
+
+    prepareHome(home.path());
+    const auto origin = ensureLibrary(library, songs);
+    if (!origin || !fillSongStore(home.path(), library))
+        return 1;
+
+    TunevaleApp app;
+    if (!app.start({}))
+        return 1;
+    QQuickWindow* window = nullptr;
+    if (!waitFor([&] { return (window = appWindow()) != nullptr; }, 60)) {
+        std::fprintf(stderr, "the Songs screen did not show\n");
+        return 1;
+    }
+    const qsizetype listed = walk(home.path() + QStringLiteral("/Documents/Transfer")).size();
+    SongsViewModel* model = songsModel(window);
+    if (!waitFor([&] { return model->shownSongs()->count() == listed; }, 600)) {
+        std::fprintf(stderr, "the Songs list did not show the library's %lld songs\n", static_cast<long long>(listed));
+        return 1;
+    }
+
+    PeerList peerList(model->songs());
+    QQmlApplicationEngine engine;
+    engine.rootContext()->setContextProperty(QStringLiteral("peer"), &peerList);
+    engine.load(QUrl(QStringLiteral("qrc:/bench_lists/PeerList.qml")));
+    auto* peerWindow = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    if (!peerWindow) {
+        std::fprintf(stderr, "the peer did not load\n");
+        return 1;
+    }
+    // Side by side, each drawing only when its own input changes it; neither is ever hidden, which
+    // the app would take for going to the background.
+    if (qEnvironmentVariableIsSet("X"))
+        peerWindow->setPosition(window->geometry().right() + 10, window->geometry().top());
+
+    Screen tunevale { "Tunevale", window, "searchInput", "sortPicker", "sortDirectionButton" };
+    Screen peer { "peer", peerWindow, "peerSearch", "peerSort", "peerDirection" };
+    std::printf("%lld songs; %d rounds of %lld keystrokes (\"%s\" typed, then deleted) and %d sort changes\n",
+        static_cast<long long>(listed), rounds, static_cast<long long>(typed.size() * 2), qPrintable(typed),
+        sortFields + 2);
+    for (int round = 0; round < rounds; ++round) {
+        // The order alternates, so neither side always runs just after the other.
+        Screen& first = round % 2 ? peer : tunevale;
+        Screen& second = round % 2 ? tunevale : peer;
+        if (!measureRound(first) || !measureRound(second)) {
+            std::fprintf(stderr, "round %d: a frame did not come\n", round + 1);
+            return 1;
+        }
+    }
+    std::printf("ms from the input to the swap of its frame  %8s %8s %8s\n", "min", "median", "max");
+    for (const Screen* screen : { &tunevale, &peer }) {
+        printSeries(qPrintable(QStringLiteral("%1, keystroke").arg(screen->name)), screen->keystrokes);
+        printSeries(qPrintable(QStringLiteral("%1, sort change").arg(screen->name)), screen->sorts);
+    }
+    std::printf("ms of the main thread handling a keystroke (no other input meanwhile)\n");
+    for (const Screen* screen : { &tunevale, &peer })
+        printSeries(screen->name, screen->keystrokeHandling);
+    for (const Screen* screen : { &tunevale, &peer }) {
+        if (screen->clock.inputsWhileDrawing > 0)
+            std::printf("%s: %d inputs sent while the window was still drawing frames\n", screen->name,
+                screen->clock.inputsWhileDrawing);
+    }
+    std::printf("Tunevale / peer (medians): keystroke %.2f, sort change %.2f  (target 2)\n",
+        median(tunevale.keystrokes) / median(peer.keystrokes), median(tunevale.sorts) / median(peer.sorts));
+    return 0;
+}
