@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 // What a record takes in memory, about: its six texts in UTF-16, each behind a header of its own,
 // and the hash node holding them.
@@ -60,10 +62,15 @@ SongMetadataCache::Entry SongMetadataCache::entry(
 
 void SongMetadataCache::forgetAbsentFiles(const QString& folder, const QStringList& present, Depth depth)
 {
-    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-    const QSet<QString> found(present.cbegin(), present.cend());
     QMutexLocker lock(&mutex_);
     readFileLocked();
+    // The common case, a library scanned whole with nothing gone: as many records as files found,
+    // and each file found has one (a scan finds each file once).
+    if (records_.size() == present.size()
+        && std::all_of(present.cbegin(), present.cend(), [&](const QString& path) { return records_.contains(path); }))
+        return;
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    const QSet<QString> found(present.cbegin(), present.cend());
     for (auto it = records_.begin(); it != records_.end();) {
         const QString& path = it.key();
         const bool inside = path.startsWith(prefix) && (depth == Depth::Any || path.indexOf(u'/', prefix.size()) < 0);

@@ -18,15 +18,9 @@ songInfoModel songInfoModel::init(const QString& path, const std::optional<FileA
     songInfoModel song;
     song.songLink = path;
     song.songTitle = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    song.songSize = QStringLiteral("unknown");
-    song.date = QStringLiteral("unknown");
-
     if (attributes) {
-        song.songSize = ByteCountFormatter::fileSizeText(attributes->size);
-        if (attributes->creationDate) {
-            song.date = songDateFormatter().string(*attributes->creationDate);
-            song.creationDate = attributes->creationDate;
-        }
+        song.byteCount = attributes->size;
+        song.creationDate = attributes->creationDate;
     }
 
     const SongMetadataCache::Entry entry = SongMetadataCache::shared().entry(
@@ -37,6 +31,16 @@ songInfoModel songInfoModel::init(const QString& path, const std::optional<FileA
     song.name = entry.name;
     song.songLength = entry.length;
     return song;
+}
+
+QString songInfoModel::songSize() const
+{
+    return byteCount ? ByteCountFormatter::fileSizeText(*byteCount) : QStringLiteral("unknown");
+}
+
+QString songInfoModel::date() const
+{
+    return creationDate ? songDateFormatter().string(*creationDate) : QStringLiteral("unknown");
 }
 
 std::optional<qsizetype> indexOfSong(const QList<songInfoModel>& list, const std::optional<QString>& link)
