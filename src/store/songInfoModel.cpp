@@ -6,8 +6,6 @@
 #include "store/SongMetadataCache.h"
 #include "store/SongMetadataLoader.h"
 
-#include <QUrl>
-
 songInfoModel songInfoModel::init(const QString& path)
 {
     return init(path, FileAttributes::ofItem(path));
@@ -24,7 +22,7 @@ songInfoModel songInfoModel::init(const QString& path, const std::optional<FileA
     }
 
     const SongMetadataCache::Entry entry = SongMetadataCache::shared().entry(
-        path, FileIdentity::of(attributes), [&path] { return loadSongMetadata(QUrl::fromLocalFile(path)); });
+        path, FileIdentity::of(attributes), [&path] { return loadSongMetadata(path); });
     song.artist = entry.artist;
     song.album = entry.album;
     song.genre = entry.genre;
