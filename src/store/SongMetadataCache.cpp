@@ -122,6 +122,9 @@ void SongMetadataCache::readFileLocked()
     fileRead_ = true;
     const bool changedBefore = changed_;
     const auto records = SongRecordsFile::read(filePath_);
+    // Room for them all at once, rather than the table growing and rehashing as they come in.
+    if (records)
+        records_.reserve(records_.size() + records->size());
     for (const Record& record : records.value_or(QList<Record>())) {
         if (!records_.contains(record.path))
             insertLocked(record.path, record.identity, record.entry);
