@@ -18,11 +18,11 @@ PeerList::PeerList(const QList<songInfoModel>& songs, QObject* parent)
         auto* item = new QStandardItem;
         item->setData(song.songTitle.value_or(QString()), Name);
         item->setData(song.name.value_or(QStringLiteral("unknown")), Title);
-        item->setData(song.date.value_or(QStringLiteral("unknown")), Date);
+        item->setData(song.date(), Date);
         item->setData(song.album.value_or(QStringLiteral("unknown")), Album);
         item->setData(song.artist.value_or(QStringLiteral("unknown")), Artist);
         item->setData(song.genre.value_or(QStringLiteral("unknown")), Genre);
-        item->setData(song.songSize.value_or(QStringLiteral("unknown")), Size);
+        item->setData(song.songSize(), Size);
         item->setData(song.songLength.value_or(QString()), Length);
         item->setData(song.creationDate.value_or(QDateTime()), CreationDate);
         source_.appendRow(item);

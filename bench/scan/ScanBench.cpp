@@ -304,6 +304,17 @@ int main(int argc, char** argv)
         changedRescan = measure(
             3, [&] { changed = touchSome(paths, changedCount); }, scan);
     }
+    // What reading the changed files' records, and nothing else, takes: the rescan should read as much.
+    Pass changedAlone;
+    if (!changed.isEmpty()) {
+        cache.removeAll();
+        changedAlone = measure(
+            1, [] {},
+            [&] {
+                for (const QString& path : changed)
+                    std::ignore = songInfoModel::init(path);
+            });
+    }
 
     const int sampleSize = std::min<int>(parser.value(sampleOption).toInt(), static_cast<int>(n));
     QStringList sample;
@@ -327,6 +338,8 @@ int main(int argc, char** argv)
         printPass(qPrintable(name), changedRescan, n);
         std::printf(
             "  %-46s %9.1f MiB\n", "  the changed files' size", static_cast<double>(sizeOf(changed)) / (1 << 20));
+        std::printf(
+            "  %-46s %9.1f MiB\n", "  their records read alone", static_cast<double>(changedAlone.bytes) / (1 << 20));
     }
     if (sampleSize > 0)
         std::printf("  %-46s %9.1f ms\n", "ffprobe, sampled and scaled", ffprobeScaled * 1000);

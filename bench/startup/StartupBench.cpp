@@ -344,7 +344,7 @@ int main(int argc, char** argv)
     printSeries(listAfterFrame);
     printSeries(recordBuild);
     printSeries(warmRecordBuild);
-    std::printf("  list after first frame / record build        %6.2f  (target 1.3)\n",
+    std::printf("  list after first frame / record build        %6.2f  (target 0.25)\n",
         median(listAfterFrame.values) / median(recordBuild.values));
     return 0;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 const QSet<QString>& supportedAudioExtensions()
 {
@@ -71,41 +72,51 @@ struct Scan {
     bool readAttributes;
 };
 
+// What one scan reuses from folder to folder: a listing buffer for each depth.
+struct Walk {
+    Scan scan;
+    QList<FoundFile>& found;
+    std::vector<std::vector<char>> listings;
+};
+
 // The song files inside the folder open as `folder` (at `path`), in the order QDirIterator gives:
 // each folder's entries as the file system lists them, a sub-folder entered where it occurs,
 // hidden entries skipped, links to folders not entered. Done with the system's own calls: the
 // type comes with each entry, so only links need a stat of their own, each file is looked up by
 // its name in its folder rather than by its whole path, and only the songs' paths become text.
-void collectAudioFiles(int folder, const QByteArray& path, Scan scan, QList<FoundFile>& found)
+// The listing is read straight into a buffer kept for the depth: no directory stream is made
+// and freed per folder.
+void collectAudioFiles(int folder, const QByteArray& path, size_t depth, Walk& walk)
 {
-    DIR* listing = ::fdopendir(folder);
-    if (!listing) {
-        ::close(folder);
-        return;
-    }
-    const int listed = ::dirfd(listing);
-    while (const dirent* entry = ::readdir(listing)) {
-        if (isHiddenName(entry->d_name))
-            continue;
-        bool isFolder = entry->d_type == DT_DIR;
-        bool isLink = entry->d_type == DT_LNK;
-        if (entry->d_type == DT_UNKNOWN || isLink) {
-            struct stat status;
-            isLink = ::fstatat(listed, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
-            isFolder = ::fstatat(listed, entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
-        }
-        if (isFolder) {
-            if (!isLink && scan.enterSubfolders) {
-                const int inner = ::openat(listed, entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-                if (inner >= 0)
-                    collectAudioFiles(inner, path + '/' + entry->d_name, scan, found);
+    if (walk.listings.size() <= depth)
+        walk.listings.emplace_back(32 * 1024);
+    ssize_t got = 0;
+    while ((got = ::getdents64(folder, walk.listings[depth].data(), walk.listings[depth].size())) > 0) {
+        for (ssize_t offset = 0; offset < got;) {
+            const auto* entry = reinterpret_cast<const dirent64*>(walk.listings[depth].data() + offset);
+            offset += entry->d_reclen;
+            if (isHiddenName(entry->d_name))
+                continue;
+            bool isFolder = entry->d_type == DT_DIR;
+            bool isLink = entry->d_type == DT_LNK;
+            if (entry->d_type == DT_UNKNOWN || isLink) {
+                struct stat status;
+                isLink = ::fstatat(folder, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode);
+                isFolder = ::fstatat(folder, entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
             }
-        } else if (hasAudioExtension(entry->d_name)) {
-            found.append({ QFile::decodeName(path + '/' + entry->d_name),
-                scan.readAttributes ? FileAttributes::ofItemIn(listed, entry->d_name) : std::nullopt });
+            if (isFolder) {
+                if (!isLink && walk.scan.enterSubfolders) {
+                    const int inner = ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                    if (inner >= 0)
+                        collectAudioFiles(inner, path + '/' + entry->d_name, depth + 1, walk);
+                }
+            } else if (hasAudioExtension(entry->d_name)) {
+                walk.found.append({ QFile::decodeName(path + '/' + entry->d_name),
+                    walk.scan.readAttributes ? FileAttributes::ofItemIn(folder, entry->d_name) : std::nullopt });
+            }
         }
     }
-    ::closedir(listing);
+    ::close(folder);
 }
 
 QList<FoundFile> audioFilesIn(const QString& folder, Scan scan)
@@ -115,8 +126,10 @@ QList<FoundFile> audioFilesIn(const QString& folder, Scan scan)
     if (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
     const int opened = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (opened >= 0)
-        collectAudioFiles(opened, path, scan, found);
+    if (opened >= 0) {
+        Walk walk { scan, found, {} };
+        collectAudioFiles(opened, path, 0, walk);
+    }
     return found;
 }
 } // namespace

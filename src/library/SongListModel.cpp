@@ -9,8 +9,7 @@
 
 SongListModel::SongListModel(QObject* parent, Subtitle subtitle)
     : QAbstractListModel(parent)
-    , subtitle_(
-          subtitle ? std::move(subtitle) : [](const songInfoModel& song) { return song.songSize.value_or(QString()); })
+    , subtitle_(subtitle ? std::move(subtitle) : [](const songInfoModel& song) { return song.songSize(); })
 { }
 
 void SongListModel::setSongs(const QList<songInfoModel>& songs)

@@ -293,9 +293,9 @@ QString SongsViewModel::detailText(const songInfoModel& song) const
     if (sortField_ == u"Title")
         detail = song.name;
     else if (sortField_ == u"Name")
-        detail = song.songSize;
+        detail = song.songSize();
     else if (sortField_ == u"Date")
-        detail = song.date;
+        detail = song.date();
     else if (sortField_ == u"Album")
         detail = song.album;
     else if (sortField_ == u"Artist")

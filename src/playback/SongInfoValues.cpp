@@ -6,9 +6,10 @@
 
 bool sameSongInfo(const songInfoModel& a, const songInfoModel& b)
 {
-    return a.songTitle == b.songTitle && a.songSize == b.songSize && a.songLength == b.songLength
+    // The size and date as values: equal values give equal texts, without making them.
+    return a.songTitle == b.songTitle && a.byteCount == b.byteCount && a.songLength == b.songLength
         && a.songLink == b.songLink && a.artist == b.artist && a.album == b.album && a.genre == b.genre
-        && a.date == b.date && a.name == b.name;
+        && a.creationDate == b.creationDate && a.name == b.name;
 }
 
 bool sameSongInfos(const QList<songInfoModel>& a, const QList<songInfoModel>& b)
@@ -17,20 +18,19 @@ bool sameSongInfos(const QList<songInfoModel>& a, const QList<songInfoModel>& b)
 }
 
 namespace {
-// Every field of the record with its name, in declared order.
+// Every text field of the record with its name, in declared order.
 template <typename Song> auto fieldsOf(Song& song)
 {
     using Field = decltype(&song.songTitle);
-    return std::array<std::pair<const char*, Field>, 9> { { { "songTitle", &song.songTitle },
-        { "songSize", &song.songSize }, { "songLength", &song.songLength }, { "songLink", &song.songLink },
-        { "artist", &song.artist }, { "album", &song.album }, { "genre", &song.genre }, { "date", &song.date },
-        { "name", &song.name } } };
+    return std::array<std::pair<const char*, Field>, 7> { { { "songTitle", &song.songTitle },
+        { "songLength", &song.songLength }, { "songLink", &song.songLink }, { "artist", &song.artist },
+        { "album", &song.album }, { "genre", &song.genre }, { "name", &song.name } } };
 }
 } // namespace
 
 QVariantMap songInfoValue(const songInfoModel& song)
 {
-    QVariantMap value;
+    QVariantMap value { { QStringLiteral("songSize"), song.songSize() }, { QStringLiteral("date"), song.date() } };
     for (const auto& [name, field] : fieldsOf(song)) {
         if (*field)
             value.insert(QString::fromLatin1(name), **field);

@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 // What a record takes in memory, at most: its six texts in UTF-16, each behind a header of its own
 // (the texts it repeats from other records are held once, so it is less), and the hash node
@@ -64,10 +66,15 @@ SongMetadataCache::Entry SongMetadataCache::entry(
 
 void SongMetadataCache::forgetAbsentFiles(const QString& folder, const QStringList& present, Depth depth)
 {
-    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
-    const QSet<QString> found(present.cbegin(), present.cend());
     QMutexLocker lock(&mutex_);
     readFileLocked();
+    // The common case, a library scanned whole with nothing gone: as many records as files found,
+    // and each file found has one (a scan finds each file once).
+    if (records_.size() == present.size()
+        && std::all_of(present.cbegin(), present.cend(), [&](const QString& path) { return records_.contains(path); }))
+        return;
+    const QString prefix = folder.endsWith(u'/') ? folder : folder + u'/';
+    const QSet<QString> found(present.cbegin(), present.cend());
     for (auto it = records_.begin(); it != records_.end();) {
         const QString& path = it.key();
         const bool inside = path.startsWith(prefix) && (depth == Depth::Any || path.indexOf(u'/', prefix.size()) < 0);
@@ -120,6 +127,9 @@ void SongMetadataCache::readFileLocked()
     fileRead_ = true;
     const bool changedBefore = changed_;
     const auto records = SongRecordsFile::read(filePath_);
+    // Room for them all at once, rather than the table growing and rehashing as they come in.
+    if (records)
+        records_.reserve(records_.size() + records->size());
     for (const Record& record : records.value_or(QList<Record>())) {
         if (!records_.contains(record.path))
             insertLocked(record.path, record.identity, record.entry);

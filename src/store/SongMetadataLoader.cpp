@@ -15,9 +15,9 @@ QString firstText(const QList<MediaAsset::MetadataItem>& items, MediaAsset::Comm
 }
 } // namespace
 
-SongMetadataCache::Entry loadSongMetadata(const QUrl& url)
+SongMetadataCache::Entry loadSongMetadata(const QString& path)
 {
-    const MediaAsset asset(url.toLocalFile(), MediaAsset::Pictures::Left);
+    const MediaAsset asset(path, MediaAsset::Pictures::Left);
     const auto& items = asset.commonMetadata();
     return {
         .artist = firstText(items, MediaAsset::CommonKey::Artist),

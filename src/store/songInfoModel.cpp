@@ -5,18 +5,6 @@
 #include "store/SongDateFormatter.h"
 #include "store/SongMetadataCache.h"
 #include "store/SongMetadataLoader.h"
-#include "store/TextPool.h"
-
-#include <QUrl>
-
-namespace {
-// Sizes as text: a few hundred distinct ones over a whole library.
-TextPool& sizeTexts()
-{
-    static TextPool texts;
-    return texts;
-}
-} // namespace
 
 songInfoModel songInfoModel::init(const QString& path)
 {
@@ -28,25 +16,29 @@ songInfoModel songInfoModel::init(const QString& path, const std::optional<FileA
     songInfoModel song;
     song.songLink = path;
     song.songTitle = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    song.songSize = QStringLiteral("unknown");
-    song.date = QStringLiteral("unknown");
-
     if (attributes) {
-        song.songSize = sizeTexts().intern(ByteCountFormatter::fileSizeText(attributes->size));
-        if (attributes->creationDate) {
-            song.date = songDateFormatter().string(*attributes->creationDate);
-            song.creationDate = attributes->creationDate;
-        }
+        song.byteCount = attributes->size;
+        song.creationDate = attributes->creationDate;
     }
 
     const SongMetadataCache::Entry entry = SongMetadataCache::shared().entry(
-        path, FileIdentity::of(attributes), [&path] { return loadSongMetadata(QUrl::fromLocalFile(path)); });
+        path, FileIdentity::of(attributes), [&path] { return loadSongMetadata(path); });
     song.artist = entry.artist;
     song.album = entry.album;
     song.genre = entry.genre;
     song.name = entry.name;
     song.songLength = entry.length;
     return song;
+}
+
+QString songInfoModel::songSize() const
+{
+    return byteCount ? ByteCountFormatter::fileSizeText(*byteCount) : QStringLiteral("unknown");
+}
+
+QString songInfoModel::date() const
+{
+    return creationDate ? songDateFormatter().string(*creationDate) : QStringLiteral("unknown");
 }
 
 std::optional<qsizetype> indexOfSong(const QList<songInfoModel>& list, const std::optional<QString>& link)

@@ -14,13 +14,13 @@
 class songInfoModel {
     Q_GADGET
     Q_PROPERTY(QString songTitle READ songTitleText CONSTANT)
-    Q_PROPERTY(QString songSize READ songSizeText CONSTANT)
+    Q_PROPERTY(QString songSize READ songSize CONSTANT)
     Q_PROPERTY(QString songLength READ songLengthText CONSTANT)
     Q_PROPERTY(QString songLink READ songLinkText CONSTANT)
     Q_PROPERTY(QString artist READ artistText CONSTANT)
     Q_PROPERTY(QString album READ albumText CONSTANT)
     Q_PROPERTY(QString genre READ genreText CONSTANT)
-    Q_PROPERTY(QString date READ dateText CONSTANT)
+    Q_PROPERTY(QString date READ date CONSTANT)
     Q_PROPERTY(QString name READ nameText CONSTANT)
 
 public:
@@ -34,30 +34,32 @@ public:
 
     // The file name with its extension: the song's key in the database and in selections.
     std::optional<QString> songTitle;
-    std::optional<QString> songSize;
     std::optional<QString> songLength;
     // The full path: the song's identity in lists and playback.
     std::optional<QString> songLink;
     std::optional<QString> artist;
     std::optional<QString> album;
     std::optional<QString> genre;
-    // The file's creation date as text, and the moment itself, which date sorting goes by.
-    std::optional<QString> date;
+    // The file's size in bytes, and its creation date, which date sorting goes by.
+    std::optional<quint64> byteCount;
     std::optional<QDateTime> creationDate;
     // The title from the file's metadata.
     std::optional<QString> name;
+
+    // The size and the creation date as the user reads them, "unknown" without one. Made when
+    // asked for: a scan makes thousands of records, and only the few rows shown need the texts.
+    [[nodiscard]] QString songSize() const;
+    [[nodiscard]] QString date() const;
 
 private:
     songInfoModel() = default;
 
     [[nodiscard]] QString songTitleText() const { return songTitle.value_or(QString()); }
-    [[nodiscard]] QString songSizeText() const { return songSize.value_or(QString()); }
     [[nodiscard]] QString songLengthText() const { return songLength.value_or(QString()); }
     [[nodiscard]] QString songLinkText() const { return songLink.value_or(QString()); }
     [[nodiscard]] QString artistText() const { return artist.value_or(QString()); }
     [[nodiscard]] QString albumText() const { return album.value_or(QString()); }
     [[nodiscard]] QString genreText() const { return genre.value_or(QString()); }
-    [[nodiscard]] QString dateText() const { return date.value_or(QString()); }
     [[nodiscard]] QString nameText() const { return name.value_or(QString()); }
 };
 

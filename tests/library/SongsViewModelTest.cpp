@@ -108,7 +108,7 @@ TEST_F(SongsViewModelTest, SearchSortAndDetailFollowTheSortField)
         EXPECT_EQ(model.detailText(s), c.detail) << c.field.toStdString();
     }
     model.setSortField("Name");
-    EXPECT_EQ(model.detailText(s), s.songSize.value_or("unknown"));
+    EXPECT_EQ(model.detailText(s), s.songSize());
 }
 
 TEST_F(SongsViewModelTest, OrdersByTheChosenKeyStably)

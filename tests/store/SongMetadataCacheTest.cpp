@@ -146,6 +146,13 @@ TEST_F(CacheOfFiles, ForgetsDeletedFilesAndKeepsNoRecordOfAMissingOne)
     EXPECT_FALSE(loads(kept));
     EXPECT_FALSE(loads(outside));
     EXPECT_TRUE(loads(deeper));
+
+    // As many files found as there are records, one of them without a record: the record of the
+    // file not found still goes.
+    const QString unrecorded = dir.filePath(QStringLiteral("Scanned/new.mp3"));
+    cache.forgetAbsentFiles(dir.path(), { kept, deeper, unrecorded }, SongMetadataCache::Depth::Any);
+    EXPECT_EQ(cache.count(), 2);
+    EXPECT_TRUE(loads(outside));
 }
 
 // Records repeat artists, albums, genres and lengths: each text is held once however many records

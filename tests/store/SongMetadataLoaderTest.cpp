@@ -47,8 +47,8 @@ TEST(SongMetadataLoader, RecordsFromTheSignatureEqualThoseFromProbing)
         const QString unnamed = dir.filePath(QStringLiteral("song-%1.bin").arg(QLatin1String(type.extension)));
         ASSERT_TRUE(QFile::copy(named, unnamed));
 
-        const SongMetadataCache::Entry bySignature = loadSongMetadata(QUrl::fromLocalFile(named));
-        EXPECT_EQ(bySignature, loadSongMetadata(QUrl::fromLocalFile(unnamed))) << type.extension;
+        const SongMetadataCache::Entry bySignature = loadSongMetadata(named);
+        EXPECT_EQ(bySignature, loadSongMetadata(unnamed)) << type.extension;
         EXPECT_NE(bySignature.length, QStringLiteral("00:00")) << type.extension;
     }
 }

@@ -51,13 +51,13 @@ TEST_F(SongInfoModel, DescribesASongFileInASubFolder)
     ASSERT_TRUE(attributes);
     EXPECT_EQ(song.songTitle, QStringLiteral("Song.flac"));
     EXPECT_EQ(song.songLink, path);
-    EXPECT_EQ(song.songSize, ByteCountFormatter::fileSizeText(attributes->size));
+    EXPECT_EQ(song.songSize(), ByteCountFormatter::fileSizeText(attributes->size));
     EXPECT_EQ(song.songLength, QStringLiteral("00:02"));
     EXPECT_EQ(song.artist, QStringLiteral("Mara Lind"));
     EXPECT_EQ(song.album, QStringLiteral("Piers"));
     EXPECT_EQ(song.genre, QStringLiteral("Folk"));
     EXPECT_EQ(song.name, QStringLiteral("Harbour Lights"));
-    EXPECT_EQ(song.date,
+    EXPECT_EQ(song.date(),
         attributes->creationDate ? songDateFormatter().string(*attributes->creationDate) : QStringLiteral("unknown"));
 }
 
@@ -67,7 +67,7 @@ TEST_F(SongInfoModel, AMissingFileIsUnknownEverywhere)
     const songInfoModel song = songInfoModel::init(path);
     EXPECT_EQ(song.songTitle, QStringLiteral("gone.mp3"));
     EXPECT_EQ(song.songLink, path);
-    for (const auto& field : { song.songSize, song.date, song.artist, song.album, song.genre, song.name })
+    for (const auto& field : { song.songSize(), song.date(), *song.artist, *song.album, *song.genre, *song.name })
         EXPECT_EQ(field, QStringLiteral("unknown"));
     EXPECT_EQ(song.songLength, QStringLiteral("00:00"));
 }
@@ -92,7 +92,7 @@ TEST_F(SongInfoModel, BrokenAndUntaggedFilesGiveUnknownTags)
         for (const auto& field : { song.artist, song.album, song.genre, song.name })
             EXPECT_EQ(field, QStringLiteral("unknown")) << c.name;
         EXPECT_EQ(song.songLength, QStringLiteral("00:00")) << c.name;
-        EXPECT_NE(song.songSize, QStringLiteral("unknown")) << c.name;
+        EXPECT_NE(song.songSize(), QStringLiteral("unknown")) << c.name;
     }
 
     const QString untagged = dir.filePath(QStringLiteral("plain.w64"));
@@ -111,13 +111,13 @@ TEST_F(SongInfoModel, ShowsEveryFieldToQml)
     const QMetaObject& meta = songInfoModel::staticMetaObject;
     const QHash<QString, std::optional<QString>> fields = {
         { "songTitle", song.songTitle },
-        { "songSize", song.songSize },
+        { "songSize", song.songSize() },
         { "songLength", song.songLength },
         { "songLink", song.songLink },
         { "artist", song.artist },
         { "album", song.album },
         { "genre", song.genre },
-        { "date", song.date },
+        { "date", song.date() },
         { "name", song.name },
     };
     ASSERT_EQ(meta.propertyCount(), fields.size());

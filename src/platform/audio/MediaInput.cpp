@@ -3,7 +3,6 @@
 #include "platform/audio/ContainerSignature.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -144,7 +143,8 @@ const AVInputFormat* formatNamedByExtension(AVIOContext* io, unsigned tagLength,
     uint8_t start[32];
     avio_seek(io, tagLength, SEEK_SET);
     const int got = avio_read(io, start, sizeof start);
-    const QString extension = QFileInfo(path).suffix().toLower();
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const QString extension = dot > path.lastIndexOf(u'/') ? path.sliced(dot + 1).toLower() : QString();
     const char* demuxer = demuxerNamedBySignature(extension, { start, std::max(got, 0) });
     return demuxer ? demuxerNamed(demuxer) : nullptr;
 }
