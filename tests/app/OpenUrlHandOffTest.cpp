@@ -19,6 +19,9 @@ TEST(OpenUrlHandOff, SecondProcessHandsItsUrlToTheRunningApp)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("TUNEVALE_HOME", home.path());
     environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // A process that hands off quits at once: the desktop portal theme's start-up call would still be
+    // pending, which Qt's plug-in then leaks. The hand-off shows no dialog and needs no such theme.
+    environment.insert("QT_QPA_PLATFORMTHEME", "generic");
     second.setProcessEnvironment(environment);
     const QString url = "db-tv7k2q9m4x1p8wz://2/token?code=abc&state=x%20y";
     second.start(TUNEVALE_BINARY, { url });
