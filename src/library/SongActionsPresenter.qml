@@ -35,33 +35,13 @@ Item {
         }
     }
 
-    AddToPlaylistSheet {
-        isPresented: presenter.actions.hasPlaylistTarget
-        target: presenter.actions.playlistTarget
-        onDismissed: presenter.actions.clearPlaylistTarget()
-    }
-
-    AlertDialog {
-        objectName: "infoAlert"
-        isPresented: presenter.actions.hasAlert
-        title: presenter.actions.alertTitle
-        message: presenter.actions.alertMessage
-        onDismissed: presenter.actions.clearAlert()
-    }
-
-    ConfirmationAlert {
-        objectName: "deleteAlert"
-        isPresented: presenter.actions.hasDeleteTarget
-        title: "Delete!"
-        message: presenter.actions.deleteMessage
-        onAnswered: yes => presenter.actions.answerDelete(yes)
-    }
-
-    ConfirmationAlert {
-        objectName: "bulkDeleteAlert"
-        isPresented: presenter.actions.confirmBulkDelete
-        title: "Delete!"
-        message: presenter.actions.bulkDeleteMessage
-        onAnswered: yes => presenter.actions.answerBulkDelete(yes)
+    // Made when the actions first present something, and loaded by name so that its types are
+    // read only then.
+    OnDemandLoader {
+        needed: presenter.actions.hasPlaylistTarget || presenter.actions.hasAlert
+            || presenter.actions.hasDeleteTarget || presenter.actions.confirmBulkDelete
+        Component.onCompleted: setSource("qrc:/qt/qml/Tunevale/Library/SongActionsPresentations.qml", {
+            actions: presenter.actions
+        })
     }
 }

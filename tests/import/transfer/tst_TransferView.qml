@@ -195,10 +195,10 @@ Item {
         function test_favouriteTwiceAddsThenSaysItIsThere() {
             library.touch("a.mp3")
             const transferScreen = openListing(1, 0)
-            const alert = item("infoAlert", transferScreen)
             const expected = [["Added", "a.mp3 added to Favorites."], ["Alert!", "a.mp3 is already in Favorites."]]
             for (const [title, message] of expected) {
                 revealAndRun(row("a.mp3"), "Favorite")
+                const alert = item("infoAlert", transferScreen)
                 tryCompare(alert, "opened", true)
                 compare(alert.title, title)
                 compare(alert.message, message)
@@ -222,8 +222,8 @@ Item {
             library.exec("INSERT INTO Playlists (name) VALUES (?)", ["Mix"])
             library.exec("INSERT INTO Songs (name, playlistsId) SELECT ?, id FROM Playlists WHERE name = 'Mix'", ["a.mp3"])
             const transferScreen = openListing(2, 0)
-            const alert = item("deleteAlert", transferScreen)
             fullSwipe(row("a.mp3"))
+            const alert = item("deleteAlert", transferScreen)
             tryCompare(alert, "opened", true)
             compare(alert.title, "Delete!")
             compare(alert.message, "Do you want to delete a.mp3?")
