@@ -1,6 +1,7 @@
 #include "library/LibraryScan.h"
 
 #include "platform/core/FileAttributes.h"
+#include "store/SongFileRecords.h"
 #include "store/SongMetadataCache.h"
 
 #include <QCollator>
@@ -61,12 +62,6 @@ bool isHiddenName(const char* name)
     return name[0] == '.';
 }
 
-// A song file as a scan lists it, with its attributes when the scan reads them.
-struct FoundFile {
-    QString path;
-    std::optional<FileAttributes> attributes;
-};
-
 struct Scan {
     bool enterSubfolders;
     bool readAttributes;
@@ -75,7 +70,7 @@ struct Scan {
 // What one scan reuses from folder to folder: a listing buffer for each depth.
 struct Walk {
     Scan scan;
-    QList<FoundFile>& found;
+    QList<SongFile>& found;
     std::vector<std::vector<char>> listings;
 };
 
@@ -119,9 +114,9 @@ void collectAudioFiles(int folder, const QByteArray& path, size_t depth, Walk& w
     ::close(folder);
 }
 
-QList<FoundFile> audioFilesIn(const QString& folder, Scan scan)
+QList<SongFile> audioFilesIn(const QString& folder, Scan scan)
 {
-    QList<FoundFile> found;
+    QList<SongFile> found;
     QByteArray path = QFile::encodeName(folder);
     if (path.size() > 1 && path.endsWith('/'))
         path.chop(1);
@@ -156,16 +151,13 @@ QList<QFileInfo> directoryContents(const QString& folder)
 namespace {
 // The records of the songs one scan of `folder` found; the shared cache then forgets the files the
 // scan no longer found and keeps what it holds for the next launch.
-QList<songInfoModel> songsFoundIn(const QString& folder, const QList<FoundFile>& files, SongMetadataCache::Depth depth)
+QList<songInfoModel> songsFoundIn(const QString& folder, const QList<SongFile>& files, SongMetadataCache::Depth depth)
 {
-    QList<songInfoModel> songs;
+    QList<songInfoModel> songs = songInfoModelsOf(files);
     QStringList paths;
-    songs.reserve(files.size());
     paths.reserve(files.size());
-    for (const FoundFile& file : files) {
-        songs.append(songInfoModel::init(file.path, file.attributes));
+    for (const SongFile& file : files)
         paths.append(file.path);
-    }
     SongMetadataCache& cache = SongMetadataCache::shared();
     cache.forgetAbsentFiles(folder, paths, depth);
     cache.save();
@@ -204,7 +196,7 @@ qint64 audioFileCount(const QString& folder)
 QStringList allAudioFileURLs(const QString& folder)
 {
     QStringList paths;
-    for (const FoundFile& file : audioFilesIn(folder, { .enterSubfolders = true, .readAttributes = false }))
+    for (const SongFile& file : audioFilesIn(folder, { .enterSubfolders = true, .readAttributes = false }))
         paths.append(file.path);
     return paths;
 }

@@ -48,20 +48,30 @@ SongMetadataCache::Entry SongMetadataCache::entry(
 {
     if (!identity)
         return loader();
-    {
-        QMutexLocker lock(&mutex_);
-        readFileLocked();
-        const auto it = records_.find(path);
-        if (it != records_.end() && it->identity == *identity) {
-            // An equal key hashes alike: the hash stays as it was.
-            const_cast<QString&>(it.key()) = path;
-            return it->entry;
-        }
-    }
+    if (auto held = cached(path, *identity))
+        return *std::move(held);
     Entry loaded = loader();
-    QMutexLocker lock(&mutex_);
-    insertLocked(path, *identity, loaded);
+    keep(path, *identity, loaded);
     return loaded;
+}
+
+std::optional<SongMetadataCache::Entry> SongMetadataCache::cached(const QString& path, const FileIdentity& identity)
+{
+    QMutexLocker lock(&mutex_);
+    readFileLocked();
+    const auto it = records_.find(path);
+    if (it == records_.end() || it->identity != identity)
+        return std::nullopt;
+    // An equal key hashes alike: the hash stays as it was.
+    const_cast<QString&>(it.key()) = path;
+    return it->entry;
+}
+
+void SongMetadataCache::keep(const QString& path, const FileIdentity& identity, const Entry& entry)
+{
+    QMutexLocker lock(&mutex_);
+    readFileLocked();
+    insertLocked(path, identity, entry);
 }
 
 void SongMetadataCache::forgetAbsentFiles(const QString& folder, const QStringList& present, Depth depth)

@@ -56,6 +56,10 @@ public:
     // missing the same file both load, the later one's entry stays. Any thread.
     [[nodiscard]] Entry entry(
         const QString& path, const std::optional<FileIdentity>& identity, const std::function<Entry()>& loader);
+    // The two halves of entry(), for a caller that loads many files at once: the entry the cache
+    // holds for the file (taking `path` as its key the same way), and the keeping of one loaded.
+    [[nodiscard]] std::optional<Entry> cached(const QString& path, const FileIdentity& identity);
+    void keep(const QString& path, const FileIdentity& identity, const Entry& entry);
 
     // Forgets the records of files inside `folder` (at any depth, or directly inside it) that are
     // not among `present`, the files a scan of that folder has just found.

@@ -3,7 +3,6 @@
 #include "platform/core/ByteCountFormatter.h"
 #include "store/FileIdentityKey.h"
 #include "store/SongDateFormatter.h"
-#include "store/SongMetadataCache.h"
 #include "store/SongMetadataLoader.h"
 
 songInfoModel songInfoModel::init(const QString& path)
@@ -13,6 +12,14 @@ songInfoModel songInfoModel::init(const QString& path)
 
 songInfoModel songInfoModel::init(const QString& path, const std::optional<FileAttributes>& attributes)
 {
+    return init(path, attributes, SongMetadataCache::shared().entry(path, FileIdentity::of(attributes), [&path] {
+        return loadSongMetadata(path);
+    }));
+}
+
+songInfoModel songInfoModel::init(
+    const QString& path, const std::optional<FileAttributes>& attributes, const SongMetadataCache::Entry& entry)
+{
     songInfoModel song;
     song.songLink = path;
     song.songTitle = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -20,9 +27,6 @@ songInfoModel songInfoModel::init(const QString& path, const std::optional<FileA
         song.byteCount = attributes->size;
         song.creationDate = attributes->creationDate;
     }
-
-    const SongMetadataCache::Entry entry = SongMetadataCache::shared().entry(
-        path, FileIdentity::of(attributes), [&path] { return loadSongMetadata(path); });
     song.artist = entry.artist;
     song.album = entry.album;
     song.genre = entry.genre;

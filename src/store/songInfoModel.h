@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/FileAttributes.h"
+#include "store/SongMetadataCache.h"
 
 #include <QDateTime>
 #include <QList>
@@ -31,6 +32,10 @@ public:
     // The same with the file's attributes just read by the caller (a scan that reads them with
     // its listing).
     [[nodiscard]] static songInfoModel init(const QString& path, const std::optional<FileAttributes>& attributes);
+    // The same with the file's metadata also given: a scan that reads many files at once
+    // (songInfoModelsOf).
+    [[nodiscard]] static songInfoModel init(
+        const QString& path, const std::optional<FileAttributes>& attributes, const SongMetadataCache::Entry& entry);
 
     // The file name with its extension: the song's key in the database and in selections.
     std::optional<QString> songTitle;
