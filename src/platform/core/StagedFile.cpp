@@ -125,7 +125,9 @@ StagedWrite moveIntoPlace(const QString& staging, const QString& destination, bo
 
 StagedWrite copyFileContents(const QString& source, const QString& target)
 {
-    const Descriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: opening a pipe or a device that nothing feeds would wait for ever; anything
+    // other than a regular file is refused below, and reads of a regular file ignore the flag.
+    const Descriptor from(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat status;
     if (from.fd < 0 || ::fstat(from.fd, &status) != 0 || !S_ISREG(status.st_mode))
         return StagedWrite::SourceUnreadable;

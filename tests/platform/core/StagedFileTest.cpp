@@ -23,6 +23,9 @@ TEST(StagedFile, ACopyTellsWhichSideFailed)
     QTemporaryDir dir;
     const QString song = dir.filePath("song.mp3");
     ASSERT_TRUE(writeTestFile(song, QByteArray(200 * 1024, 's')));
+    // A pipe with no writer would hold a reader that waits for one.
+    const QString pipe = dir.filePath("pipe.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Case {
         const char* name;
         QString source;
@@ -33,6 +36,7 @@ TEST(StagedFile, ACopyTellsWhichSideFailed)
         { "a song", song, dir.filePath("copy.mp3"), StagedWrite::Written },
         { "no source", dir.filePath("missing.mp3"), dir.filePath("copy.mp3"), StagedWrite::SourceUnreadable },
         { "a folder as the source", dir.path(), dir.filePath("copy.mp3"), StagedWrite::SourceUnreadable },
+        { "a pipe as the source", pipe, dir.filePath("copy.mp3"), StagedWrite::SourceUnreadable },
         { "a full disk", song, "/dev/full", StagedWrite::NoSpace },
         { "no target", song, dir.filePath("gone/copy.mp3"), StagedWrite::Failed },
     };
