@@ -16,14 +16,5 @@ if [ "$build" = out/bench ]; then
 fi
 cmake --build "$build" --target tunevale bench_memory bench_reference_window --parallel "$(nproc)" >/dev/null
 
-if [ -z "${DISPLAY:-}" ]; then
-  command -v Xvfb >/dev/null || { echo "needs an X display or Xvfb" >&2; exit 1; }
-  exec {displayfd}<> <(:)
-  Xvfb -displayfd "$displayfd" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  trap 'kill $xvfb' EXIT
-  read -r -u "$displayfd" number
-  export DISPLAY=":$number"
-fi
-export QT_QPA_PLATFORM=xcb
+. bench/x-display.sh
 "$build/bench/memory/bench_memory" "$@" "$build/src/tunevale" "$build/bench/startup/bench_reference_window" "$library"
