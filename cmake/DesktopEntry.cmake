@@ -4,7 +4,7 @@
 #   cmake -DTEMPLATE=<template> -DOUTPUT=<entry> -DEXEC=<binary> -P DesktopEntry.cmake
 cmake_minimum_required(VERSION 3.24)
 
-# A path with a reserved character is quoted, as the Desktop Entry Specification asks, with the
+# A path with a reserved character is quoted, as desktop entries require for Exec=, with the
 # characters that are special inside quotes escaped; backslashes are then escaped once more as in
 # any string value, and a percent sign is doubled so it is not read as a field code.
 set(exec "${EXEC}")
