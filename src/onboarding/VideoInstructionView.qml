@@ -32,7 +32,8 @@ NavigationStack {
         Loader {
             objectName: "webViewLoader"
             anchors.fill: parent
-            Component.onCompleted: if (view.showsPage) setSource("WebView.qml", { "address": HelpVideo.url })
+            Component.onCompleted: if (view.showsPage && WebViewGraphics.prepare(Window.window))
+                setSource("WebView.qml", { "address": HelpVideo.url })
         }
 
         ColumnLayout {

@@ -1,3 +1,5 @@
+#include "support/PrivateXServer.h"
+
 #include <QEventLoop>
 #include <QProcess>
 #include <QTcpServer>
@@ -68,7 +70,7 @@ QProcessEnvironment with(const QString& name, const QString& value)
 TEST(HelpPage, TheShippedPageShowsWithoutAnyHostAndWithoutTheEnginesNotes)
 {
     const HelpPageRun run = openHelpPage({});
-    EXPECT_EQ(run.standardOutput, QStringLiteral("loaded 3/3 WiFi Transfer\n"));
+    EXPECT_EQ(run.standardOutput, QStringLiteral("loaded 3/3 WiFi Transfer\ndrawn\n"));
     EXPECT_EQ(run.outsideConnections, 0);
     EXPECT_EQ(run.standardError, QString());
 }
@@ -77,6 +79,24 @@ TEST(HelpPage, TheShippedPageShowsWithoutAnyHostAndWithoutTheEnginesNotes)
 TEST(HelpPage, TheEngineSpeaksWhenAsked)
 {
     const HelpPageRun run = openHelpPage(with(QStringLiteral("TUNEVALE_WEBENGINE_LOG"), QStringLiteral("1")));
-    EXPECT_EQ(run.standardOutput, QStringLiteral("loaded 3/3 WiFi Transfer\n"));
+    EXPECT_EQ(run.standardOutput, QStringLiteral("loaded 3/3 WiFi Transfer\ndrawn\n"));
     EXPECT_TRUE(run.standardError.contains(QStringLiteral("qt.webenginecontext"))) << run.standardError.toStdString();
+}
+
+// In a real X window the engine's frames reach the window whatever draws it: OpenGL, whose
+// contexts the engine must share, and Qt Quick's software renderer beside which it draws in
+// software.
+TEST(HelpPage, TheEnginesFramesReachARealWindow)
+{
+    const PrivateXServer x;
+    ASSERT_FALSE(x.display().isEmpty());
+    for (const QString& backend : { QString(), QStringLiteral("software") }) {
+        QProcessEnvironment changes;
+        changes.insert(QStringLiteral("DISPLAY"), x.display());
+        changes.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        changes.insert(QStringLiteral("QT_QUICK_BACKEND"), backend);
+        const HelpPageRun run = openHelpPage(changes);
+        EXPECT_EQ(run.standardOutput, QStringLiteral("loaded 3/3 WiFi Transfer\ndrawn\n")) << backend.toStdString();
+        EXPECT_EQ(run.standardError, QString()) << backend.toStdString();
+    }
 }
