@@ -7,6 +7,7 @@
 #include <QCollator>
 #include <QDir>
 #include <QFile>
+#include <QThreadPool>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -164,10 +165,18 @@ QList<songInfoModel> songsFoundIn(const QString& folder, const QList<SongFile>& 
     sortSongsByTitle(songs);
     return songs;
 }
+
+// Starts reading the records file on a thread of its own while the scan walks the folders: at a
+// launch with a large library each takes about as long as the other.
+void readRecordsWhileWalking()
+{
+    QThreadPool::globalInstance()->start([] { SongMetadataCache::shared().readRecordsFile(); });
+}
 } // namespace
 
 QList<songInfoModel> songsInFolder(const QString& folder)
 {
+    readRecordsWhileWalking();
     return songsFoundIn(folder, audioFilesIn(folder, { .enterSubfolders = false, .readAttributes = true }),
         SongMetadataCache::Depth::Direct);
 }
@@ -203,6 +212,7 @@ QStringList allAudioFileURLs(const QString& folder)
 
 QList<songInfoModel> allSongs(const QString& folder)
 {
+    readRecordsWhileWalking();
     return songsFoundIn(folder, audioFilesIn(folder, { .enterSubfolders = true, .readAttributes = true }),
         SongMetadataCache::Depth::Any);
 }

@@ -43,6 +43,12 @@ void SongMetadataCache::keepRecordsIn(const QString& filePath)
     fileRead_ = false;
 }
 
+void SongMetadataCache::readRecordsFile()
+{
+    QMutexLocker lock(&mutex_);
+    readFileLocked();
+}
+
 SongMetadataCache::Entry SongMetadataCache::entry(
     const QString& path, const std::optional<FileIdentity>& identity, const std::function<Entry()>& loader)
 {

@@ -47,6 +47,9 @@ public:
     // Records of earlier launches come from `filePath` at the next lookup, and save() writes
     // them there. A file that is damaged, foreign or of another version is passed over.
     void keepRecordsIn(const QString& filePath);
+    // Reads the records file now, when it has not been read, rather than at the next lookup. Any
+    // thread.
+    void readRecordsFile();
 
     // The entry of the file at `path` as `identity` names it, from the cache or else from
     // `loader`, whose result is kept while the budget allows. The cache keeps `path` itself as the

@@ -84,6 +84,18 @@ TEST_F(SongRecordsFile, ALaunchReadsOnlyTheSongsThatChanged)
     EXPECT_EQ(launch(recordsFile()), 0);
 }
 
+// A scan has the file read while it walks the folders, before its first lookup.
+TEST_F(SongRecordsFile, IsReadAheadOfTheFirstLookupWhenAsked)
+{
+    EXPECT_EQ(launch(recordsFile()), 3);
+    SongMetadataCache cache;
+    cache.keepRecordsIn(recordsFile());
+    EXPECT_EQ(cache.count(), 0);
+    cache.readRecordsFile();
+    EXPECT_EQ(cache.count(), 3);
+    EXPECT_EQ(cache.cached(songs[0], *FileIdentity::of(FileAttributes::ofItem(songs[0]))), entryOf(songs[0]));
+}
+
 // A records file that cannot be trusted is passed over: the songs are read again, and the save
 // after the scan writes a good file in its place, touching nothing else.
 TEST_F(SongRecordsFile, IgnoresAFileItCannotTrustAndWritesItAgain)
