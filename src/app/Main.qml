@@ -33,5 +33,9 @@ Window {
         sourceComponent: FullScreenAdLayer {}
     }
 
-    TrackingPromptLayer {}
+    // Asked once: made when it asks.
+    OnDemandLoader {
+        needed: TrackingManager.promptVisible
+        sourceComponent: TrackingPromptLayer {}
+    }
 }

@@ -205,9 +205,18 @@ Item {
         }
     }
 
-    PlayerUnavailableAlert {
-        objectName: "playerUnavailableAlert"
-        isPresented: frame.showPlayerUnavailableAlert
-        onDismissed: frame.showPlayerUnavailableAlert = false
+    // Made when the player button first finds no player, and loaded by name.
+    OnDemandLoader {
+        id: playerUnavailable
+        needed: frame.showPlayerUnavailableAlert
+        Component.onCompleted: setSource("qrc:/qt/qml/Tunevale/Playback/PlayerUnavailableAlert.qml", {
+            objectName: "playerUnavailableAlert",
+            isPresented: Qt.binding(() => frame.showPlayerUnavailableAlert)
+        })
+
+        Connections {
+            target: playerUnavailable.item
+            function onDismissed() { frame.showPlayerUnavailableAlert = false }
+        }
     }
 }

@@ -5,7 +5,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tunevale.Ads
 import Tunevale.Library
-import Tunevale.Platform.Ui
 import Tunevale.Ui
 
 // The Songs tab: every song of the library as one searchable, sortable list with a selection
@@ -68,7 +67,7 @@ NavigationPage {
         target: screen.viewModel
         function onViewModeChanged() {
             if (!screen.allSongs)
-                fileSystemList.showTop()
+                screen.fileSystemTopAsked()
         }
         function onListsChanged() {
             screen.showListsFromTop()
@@ -84,9 +83,12 @@ NavigationPage {
         }
     }
 
+    // Asks the File System list to show its top; one not made yet shows it when it is made.
+    signal fileSystemTopAsked()
+
     function showListsFromTop() {
         allSongsList.positionViewAtBeginning()
-        fileSystemList.showTop()
+        fileSystemTopAsked()
     }
 
     Component {
@@ -168,21 +170,17 @@ NavigationPage {
                 }
             }
 
-            Rectangle {
+            // Made when File System is first chosen, and loaded by name: a component of this
+            // file could not be made by another file's loader.
+            OnDemandLoader {
+                id: fileSystemList
                 anchors.fill: parent
                 visible: !screen.allSongs && screen.viewModel.emptyText === ""
-                color: SystemColors.systemGroupedBackground
-
-                FolderContentList {
-                    id: fileSystemList
-                    objectName: "fileSystemList"
-                    anchors.fill: parent
-                    bottomMargin: presenter.barHeight
-                    model: screen.viewModel.shownRootSongs
-                    folders: screen.viewModel.shownFolders
-                    actions: screen.actions
-                    onFolderClicked: route => screen.navigationStack.navigate("FolderRoute", route)
-                }
+                needed: visible
+                Component.onCompleted: setSource("qrc:/qt/qml/Tunevale/Library/SongsFileSystemList.qml", {
+                    screen: screen,
+                    bottomMargin: Qt.binding(() => presenter.barHeight)
+                })
             }
         }
     }

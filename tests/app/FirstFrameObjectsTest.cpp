@@ -10,13 +10,20 @@
 #include <gtest/gtest.h>
 
 namespace {
-// What the Songs tab holds for later, by object name or QML type: made when first needed, never
-// for the first frame.
+// What the first screen holds for later, by object name or QML type: made when first needed, never
+// for the first frame. The song actions' presentations, the Songs tab's File System list, and the
+// alerts and prompts that only some launches show.
 const char* const madeOnFirstUse[] = {
     "infoAlert",
     "deleteAlert",
     "bulkDeleteAlert",
     "AddToPlaylistSheet",
+    "fileSystemList",
+    "FolderContentList",
+    "playerUnavailableAlert",
+    "mediaLibraryPrompt",
+    "mediaLibrarySettings",
+    "trackingPrompt",
 };
 
 // Every object under the window: its QObject children and, for items, the items they show.
@@ -40,7 +47,7 @@ bool named(const QObject* object, const char* name)
 }
 
 // A launch past the onboarding, as most starts are, up to the first frame the window swaps.
-TEST(FirstFrameObjects, TheSongsTabMakesWhatItDoesNotShowOnlyWhenNeeded)
+TEST(FirstFrameObjects, TheFirstScreenMakesWhatItDoesNotShowOnlyWhenNeeded)
 {
     qputenv("TUNEVALE_AUDIO_OUTPUT", "null");
     qputenv("TUNEVALE_TEST_ADS", "fail");

@@ -92,6 +92,7 @@ Item {
             const view = createTemporaryObject(frameComponent, root)
             const button = findChild(view, "playerButton")
             compare(button.Accessible.name, "Now Playing")
+            compare(findChild(view, "playerUnavailableAlert"), null, "made when first shown")
             mouseClick(button)
             const alert = findChild(view, "playerUnavailableAlert")
             tryCompare(alert, "opened", true)
@@ -141,7 +142,8 @@ Item {
             tryVerify(() => findChild(root.Window.contentItem, "AddToPlaylistSheet") === null)
             clickDrawn(findChild(bar, "barButton_Favorite"))
             const favorite = openedAlert(view, "infoAlert")
-            verify(!findChild(view, "playerUnavailableAlert").opened, "the player button took the click")
+            verify(!view.frame.showPlayerUnavailableAlert, "the player button took the click")
+            compare(findChild(view, "playerUnavailableAlert"), null, "the player button took the click")
             clickDrawn(findChild(favorite.contentItem, "alertButton_OK"))
             tryVerify(() => !favorite.visible)
         }

@@ -235,9 +235,12 @@ Item {
             for (let i = 0; i < 14; ++i)
                 library.touch("Song " + i + ".mp3")
             showLoaded()
-            const list = item("fileSystemList")
+            let list = null
             for (let round = 0; round < 2; ++round) {
                 clickDrawn(item("segment_File System"))
+                if (list === null)
+                    list = item("fileSystemList")
+                compare(item("fileSystemList"), list, "the list is kept")
                 const chill = tryFind("folderRow_Chill")
                 tryVerify(() => !screen.viewModel.isLoading && list.count === 14)
                 waitForFrame(list)

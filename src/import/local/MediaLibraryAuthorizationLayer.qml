@@ -1,7 +1,5 @@
 import QtQuick
-import QtQuick.Layouts
 import Tunevale.Platform.Audio
-import Tunevale.Platform.Ui
 import Tunevale.Ui
 
 // The music-library permission: the prompt asked once while nobody has answered, and the app's
@@ -9,89 +7,46 @@ import Tunevale.Ui
 Item {
     id: layer
 
-    AlertDialog {
-        objectName: "mediaLibraryPrompt"
-        isPresented: MediaLibraryAuthorization.promptVisible
-        title: "“Tunevale” Would Like to Access Your Music Library"
-        message: "Songs in your Music folder can then be imported into Tunevale."
+    // Set while the settings page is asked for; the page clears it when it closes.
+    property bool settingsPresented
 
-        AlertAction {
-            text: "Don’t Allow"
-            role: "cancel"
-            onTriggered: MediaLibraryAuthorization.answerPrompt(false)
-        }
-        AlertAction {
-            text: "OK"
-            onTriggered: MediaLibraryAuthorization.answerPrompt(true)
+    // Asked on one launch at most: made when it asks.
+    OnDemandLoader {
+        needed: MediaLibraryAuthorization.promptVisible
+        sourceComponent: AlertDialog {
+            objectName: "mediaLibraryPrompt"
+            isPresented: MediaLibraryAuthorization.promptVisible
+            title: "“Tunevale” Would Like to Access Your Music Library"
+            message: "Songs in your Music folder can then be imported into Tunevale."
+
+            AlertAction {
+                text: "Don’t Allow"
+                role: "cancel"
+                onTriggered: MediaLibraryAuthorization.answerPrompt(false)
+            }
+            AlertAction {
+                text: "OK"
+                onTriggered: MediaLibraryAuthorization.answerPrompt(true)
+            }
         }
     }
 
     Connections {
         target: MediaLibraryAuthorization
-        function onSettingsRequested() { settings.isPresented = true }
+        function onSettingsRequested() { layer.settingsPresented = true }
     }
 
-    SheetContainer {
+    // Made when the page is first asked for.
+    OnDemandLoader {
         id: settings
-        objectName: "mediaLibrarySettings"
-        onDismissed: isPresented = false
+        needed: layer.settingsPresented
+        Component.onCompleted: setSource("qrc:/qt/qml/Tunevale/Import/local/MediaLibrarySettingsSheet.qml", {
+            isPresented: Qt.binding(() => layer.settingsPresented)
+        })
 
-        sourceComponent: NavigationStack {
-            NavigationPage {
-                title: "Settings"
-                inlineTitle: true
-                trailingItems: [
-                    ToolbarButton {
-                        objectName: "settingsDone"
-                        text: "Done"
-                        color: Theme.accent
-                        onClicked: settings.dismiss()
-                    }
-                ]
-
-                Rectangle {
-                    anchors.fill: parent
-                    color: SystemColors.systemGroupedBackground
-
-                    ColumnLayout {
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.top: parent.top
-                        anchors.margins: 16
-                        spacing: 8
-
-                        Rectangle {
-                            Layout.fillWidth: true
-                            implicitHeight: 52
-                            radius: 10
-                            color: SystemColors.secondarySystemGroupedBackground
-
-                            ToggleSwitch {
-                                objectName: "musicLibraryAccess"
-                                anchors.fill: parent
-                                anchors.leftMargin: 16
-                                anchors.rightMargin: 12
-                                text: "Music Library"
-                                font: Fonts.custom("Montserrat-SemiBold", 15)
-                                enabled: MediaLibraryAuthorization.status !== 2
-                                checked: MediaLibraryAuthorization.status === 3
-                                onClicked: MediaLibraryAuthorization.status = checked ? 1 : 3
-                            }
-                        }
-
-                        Text {
-                            Layout.fillWidth: true
-                            Layout.leftMargin: 16
-                            wrapMode: Text.WordWrap
-                            text: MediaLibraryAuthorization.status === 2
-                                ? "Access to the music library is restricted on this device."
-                                : "Allow Tunevale to read the songs in your Music folder."
-                            font: Fonts.footnote
-                            color: SystemColors.secondaryLabel
-                        }
-                    }
-                }
-            }
+        Connections {
+            target: settings.item
+            function onDismissed() { layer.settingsPresented = false }
         }
     }
 }

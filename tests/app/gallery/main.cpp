@@ -214,8 +214,10 @@ int main(int argc, char* argv[])
     TrackingManager::shared().answerPrompt(false);
 
     frame->playerButtonTapped();
-    render(QStringLiteral("alert-player-not-running"),
-        [&] { return frameView->findChild<QObject*>("playerUnavailableAlert")->property("opened").toBool(); });
+    render(QStringLiteral("alert-player-not-running"), [&] {
+        const QObject* alert = frameView->findChild<QObject*>("playerUnavailableAlert");
+        return alert && alert->property("opened").toBool();
+    });
     frame->setShowPlayerUnavailableAlert(false);
 
     const std::pair<RootTabViewModel::Tab, const char*> tabs[] = {
