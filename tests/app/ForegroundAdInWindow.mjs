@@ -57,6 +57,8 @@ writeFileSync(path.join(home, 'Preferences', 'defaults.ini'), [
 const { server, display } = await startXvfb();
 const xEnv = { ...process.env, DISPLAY: display };
 const windowManager = spawn('openbox', [], { env: xEnv, stdio: 'ignore' });
+// Watched from the start: a window manager that already quit must not leave the clean-up waiting.
+const managerGone = new Promise((resolve) => windowManager.once('exit', resolve));
 let app;
 try {
   await until('openbox to manage the screen', () => tryRun('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], xEnv).includes('window id'));
@@ -88,7 +90,6 @@ try {
   console.log('minimized and restored in openbox under Xvfb: the return to the front showed the app-open ad');
 } finally {
   app?.stop();
-  const managerGone = new Promise((resolve) => windowManager.once('exit', resolve));
   windowManager.kill();
   await managerGone;
   server.kill();

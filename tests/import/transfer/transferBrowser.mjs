@@ -42,6 +42,13 @@ export function startProcess(binary, args, home, timeout = 60000, env = {}) {
   const stop = () => {
     child.removeAllListeners('exit');
     child.kill();
+    // A process stuck on its way out is named, then killed: its open output must not keep the
+    // test waiting until its time runs out.
+    setTimeout(() => {
+      if (child.exitCode !== null || child.signalCode !== null) return;
+      console.error(`${path.basename(binary)} did not quit within 5 s of SIGTERM`);
+      child.kill('SIGKILL');
+    }, 5000).unref();
   };
   return { nextLine, send, stop };
 }
