@@ -13,6 +13,11 @@ Popup {
     id: sheet
 
     property bool isPresented
+    // While the help video's sheet shows over the card. Qt's overlay keeps wheel events from the
+    // items of a popup that a modal one precedes, and it puts this sheet first: modal meanwhile, it
+    // would keep the wheel from the page. The video sheet, modal itself, still holds every other
+    // input.
+    property bool showsVideoInstruction
 
     signal dismissed()
 
@@ -26,7 +31,7 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     padding: 0
-    modal: true
+    modal: !showsVideoInstruction
     dim: false
     focus: true
     closePolicy: Popup.CloseOnEscape
@@ -34,6 +39,7 @@ Popup {
     Component.onCompleted: if (isPresented) open()
     onOpened: PresentationStack.present(sheet)
     onClosed: {
+        showsVideoInstruction = false
         PresentationStack.dismiss(sheet)
         dismissed()
     }
@@ -53,13 +59,14 @@ Popup {
         sourceComponent: Item {
             id: content
 
-            property bool showVideoInstruction
+            // The sheet that shows this content, whose state outlives it.
+            readonly property InfoSheet owner: sheet
 
             // An item, not a handler, so that the video sheet over it keeps its taps.
             MouseArea {
                 objectName: "infoBackdrop"
                 anchors.fill: parent
-                onClicked: sheet.dismiss()
+                onClicked: content.owner.dismiss()
 
                 Rectangle {
                     anchors.fill: parent
@@ -100,7 +107,7 @@ Popup {
                     PrimaryButtonStyle {
                         objectName: "videoInstructionButton"
                         text: "Video Instruction"
-                        onClicked: content.showVideoInstruction = true
+                        onClicked: content.owner.showsVideoInstruction = true
                     }
                 }
             }
@@ -108,8 +115,8 @@ Popup {
             SheetContainer {
                 id: videoSheet
                 objectName: "videoInstructionSheet"
-                isPresented: content.showVideoInstruction
-                onDismissed: content.showVideoInstruction = false
+                isPresented: content.owner.showsVideoInstruction
+                onDismissed: content.owner.showsVideoInstruction = false
 
                 sourceComponent: VideoInstructionView {
                     networkAvailable: HelpVideo.isNetworkReachable()

@@ -120,6 +120,18 @@ Item {
             verify(!findChild(root.Window.contentItem, "noNetwork").visible)
         }
 
+        // The mouse wheel scrolls the page: the card's sheet beneath does not keep it.
+        function test_theWheelScrollsThePage() {
+            helpVideo.setHelpVideoURL("qrc:/help/index.html")
+            openVideo()
+            const webView = find("webView")
+            tryCompare(webView, "title", "WiFi Transfer", 20000)
+            tryVerify(() => {
+                mouseWheel(webView, webView.width / 2, webView.height / 2, 0, -120)
+                return webView.scrollPosition.y > 0
+            }, 20000)
+        }
+
         function test_closeAndGoBackCloseOnlyTheVideoSheet_data() {
             return [
                 { tag: "Close", button: "closeButton" },
