@@ -146,3 +146,29 @@ function(tunevale_quick_tests folder)
   add_test(NAME ${folder}.quick COMMAND ${target})
   set_tests_properties(${folder}.quick PROPERTIES ENVIRONMENT "${TUNEVALE_TEST_ENVIRONMENT}" TIMEOUT 300)
 endfunction()
+
+# A test run as users run the app (tests/support/real-window.sh): a real X window under openbox
+# with Qt's default scene graph, in a private D-Bus session, with the null audio sink. KEYRING puts
+# a Secret Service on that bus; SCREEN and SCALE set the screen's size and Qt's scale factor.
+function(tunevale_real_window_test name)
+  cmake_parse_arguments(ARG "KEYRING" "SCREEN;SCALE;TIMEOUT" "COMMAND;ENVIRONMENT" ${ARGN})
+  set(options)
+  if(ARG_KEYRING)
+    list(APPEND options --keyring)
+  endif()
+  if(ARG_SCREEN)
+    list(APPEND options --screen ${ARG_SCREEN})
+  endif()
+  if(ARG_SCALE)
+    list(APPEND options --scale ${ARG_SCALE})
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 180)
+  endif()
+  add_test(NAME ${name}
+    COMMAND dbus-run-session -- ${PROJECT_SOURCE_DIR}/tests/support/real-window.sh ${options} -- ${ARG_COMMAND})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "TUNEVALE_AUDIO_OUTPUT=null;${TUNEVALE_PLUGIN_ENVIRONMENT};${ARG_ENVIRONMENT}"
+    FAIL_REGULAR_EXPRESSION "Running 0 tests"
+    TIMEOUT ${ARG_TIMEOUT})
+endfunction()

@@ -26,6 +26,8 @@ packages=(
   # A real X window for the tests that minimize and restore the app: a server, a window manager,
   # the tool that drives them and the one that reads the screen back.
   xvfb openbox xdotool x11-utils imagemagick
+  # A Secret Service for the window tests that keep sign-in tokens as a desktop does.
+  gnome-keyring libsecret-1-0
   # The command-line tools give the benchmarks their reference figures; the app never calls them.
   ffmpeg
 )

@@ -63,7 +63,7 @@ let app;
 try {
   await until('openbox to manage the screen', () => tryRun('xprop', ['-root', '_NET_SUPPORTING_WM_CHECK'], xEnv).includes('window id'));
   app = startProcess(process.argv[2], [], home, timeout, {
-    DISPLAY: display, QT_QPA_PLATFORM: 'xcb', QT_QUICK_BACKEND: 'software', TUNEVALE_AUDIO_OUTPUT: 'null',
+    DISPLAY: display, QT_QPA_PLATFORM: 'xcb', TUNEVALE_AUDIO_OUTPUT: 'null',
     TUNEVALE_TEST_ADS: 'app-open:fail,fill', TUNEVALE_TEST_AD_LATENCY_MS: '100',
   });
   // The first activation: its ad fails to load.

@@ -51,12 +51,18 @@ void PrintTo(const Service& service, std::ostream* out)
     *out << service.name;
 }
 
-// The app in a fresh home, with the network up, tokens in memory and the browser stand-in.
+// Where the sign-in's tokens go: in memory for the offscreen suite; in the desktop's secret store
+// as a user has it when run in a real window, with a Secret Service on the session bus
+// ("keyring") or none ("no-keyring"), which the hub announces once.
+const QByteArray tokenStore = qgetenv("TUNEVALE_TEST_TOKEN_STORE");
+
+// The app in a fresh home, with the network up and the browser stand-in.
 class CloudSignInEndToEnd : public ::testing::TestWithParam<Service> {
 protected:
     void SetUp() override
     {
-        TokenStore::setShared(&tokens);
+        if (tokenStore.isEmpty())
+            TokenStore::setShared(&tokens);
         Reachability::setShared(&network);
         const QString path = QDir(home.path()).filePath(QString::fromUtf8(songName));
         AudioFixture fixture;
@@ -131,6 +137,16 @@ TEST_P(CloudSignInEndToEnd, SignsInFromTheHubListsTheFolderAndDownloadsASongThat
     }
     EXPECT_TRUE(fake->calls().contains("token:authorization_code"));
     EXPECT_EQ(fake->refusals(), QStringList());
+    if (tokenStore == "no-keyring") {
+        QQuickItem* alert = driver->find("hubAlert");
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->property("title").toString(), QStringLiteral("Sign-in not saved"));
+        ASSERT_TRUE(tap("alertButton_OK", alert));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alert->isVisible(); }));
+    } else {
+        const QQuickItem* alert = visualChild(driver->window().contentItem(), "hubAlert");
+        EXPECT_TRUE(!alert || !alert->isVisible());
+    }
 
     const QPointer<QQuickItem> download = driver->find("downloadButton", visualChild(screen, service.songRow));
     ASSERT_NE(download, nullptr);
