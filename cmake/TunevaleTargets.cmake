@@ -166,7 +166,8 @@ function(tunevale_real_window_test name)
     set(ARG_TIMEOUT 180)
   endif()
   add_test(NAME ${name}
-    COMMAND dbus-run-session -- ${PROJECT_SOURCE_DIR}/tests/support/real-window.sh ${options} -- ${ARG_COMMAND})
+    COMMAND dbus-run-session --config-file=${PROJECT_SOURCE_DIR}/tests/support/session-bus.conf --
+      ${PROJECT_SOURCE_DIR}/tests/support/real-window.sh ${options} -- ${ARG_COMMAND})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TUNEVALE_AUDIO_OUTPUT=null;${TUNEVALE_PLUGIN_ENVIRONMENT};${ARG_ENVIRONMENT}"
     FAIL_REGULAR_EXPRESSION "Running 0 tests"

@@ -12,6 +12,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/mediacontrols/MprisService.h"
 #include "platform/net/OpenUrlChannel.h"
+#include "platform/ui/Fonts.h"
 #include "platform/ui/FrameStamps.h"
 #include "platform/ui/PresentationStack.h"
 #include "platform/ui/WindowPlacement.h"
@@ -45,6 +46,8 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
         [this](const QUrl& url) { appDelegate.routeRedirectURL(url, std::nullopt); });
 
     holdBackgroundWork();
+    // The app's faces join the font database before any window draws text.
+    Fonts::shared();
     engine_ = std::make_unique<QQmlApplicationEngine>();
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Tunevale/App/Main.qml")));

@@ -19,6 +19,10 @@ QString AppDriver::start()
     window_ = qobject_cast<QQuickWindow*>(app.appDelegate.getWindow());
     if (!window_)
         return QStringLiteral("the app has no window");
+    // A user starts once the window is in front: under a window manager it becomes active a
+    // moment after it shows, and the screen in view reacts to that.
+    if (!QTest::qWaitForWindowActive(window_, stepTimeoutMs))
+        return QStringLiteral("the window never became active");
 
     // A fresh home asks for tracking and for consent, each over the app, in either order.
     TrackingManager& tracking = TrackingManager::shared();

@@ -4,7 +4,8 @@
 # offscreen platform or the software backend the rest of the suite uses.
 #   real-window.sh [--screen WxH] [--scale N] [--keyring] -- command [argument...]
 # --keyring starts a Secret Service (gnome-keyring, in a keyring folder of its own) on the session
-# bus first, so run it under dbus-run-session. The display and the screen's size reach the
+# bus first, so run it under dbus-run-session (with tests/support/session-bus.conf, which starts
+# no service of its own accord). The display and the screen's size reach the
 # command as DISPLAY and TUNEVALE_TEST_SCREEN.
 set -euo pipefail
 
@@ -30,34 +31,40 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Polls `$@` every 50 ms for up to 20 s.
+# Polls `$@` every 50 ms for up to 30 s, while the process that should bring it about lives.
 until_true() {
-  local what=$1
-  shift
-  for _ in $(seq 400); do
-    "$@" >/dev/null 2>&1 && return 0
+  local what=$1 pid=$2 log=$3
+  shift 3
+  local deadline=$((SECONDS + 30))
+  until "$@" >/dev/null 2>&1; do
+    if ! kill -0 "$pid" 2>/dev/null || ((SECONDS > deadline)); then
+      echo "real-window: no $what" >&2
+      cat "$log" >&2
+      return 1
+    fi
     sleep 0.05
   done
-  echo "real-window: timed out waiting for $what" >&2
-  return 1
 }
 
 Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-until_true "Xvfb to pick a display" test -s "$work/display"
+until_true "display from Xvfb" "${pids[-1]}" "$work/xvfb.log" test -s "$work/display"
 export DISPLAY=":$(head -n1 "$work/display")"
 
-openbox --config-file /dev/null >/dev/null 2>&1 &
+openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-until_true "openbox to manage the screen" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+until_true "window manager" "${pids[-1]}" "$work/openbox.log" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 
 if [ -n "$keyring" ]; then
-  mkdir -m 700 "$work/data" "$work/runtime"
+  mkdir -p -m 700 "$work/data/keyrings" "$work/runtime"
   export XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
-  # An empty password makes and unlocks the login keyring, the default collection.
-  printf '' | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
+  # An unencrypted keyring as the default collection: it needs no password, so no prompt opens.
+  printf '[keyring]\ndisplay-name=Tests\nctime=0\nmtime=0\nlock-on-idle=false\nlock-after=false\n' \
+    >"$work/data/keyrings/tests.keyring"
+  printf 'tests' >"$work/data/keyrings/default"
+  gnome-keyring-daemon --foreground --components=secrets >"$work/keyring.log" 2>&1 &
   pids+=($!)
-  until_true "the Secret Service" sh -c 'dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+  until_true "Secret Service" "${pids[-1]}" "$work/keyring.log" sh -c 'dbus-send --session --print-reply --dest=org.freedesktop.DBus \
     /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets | grep -q "boolean true"'
 fi
 

@@ -55,33 +55,24 @@ Fonts::Fonts()
     QDirIterator files(fontsFolder, { QStringLiteral("*.ttf"), QStringLiteral("*.otf") }, QDir::Files);
     while (files.hasNext()) {
         const QString path = files.next();
-        faces_.insert(QFileInfo(path).completeBaseName(), { path, std::nullopt });
+        QFile file(path);
+        const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const QStringList families
+            = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(data));
+        if (families.isEmpty()) {
+            qWarning("Could not load the font %s", qPrintable(path));
+            continue;
+        }
+        // Several faces share one family; their weight and style tell them apart.
+        const auto [weight, style] = weightAndStyle(QRawFont(data, 12));
+        faces_.insert(QFileInfo(path).completeBaseName(), Face { families.first(), weight, style });
     }
 }
 
 const Fonts::Face* Fonts::face(const QString& name) const
 {
-    const auto found = faces_.find(name);
-    if (found == faces_.end())
-        return nullptr;
-    Entry& entry = *found;
-    if (!entry.face) {
-        // Registering a face reads all its glyphs' coverage: a few milliseconds each, so a face
-        // is registered when text first asks for it, not all of them at the start.
-        QFile file(entry.path);
-        const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        const QStringList families
-            = QFontDatabase::applicationFontFamilies(QFontDatabase::addApplicationFontFromData(data));
-        if (families.isEmpty()) {
-            qWarning("Could not load the font %s", qPrintable(entry.path));
-            faces_.erase(found);
-            return nullptr;
-        }
-        // Several faces share one family; their weight and style tell them apart.
-        const auto [weight, style] = weightAndStyle(QRawFont(data, 12));
-        entry.face = Face { families.first(), weight, style };
-    }
-    return &*entry.face;
+    const auto found = faces_.constFind(name);
+    return found == faces_.cend() ? nullptr : &*found;
 }
 
 Fonts& Fonts::shared()

@@ -6,16 +6,17 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-#include <optional>
-
 class QQmlEngine;
 class QJSEngine;
 
 // The fonts text is drawn with: the custom faces among the app's resources, found by their face
 // names ("Montserrat-SemiBold"), and the system font with the text styles the screens use, which
 // is the app's own text face (Montserrat at the nearest weight it ships). Sizes are in points,
-// which are device-independent pixels here. A face is registered with the font database when it
-// is first asked for, before the font that names it is handed out. Main thread only.
+// which are device-independent pixels here. Every face is registered with the font database when
+// the object is made, which the app does before it makes its window: a face added later resets
+// the font database while the render thread may still hold font engines of the faces in use, and
+// such an engine freed on that thread leaves its FreeType face freed but still cached for the
+// main thread, whose next text in that face then reads freed memory. Main thread only.
 class Fonts : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -49,14 +50,9 @@ private:
         QFont::Weight weight;
         QFont::Style style;
     };
-    // A face file of the resources, and its face once registered.
-    struct Entry {
-        QString path;
-        std::optional<Face> face;
-    };
-    // The face `name`, registered on first use; none when there is no such face or it is unreadable.
+    // The face `name`; none when there is no such face or it was unreadable.
     const Face* face(const QString& name) const;
     static QFont font(const Face& face, qreal size);
 
-    mutable QHash<QString, Entry> faces_;
+    QHash<QString, Face> faces_;
 };

@@ -15,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -137,24 +136,36 @@ TEST_P(CloudSignInEndToEnd, SignsInFromTheHubListsTheFolderAndDownloadsASongThat
     }
     EXPECT_TRUE(fake->calls().contains("token:authorization_code"));
     EXPECT_EQ(fake->refusals(), QStringList());
+    // The hub's alert shows over the window, whichever screen is in front.
+    const QObject* alert = driver->window().findChild<QObject*>("hubAlert");
+    ASSERT_NE(alert, nullptr);
     if (tokenStore == "no-keyring") {
-        QQuickItem* alert = driver->find("hubAlert");
-        ASSERT_NE(alert, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alert->property("opened").toBool(); }, AppDriver::stepTimeoutMs));
         EXPECT_EQ(alert->property("title").toString(), QStringLiteral("Sign-in not saved"));
-        ASSERT_TRUE(tap("alertButton_OK", alert));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !alert->isVisible(); }));
+        ASSERT_TRUE(tap("alertButton_OK"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !alert->property("visible").toBool(); }, AppDriver::stepTimeoutMs));
     } else {
-        const QQuickItem* alert = visualChild(driver->window().contentItem(), "hubAlert");
-        EXPECT_TRUE(!alert || !alert->isVisible());
+        EXPECT_FALSE(alert->property("visible").toBool());
     }
 
-    const QPointer<QQuickItem> download = driver->find("downloadButton", visualChild(screen, service.songRow));
-    ASSERT_NE(download, nullptr);
-    ASSERT_TRUE(driver->tap(download));
+    // The folder may be listed once more as the sign-in ends (the app's return to the front and the
+    // sign-in's success each list it), so a row can go away under the finger: the user taps again.
+    const auto downloadButton = [&]() -> QQuickItem* {
+        QQuickItem* row = visualChild(screen, service.songRow);
+        return row ? visualChild(row, "downloadButton") : nullptr;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QQuickItem* download = driver->find("downloadButton", visualChild(screen, service.songRow));
+            return download && driver->tap(download);
+        },
+        AppDriver::stepTimeoutMs))
+        << story();
     const QString stored = QDir(FileManager::transferFolderPath().value_or("")).filePath(QString::fromUtf8(songName));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             QFile file(stored);
+            const QQuickItem* download = downloadButton();
             return download && !download->isVisible() && file.open(QIODevice::ReadOnly) && file.readAll() == song;
         },
         AppDriver::stepTimeoutMs))

@@ -1,8 +1,23 @@
 #include "platform/ui/Fonts.h"
 
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+// Once made, the fonts change the font database no more: adding a face while a window draws
+// text on its render thread frees font engines that thread still uses.
+TEST(Fonts, EveryFaceJoinsTheFontDatabaseWhenTheFontsAreMade)
+{
+    Fonts& fonts = Fonts::shared();
+    const QSignalSpy changes(qGuiApp, &QGuiApplication::fontDatabaseChanged);
+    for (const char* face : { "Montserrat-Regular", "Montserrat-Medium", "Montserrat-SemiBold", "Montserrat-Bold" })
+        QFontInfo(fonts.custom(QString::fromLatin1(face), 15)).weight();
+    for (const int weight : { QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold })
+        QFontInfo(fonts.system(17, weight)).weight();
+    EXPECT_EQ(changes.count(), 0);
+}
 
 // Every face the screens name resolves to that Montserrat face, not to a look-alike fallback.
 TEST(Fonts, CustomFacesResolveByTheirNames)
