@@ -192,6 +192,9 @@ TEST_F(GoogleSignIn, RestoresFromTheStoredRefreshToken)
     again.restorePreviousSignIn(refused.completion());
     ASSERT_TRUE(QTest::qWaitFor([&] { return refused.arrived; }));
     EXPECT_EQ(refused.user, nullptr);
+    // The refused sign-in is forgotten: the next launch does not try it again.
+    EXPECT_EQ(store.read("google"), std::nullopt);
+    EXPECT_EQ(again.currentUser(), nullptr);
 }
 
 TEST_F(GoogleSignIn, SignOutRevokesTheGrantAndForgetsIt)

@@ -222,8 +222,10 @@ const TapCase tapCases[] = {
         { "Google sign-in" }, false, false, {}, none },
     { "Drive Logout: signs out and drops the client", all, all, true, &CloudHubViewModel::toggleGoogleDriveSignIn, {},
         { "Google sign-out" }, false, false, {}, { true, false, true } },
-    { "Drive titled Logout with no client left: signs in", all, { true, false, true }, true,
-        &CloudHubViewModel::toggleGoogleDriveSignIn, {}, { "Google sign-in" }, false, false, {}, all },
+    // A Drive client that goes by itself (its sign-in refused) takes the title with it.
+    { "Drive client gone since: titled Login, signs in", all, { true, false, true }, true,
+        &CloudHubViewModel::toggleGoogleDriveSignIn, {}, { "Google sign-in" }, false, false, {},
+        { true, false, true } },
     { "OneDrive row signed in: its root", all, all, true, &CloudHubViewModel::openOneDrive, { oneDriveRoot }, {}, false,
         false, {}, all },
     { "OneDrive row signed out and offline: its root all the same", none, none, false, &CloudHubViewModel::openOneDrive,

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrlQuery>
 #include <QUuid>
 
 namespace {
@@ -38,9 +39,19 @@ HttpResponse identityError(const QString& error, int code, const QString& text)
 FakeMicrosoftServer::FakeMicrosoftServer()
     : FakeOAuthServer("/consumers/oauth2/v2.0/authorize", "/consumers/oauth2/v2.0/token",
         { { "TUNEVALE_MICROSOFT_AUTHORITY_URL", QStringLiteral("/consumers") }, { "TUNEVALE_GRAPH_URL", QString() } })
-    , refresh_([this](const HttpRequest&) {
-        return jsonResponse(
-            200, R"({"access_token":")" + rotateToken() + R"(","refresh_token":"refresh-2","expires_in":3600})");
+    , refresh_([this](const HttpRequest& request) {
+        // Only a refresh token it handed out, from the code grant or an earlier refresh.
+        const QUrlQuery form(QString::fromUtf8(request.body));
+        for (const char* required : { "refresh_token", "client_id" }) {
+            if (form.queryItemValue(required).isEmpty())
+                return refused(Refusal::BadParameter, required);
+        }
+        const QByteArray presented = form.queryItemValue("refresh_token", QUrl::FullyDecoded).toUtf8();
+        if (presented != refreshToken && presented != rotatedRefreshToken)
+            return refused(Refusal::UnknownRefreshToken, "refresh_token");
+        return jsonResponse(200,
+            R"({"access_token":")" + rotateToken() + R"(","refresh_token":")" + rotatedRefreshToken
+                + R"(","expires_in":3600})");
     })
 {
     // Every other path is looked up when its request arrives, so tests may script it late.

@@ -17,8 +17,9 @@ public:
 
     QByteArray accountId = "account-1";
     QByteArray username = "ada@example.com";
-    // The refresh grant's answer; may be set while the server runs. Unless set, it grants the next
-    // token (see setNextToken) and makes it current.
+    // The refresh grant's answer; may be set while the server runs. Unless set, it takes only a
+    // refresh token it handed out (`refreshToken`, or the one of an earlier refresh) and grants
+    // the next token (see setNextToken), making it current; anything else is invalid_grant.
     void setRefresh(Route refresh);
 
     // Answers any other path; may be set while the server runs.
@@ -32,6 +33,7 @@ protected:
     HttpResponse refreshed(const HttpRequest& request) override;
 
 private:
+    const QByteArray rotatedRefreshToken = "refresh-2";
     QMutex routesMutex_;
     QHash<QByteArray, Route> routes_;
     Route refresh_;

@@ -37,7 +37,15 @@ QString downloadProgressText(qint64 written, qint64 expected)
     return percentCompleteText(qint64(float(written) / float(expected) * 100.0f));
 }
 
+QString cloudFileName(const QString& name)
+{
+    QString fileName = name;
+    fileName.replace(u'/', u'_').replace(QChar(0), u'_');
+    return fileName;
+}
+
 bool isDownloadableName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/');
+    const QString fileName = cloudFileName(name);
+    return !fileName.isEmpty() && fileName != QLatin1String(".") && fileName != QLatin1String("..");
 }

@@ -17,5 +17,9 @@ inline const QStringList audioFileExtensions { QStringLiteral("mp3"), QStringLit
 [[nodiscard]] QString downloadProgressText(double fractionCompleted);
 // The same from the bytes written of those expected, computed in single precision.
 [[nodiscard]] QString downloadProgressText(qint64 written, qint64 expected);
-// Whether a name from a cloud listing may become a file name in the Transfer folder.
+// A name from a cloud listing as a file name in the Transfer folder: every character kept but
+// "/" and NUL, which no file name can hold and which become "_".
+[[nodiscard]] QString cloudFileName(const QString& name);
+// Whether a name from a cloud listing may become a file name in the Transfer folder: not one that
+// is empty, ".", or ".." once made a file name.
 [[nodiscard]] bool isDownloadableName(const QString& name);

@@ -9,7 +9,8 @@ import Tunevale.Ui
 // The content of a cloud folder screen under its banner: the error group with its one button, or
 // the rows of folders and audio files with their downloads, or "No file found.". The model gives
 // entries (name, which may be null and hides the row, isFolder, and a subtitle when it has one of
-// its own), isLoading, errorMessage, downloadProgressText by name and isAlreadyDownloaded.
+// its own), isLoading, errorMessage, downloadProgressText and downloadFailureText by name and
+// isAlreadyDownloaded.
 Item {
     id: content
 
@@ -73,7 +74,8 @@ Item {
             id: row
 
             required property var modelData
-            readonly property string progress: content.viewModel.downloadProgressText[row.modelData.name] ?? ""
+            readonly property string progress: content.viewModel.downloadProgressText[row.modelData.name]
+                                               ?? content.viewModel.downloadFailureText[row.modelData.name] ?? ""
 
             objectName: "row:" + row.modelData[content.rowNameRole]
             width: ListView.view.width

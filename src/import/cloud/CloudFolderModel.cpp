@@ -1,6 +1,7 @@
 #include "import/cloud/CloudFolderModel.h"
 
 #include "import/cloud/CloudDownloads.h"
+#include "platform/cloud/ServiceFailure.h"
 
 QVariant CloudFolderModel::errorMessageValue() const
 {
@@ -32,11 +33,23 @@ void CloudFolderModel::setProgressText(const QString& name, std::optional<QStrin
 {
     if (text ? downloadProgressText_.value(name) == *text : !downloadProgressText_.contains(name))
         return;
+    if (text && !downloadProgressText_.contains(name) && downloadFailureText_.remove(name))
+        emit downloadFailureTextChanged();
     if (text)
         downloadProgressText_.insert(name, *text);
     else
         downloadProgressText_.remove(name);
     emit downloadProgressTextChanged();
+}
+
+void CloudFolderModel::downloadEnded(const QString& name, bool succeeded)
+{
+    setProgressText(name, std::nullopt);
+    if (succeeded ? downloadFailureText_.remove(name) == 0 : downloadFailureText_.value(name) == downloadFailedText)
+        return;
+    if (!succeeded)
+        downloadFailureText_.insert(name, downloadFailedText);
+    emit downloadFailureTextChanged();
 }
 
 bool CloudFolderModel::assignOnce(QString& location, bool& assigned, const QString& value)

@@ -38,6 +38,7 @@ NavigationPage {
             Layout.fillWidth: true
             Layout.fillHeight: true
             viewModel: screen.viewModel
+            downloadNameRole: "destinationName"
             errorButtonTitle: screen.viewModel.errorButtonTitle
             onErrorButtonClicked: screen.viewModel.retryOrConnect()
             onFolderClicked: entry => screen.openFolder(entry.pathLower, entry.name)

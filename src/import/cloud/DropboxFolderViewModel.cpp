@@ -9,6 +9,8 @@
 #include <QPointer>
 
 namespace {
+const QString signedOutText = QStringLiteral("Your Dropbox sign-in has ended. Connect Dropbox to sign in again.");
+
 DropboxClient* authorizedClient()
 {
     return DropboxClientsManager::shared().authorizedClient();
@@ -64,7 +66,8 @@ QVariantList DropboxFolderViewModel::entriesValue() const
     for (const DropboxEntry& entry : entries_)
         list.append(QVariantMap { { QStringLiteral("name"), entry.name },
             { QStringLiteral("isFolder"), entry.kind == DropboxEntry::Kind::Folder },
-            { QStringLiteral("pathLower"), entry.pathLower.value_or(QString()) } });
+            { QStringLiteral("pathLower"), entry.pathLower.value_or(QString()) },
+            { QStringLiteral("destinationName"), cloudFileName(entry.name) } });
     return list;
 }
 
@@ -108,6 +111,11 @@ void DropboxFolderViewModel::load()
             self->setEntries(std::move(kept));
             if (empty)
                 self->setErrorMessage(std::nullopt);
+        } else if (!authorizedClient()) {
+            // The refresh token was refused and the sign-in forgotten: the screen is signed out
+            // until it signs in again.
+            self->signInFailed_ = true;
+            self->setErrorMessage(signedOutText);
         } else if (error) {
             self->setErrorMessage(QStringLiteral("Failed to load files: ") + *error);
         }
@@ -133,14 +141,14 @@ void DropboxFolderViewModel::download(const DropboxEntry& entry)
     setProgressText(name, ::downloadProgressText(0));
     QPointer<DropboxFolderViewModel> self(this);
     client->download(
-        *entry.pathLower, *folder + u'/' + name,
+        *entry.pathLower, *folder + u'/' + cloudFileName(name),
         [self, name](double fraction) {
             if (self)
                 self->setProgressText(name, ::downloadProgressText(fraction));
         },
-        [self, name](bool) {
+        [self, name](bool succeeded) {
             if (self)
-                self->setProgressText(name, std::nullopt);
+                self->downloadEnded(name, succeeded);
         });
 }
 

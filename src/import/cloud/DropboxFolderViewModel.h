@@ -17,7 +17,8 @@
 class DropboxFolderViewModel : public CloudFolderModel {
     Q_OBJECT
     QML_ELEMENT
-    // Each entry: name, isFolder, pathLower (empty when it has none).
+    // Each entry: name, isFolder, pathLower (empty when it has none), destinationName (its file
+    // name in the Transfer folder).
     Q_PROPERTY(QVariantList entries READ entriesValue NOTIFY entriesChanged)
     Q_PROPERTY(bool isWaitingForAuth READ isWaitingForAuth NOTIFY isWaitingForAuthChanged)
     // The error group's button: "Retry" with a signed-in account, else "Connect Dropbox", whose

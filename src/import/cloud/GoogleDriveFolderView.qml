@@ -13,9 +13,12 @@ NavigationPage {
     required property string folderId
     property GoogleDriveFolderViewModel viewModel: GoogleDriveFolderViewModel {
         folderId: screen.folderId
+        onSignInRequested: screen.signInRequested()
     }
 
     signal openFolder(string folderId, string title)
+    // Signed out, the error group's button asks for the Google sign-in.
+    signal signInRequested()
 
     objectName: "GoogleDriveFolderView"
     inlineTitle: true
@@ -36,6 +39,8 @@ NavigationPage {
             entries: screen.viewModel.files
             rowNameRole: "id"
             downloadNameRole: "destinationName"
+            errorButtonTitle: screen.viewModel.errorButtonTitle
+            onErrorButtonClicked: screen.viewModel.retryOrSignIn()
             onFolderClicked: entry => screen.openFolder(entry.id, entry.name)
             onDownloadClicked: entry => screen.viewModel.download(entry.id)
         }

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 namespace {
+const QString signedOutText = QStringLiteral("Your Google Drive sign-in has ended. Sign in to see your files.");
 const QString folderMimeType = QStringLiteral("application/vnd.google-apps.folder");
 } // namespace
 
@@ -19,15 +20,19 @@ const QStringList GoogleDriveFolderViewModel::supportedMimeTypes { QStringLitera
 
 QString driveDestinationName(const QString& name)
 {
-    return name.mid(name.lastIndexOf(u'/') + 1);
+    return cloudFileName(name);
 }
 
 GoogleDriveFolderViewModel::GoogleDriveFolderViewModel(QObject* parent)
     : CloudFolderModel(parent)
-{ }
+{
+    connect(this, &CloudFolderModel::errorMessageChanged, this, &GoogleDriveFolderViewModel::errorButtonTitleChanged);
+    connect(&GoogleDriveSession::shared(), &GoogleDriveSession::googleAPIsChanged, this,
+        &GoogleDriveFolderViewModel::errorButtonTitleChanged);
+}
 
 GoogleDriveFolderViewModel::GoogleDriveFolderViewModel(const QString& folderId, QObject* parent)
-    : CloudFolderModel(parent)
+    : GoogleDriveFolderViewModel(parent)
 {
     setFolderId(folderId);
 }
@@ -59,17 +64,24 @@ void GoogleDriveFolderViewModel::setFolderId(const QString& folderId)
 void GoogleDriveFolderViewModel::load()
 {
     const std::shared_ptr<GoogleDriveAPI> api = GoogleDriveSession::shared().googleAPIs();
-    if (!api)
+    if (!api) {
+        setErrorMessage(signedOutText);
         return;
+    }
     setIsLoading(true);
+    setErrorMessage(std::nullopt);
     QPointer<GoogleDriveFolderViewModel> self(this);
     api->listFiles(folderId_, [self](std::optional<QList<DriveFile>> listed, std::optional<QString> error) {
         if (!self)
             return;
         self->setIsLoading(false);
-        // A failed listing keeps what was shown.
-        if (error || !listed)
+        // A failed listing says why over the list it keeps; a refused sign-in has ended the session.
+        if (error || !listed) {
+            self->setErrorMessage(GoogleDriveSession::shared().googleAPIs()
+                    ? error.value_or(QStringLiteral("Google Drive sent no listing. Please try again."))
+                    : signedOutText);
             return;
+        }
         QList<DriveFile> kept;
         for (const DriveFile& file : std::as_const(*listed)) {
             if (supportedMimeTypes.contains(file.mimeType.value_or(QString())))
@@ -84,10 +96,9 @@ void GoogleDriveFolderViewModel::download(const DriveFile& file)
 {
     const std::shared_ptr<GoogleDriveAPI> api = GoogleDriveSession::shared().googleAPIs();
     const std::optional<QString> folder = FileManager::transferFolderPath();
-    if (!file.name || !file.id || !api || !folder)
+    if (!file.name || !file.id || !api || !folder || !isDownloadableName(*file.name))
         return;
     const QString name = *file.name;
-    // An empty name, "." or ".." names a folder that exists, so nothing is downloaded for it.
     const QString destination = *folder + u'/' + driveDestinationName(name);
     if (QFileInfo::exists(destination))
         return;
@@ -106,7 +117,7 @@ void GoogleDriveFolderViewModel::download(const DriveFile& file)
             // Every row asks again whether its file is there.
             if (succeeded)
                 emit self->filesChanged();
-            self->setProgressText(name, std::nullopt);
+            self->downloadEnded(name, succeeded);
         });
 }
 
@@ -118,4 +129,17 @@ void GoogleDriveFolderViewModel::download(const QString& id)
             return;
         }
     }
+}
+
+QString GoogleDriveFolderViewModel::errorButtonTitle() const
+{
+    return GoogleDriveSession::shared().googleAPIs() ? QStringLiteral("Retry") : QStringLiteral("Sign In");
+}
+
+void GoogleDriveFolderViewModel::retryOrSignIn()
+{
+    if (GoogleDriveSession::shared().googleAPIs())
+        load();
+    else
+        emit signInRequested();
 }

@@ -12,7 +12,7 @@
 #include <memory>
 
 // The listing and downloads of one Google Drive folder, through the Drive client the hub installed
-// in the Google Drive session. Main thread.
+// in the Google Drive session. A failed listing shows its error with Retry. Main thread.
 class GoogleDriveFolderViewModel : public CloudFolderModel {
     Q_OBJECT
     QML_ELEMENT
@@ -20,6 +20,7 @@ class GoogleDriveFolderViewModel : public CloudFolderModel {
     Q_PROPERTY(QVariantList files READ filesValue NOTIFY filesChanged)
     // Fixed once set: QML makes the model with it.
     Q_PROPERTY(QString folderId READ folderId WRITE setFolderId NOTIFY folderIdChanged REQUIRED)
+    Q_PROPERTY(QString errorButtonTitle READ errorButtonTitle NOTIFY errorButtonTitleChanged)
 public:
     // The listed types, matched exactly.
     static const QStringList supportedMimeTypes;
@@ -32,14 +33,21 @@ public:
     [[nodiscard]] QString folderId() const { return folderId_; }
     void setFolderId(const QString& folderId);
 
+    // Without a Drive client (signed out) the screen says so instead of listing.
     Q_INVOKABLE void load();
     void download(const DriveFile& file);
     // The listed file of this id.
     Q_INVOKABLE void download(const QString& id);
+    // The error group's button: "Retry" lists again; signed out, "Sign In" asks the hub for the
+    // Google sign-in.
+    [[nodiscard]] QString errorButtonTitle() const;
+    Q_INVOKABLE void retryOrSignIn();
 
 signals:
     void filesChanged();
     void folderIdChanged();
+    void errorButtonTitleChanged();
+    void signInRequested();
 
 private:
     QList<DriveFile> files_;
@@ -49,5 +57,5 @@ private:
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>();
 };
 
-// A Drive name as a file name in the Transfer folder: the part after its last "/".
+// A Drive name as a file name in the Transfer folder.
 [[nodiscard]] QString driveDestinationName(const QString& name);

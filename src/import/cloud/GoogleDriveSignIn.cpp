@@ -17,7 +17,13 @@ bool hasDriveScope(const std::shared_ptr<GoogleUser>& user)
 
 GoogleDriveSignIn::GoogleDriveSignIn(QObject* parent)
     : QObject(parent)
-{ }
+{
+    // A Drive client that goes by itself (its sign-in refused) leaves the hub signed out.
+    connect(&GoogleDriveSession::shared(), &GoogleDriveSession::googleAPIsChanged, this, [this] {
+        if (!GoogleDriveSession::shared().googleAPIs())
+            setIsGoogleDriveLoggedIn(false);
+    });
+}
 
 void GoogleDriveSignIn::openDrive()
 {

@@ -144,3 +144,9 @@ void OneDriveAuth::accessToken(QObject* presenter, TokenCompletion completion)
             interactiveToken(application, completion);
     });
 }
+
+void OneDriveAuth::abandonSignIn()
+{
+    if (sharedApplication())
+        sharedApplication()->abandonSignIns(QStringLiteral("The sign-in was left."));
+}

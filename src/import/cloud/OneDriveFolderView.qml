@@ -38,6 +38,7 @@ NavigationPage {
             Layout.fillWidth: true
             Layout.fillHeight: true
             viewModel: screen.viewModel
+            downloadNameRole: "destinationName"
             errorButtonTitle: "Retry"
             onErrorButtonClicked: screen.viewModel.startLoad()
             onFolderClicked: entry => screen.openFolder(entry.id, entry.name)

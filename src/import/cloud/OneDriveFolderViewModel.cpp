@@ -41,6 +41,7 @@ QVariantList OneDriveFolderViewModel::entriesValue() const
     for (const OneDriveEntry& entry : entries_)
         list.append(QVariantMap { { QStringLiteral("id"), entry.id }, { QStringLiteral("name"), entry.name },
             { QStringLiteral("isFolder"), entry.isFolder },
+            { QStringLiteral("destinationName"), cloudFileName(entry.name) },
             { QStringLiteral("subtitle"), entry.isFolder ? folderSubtitle(entry.childCount) : QString() } });
     return list;
 }
@@ -58,39 +59,51 @@ void OneDriveFolderViewModel::startLoad()
         this, [this, presenter] { load(presenter); }, Qt::QueuedConnection);
 }
 
+OneDriveFolderViewModel::~OneDriveFolderViewModel()
+{
+    if (waitingForToken_)
+        OneDriveAuth::abandonSignIn();
+}
+
 void OneDriveFolderViewModel::load(QObject* presenter)
 {
     setIsLoading(true);
     setErrorMessage(std::nullopt);
     setEntries({});
     QPointer<OneDriveFolderViewModel> self(this);
-    const auto fail = [self](const std::optional<QString>& error) {
-        if (!self)
+    const int listing = ++listing_;
+    const auto current = [self, listing] { return self && self->listing_ == listing; };
+    const auto fail = [self, current](const std::optional<QString>& error) {
+        if (!current())
             return;
         self->setIsLoading(false);
         self->setEntries({});
         self->setErrorMessage(error && !error->trimmed().isEmpty() ? *error : unexplainedFailure);
     };
-    OneDriveAuth::accessToken(presenter, [self, fail](std::optional<QString> token, std::optional<QString> authError) {
-        if (!self)
-            return;
-        if (!token) {
-            fail(authError);
-            return;
-        }
-        OneDriveListing(self->itemId_)
-            .fetchAll(*token, [self, fail](std::optional<QList<DriveItem>> items, std::optional<QString> error) {
-                if (!self)
-                    return;
-                if (!items) {
-                    fail(error);
-                    return;
-                }
-                self->setIsLoading(false);
-                self->setEntries(oneDriveEntries(*items));
-                self->setErrorMessage(std::nullopt);
-            });
-    });
+    waitingForToken_ = true;
+    OneDriveAuth::accessToken(
+        presenter, [self, current, fail](std::optional<QString> token, std::optional<QString> authError) {
+            if (!current())
+                return;
+            self->waitingForToken_ = false;
+            if (!token) {
+                fail(authError);
+                return;
+            }
+            OneDriveListing(self->itemId_)
+                .fetchAll(
+                    *token, [self, current, fail](std::optional<QList<DriveItem>> items, std::optional<QString> error) {
+                        if (!current())
+                            return;
+                        if (!items) {
+                            fail(error);
+                            return;
+                        }
+                        self->setIsLoading(false);
+                        self->setEntries(oneDriveEntries(*items));
+                        self->setErrorMessage(std::nullopt);
+                    });
+        });
 }
 
 void OneDriveFolderViewModel::download(const OneDriveEntry& entry)
@@ -105,7 +118,7 @@ void OneDriveFolderViewModel::download(const OneDriveEntry& entry)
     QPointer<OneDriveFolderViewModel> self(this);
     // The reply, not the model, carries the download to its end.
     streamToFile(
-        reply, *folder + u'/' + name,
+        reply, *folder + u'/' + cloudFileName(name),
         [self, name](qint64 written, qint64 expected) {
             if (self && expected > 0)
                 self->setProgressText(name, ::downloadProgressText(written, expected));
@@ -114,7 +127,7 @@ void OneDriveFolderViewModel::download(const OneDriveEntry& entry)
             if (result.kind == FileDownloadResult::Kind::NotSaved)
                 Console::print(QStringLiteral("Error moving downloaded file: ") + result.description);
             if (self)
-                self->setProgressText(name, std::nullopt);
+                self->downloadEnded(name, result.kind == FileDownloadResult::Kind::Saved);
             if (result.kind == FileDownloadResult::Kind::Refused)
                 Console::print(
                     QStringLiteral("OneDrive download failed for ") + name + QStringLiteral(": ") + result.description);

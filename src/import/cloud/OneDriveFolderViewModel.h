@@ -16,13 +16,16 @@
 class OneDriveFolderViewModel : public CloudFolderModel {
     Q_OBJECT
     QML_ELEMENT
-    // Each entry: id, name, isFolder, subtitle (a folder's).
+    // Each entry: id, name, isFolder, subtitle (a folder's), destinationName (its file name in the
+    // Transfer folder).
     Q_PROPERTY(QVariantList entries READ entriesValue NOTIFY entriesChanged)
     // Fixed once set: QML makes the model with it.
     Q_PROPERTY(QString itemId READ itemId WRITE setItemId NOTIFY itemIdChanged REQUIRED)
 public:
     explicit OneDriveFolderViewModel(QObject* parent = nullptr);
     OneDriveFolderViewModel(const QString& itemId, QObject* parent = nullptr);
+    // A sign-in this screen still waits for is given up with it.
+    ~OneDriveFolderViewModel() override;
 
     [[nodiscard]] const QList<OneDriveEntry>& entries() const { return entries_; }
     [[nodiscard]] QVariantList entriesValue() const;
@@ -44,6 +47,9 @@ private:
     void setEntries(QList<OneDriveEntry> entries);
 
     QList<OneDriveEntry> entries_;
+    // The latest listing: an earlier one that ends later shows nothing.
+    int listing_ = 0;
+    bool waitingForToken_ = false;
     QString itemId_;
     bool itemIdSet_ = false;
 };

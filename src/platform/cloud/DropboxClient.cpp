@@ -1,11 +1,13 @@
 #include "platform/cloud/DropboxClient.h"
 
 #include "platform/cloud/OAuthSession.h"
+#include "platform/cloud/ServiceFailure.h"
 #include "platform/cloud/StreamedDownload.h"
 #include "platform/core/BuildSettings.h"
+#include "platform/core/Clock.h"
 #include "platform/net/JsonBody.h"
-#include "platform/net/RequestDeadline.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,19 +25,18 @@ bool isSuccess(int status)
     return status >= 200 && status < 300;
 }
 
-// An endpoint's error as text: its summary for an error of the call itself (409), else the status
-// and body, else the transport's description.
+const QString dropboxName = QStringLiteral("Dropbox");
+
+// An endpoint's error as text: its summary for an error of the call itself (409), else the
+// failure in the app's words.
 QString describeFailure(QNetworkReply* reply, const QByteArray& body)
 {
-    const int status = statusOf(reply);
-    if (status == 0)
-        return transportFailureText(*reply);
-    if (status == 409) {
+    if (statusOf(reply) == 409) {
         const QJsonValue summary = QJsonDocument::fromJson(body).object().value(QStringLiteral("error_summary"));
         if (summary.isString())
             return summary.toString();
     }
-    return QStringLiteral("HTTP %1: %2").arg(status).arg(QString::fromUtf8(body).trimmed());
+    return serviceFailureText(dropboxName, *reply, body);
 }
 
 DropboxEntry entryFrom(const QJsonObject& metadata)
@@ -52,20 +53,38 @@ DropboxEntry entryFrom(const QJsonObject& metadata)
     return entry;
 }
 
-// The entries of a folder listing; none when the body is not one.
-std::optional<QList<DropboxEntry>> entriesOf(const QByteArray& body)
+// One page of a folder listing: its entries, and the cursor of the next page while there is one.
+struct ListingPage {
+    QList<DropboxEntry> entries;
+    std::optional<QString> next;
+};
+
+// None when the body is not a page of a listing.
+std::optional<ListingPage> pageOf(const QByteArray& body)
 {
     const std::optional<QJsonObject> result = jsonObject(body);
     const QJsonValue listed = result ? result->value(QStringLiteral("entries")) : QJsonValue();
     if (!listed.isArray())
         return std::nullopt;
-    QList<DropboxEntry> entries;
+    ListingPage page;
     for (const QJsonValue& metadata : listed.toArray()) {
         if (!metadata[QStringLiteral(".tag")].isString() || !metadata[QStringLiteral("name")].isString())
             return std::nullopt;
-        entries.append(entryFrom(metadata.toObject()));
+        page.entries.append(entryFrom(metadata.toObject()));
     }
-    return entries;
+    if (result->value(QStringLiteral("has_more")).toBool()) {
+        const QJsonValue cursor = result->value(QStringLiteral("cursor"));
+        if (!cursor.isString() || cursor.toString().isEmpty())
+            return std::nullopt;
+        page.next = cursor.toString();
+    }
+    return page;
+}
+
+void answerLater(const DropboxClient::ListCompletion& completion, const QString& error)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [completion, error] { completion(std::nullopt, error); }, Qt::QueuedConnection);
 }
 } // namespace
 
@@ -98,28 +117,58 @@ void DropboxClient::listFolder(const QString& path, ListCompletion completion)
         { QStringLiteral("include_mounted_folders"), true },
         { QStringLiteral("include_non_downloadable_files"), true },
     };
+    if (retryNotBefore_) {
+        const qint64 wait = Clock::shared().now().secsTo(*retryNotBefore_);
+        if (wait > 0) {
+            answerLater(completion, waitBeforeRetryText(dropboxName, wait));
+            return;
+        }
+        retryNotBefore_.reset();
+    }
+    listPage(QStringLiteral("/files/list_folder"), argument, {}, std::move(completion));
+}
+
+void DropboxClient::listPage(
+    const QString& endpoint, const QJsonObject& argument, QList<DropboxEntry> sofar, ListCompletion completion)
+{
     const QByteArray body = QJsonDocument(argument).toJson(QJsonDocument::Compact);
-    const QString url = BuildSettings::dropboxApiURL() + QStringLiteral("/files/list_folder");
+    const QString url = BuildSettings::dropboxApiURL() + endpoint;
     session_.send(
         [url, body](QNetworkAccessManager& network, const QString& token) {
             QNetworkRequest request = authorizedRequest(QUrl(url), token);
             request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
             return network.post(request, body);
         },
-        [completion](QNetworkReply* reply, const std::optional<QString>& failure) {
+        [this, argument, sofar = std::move(sofar), completion](
+            QNetworkReply* reply, const std::optional<QString>& failure) mutable {
             if (!reply) {
                 completion(std::nullopt, failure);
                 return;
             }
             const QByteArray answer = reply->readAll();
             if (reply->error() != QNetworkReply::NoError || !isSuccess(statusOf(reply))) {
+                if (const std::optional<qint64> wait = retryAfterSeconds(*reply))
+                    retryNotBefore_ = Clock::shared().now().addSecs(*wait);
                 completion(std::nullopt, describeFailure(reply, answer));
                 return;
             }
-            const std::optional<QList<DropboxEntry>> entries = entriesOf(answer);
-            completion(entries,
-                entries ? std::nullopt
-                        : std::optional<QString>(QStringLiteral("Dropbox sent a listing that could not be read.")));
+            std::optional<ListingPage> page = pageOf(answer);
+            if (!page) {
+                completion(std::nullopt, QStringLiteral("Dropbox sent a listing that could not be read."));
+                return;
+            }
+            sofar += page->entries;
+            if (!page->next) {
+                completion(std::move(sofar), std::nullopt);
+                return;
+            }
+            // A cursor that comes round again would never end the listing.
+            if (argument.value(QStringLiteral("cursor")).toString() == *page->next) {
+                completion(std::nullopt, QStringLiteral("Dropbox sent a page of the listing twice."));
+                return;
+            }
+            listPage(QStringLiteral("/files/list_folder/continue"), { { QStringLiteral("cursor"), *page->next } },
+                std::move(sofar), std::move(completion));
         });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -32,13 +33,19 @@ public:
 
     explicit DropboxClient(OAuthSession& session);
 
-    // The first page of the folder's listing: not recursive, without media information, deleted
-    // entries or shared-members flags, with mounted folders and non-downloadable files.
+    // The folder's listing, every page of it: not recursive, without media information, deleted
+    // entries or shared-members flags, with mounted folders and non-downloadable files. Until the
+    // time a 429 or 503 asked to wait has passed, it answers so without asking Dropbox.
     void listFolder(const QString& path, ListCompletion completion);
     // Streams the latest revision of the file at `pathLower` to `destination` (see streamToFile).
     void download(
         const QString& pathLower, const QString& destination, Progress progress, DownloadCompletion completion);
 
 private:
+    // Asks for one page, then follows the cursor while Dropbox has more.
+    void listPage(
+        const QString& endpoint, const QJsonObject& argument, QList<DropboxEntry> sofar, ListCompletion completion);
+
     OAuthSession& session_;
+    std::optional<QDateTime> retryNotBefore_;
 };

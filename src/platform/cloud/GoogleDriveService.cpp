@@ -1,11 +1,11 @@
 #include "platform/cloud/GoogleDriveService.h"
 
 #include "platform/cloud/OAuthSession.h"
+#include "platform/cloud/ServiceFailure.h"
 #include "platform/cloud/StreamedDownload.h"
 #include "platform/core/BuildSettings.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/JsonBody.h"
-#include "platform/net/RequestDeadline.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -74,9 +74,7 @@ void listPage(const QPointer<OAuthSession>& authorizer, bool followPages, const 
             const QByteArray answer = reply->readAll();
             const int status = statusOf(reply);
             if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-                completion(std::nullopt,
-                    status == 0 ? transportFailureText(*reply)
-                                : QStringLiteral("HTTP %1: %2").arg(status).arg(QString::fromUtf8(answer).trimmed()));
+                completion(std::nullopt, serviceFailureText(QStringLiteral("Google Drive"), *reply, answer));
                 return;
             }
             const std::optional<QJsonObject> page = jsonObject(answer);

@@ -33,6 +33,7 @@ public:
     using DownloadCompletion = std::function<void(bool succeeded)>;
 
     void setAuthorizer(OAuthSession* authorizer) { authorizer_ = authorizer; }
+    [[nodiscard]] OAuthSession* authorizer() const { return authorizer_; }
     // Whether files.list follows nextPageToken itself and answers once with every page.
     void setShouldFetchNextPages(bool value) { shouldFetchNextPages_ = value; }
 

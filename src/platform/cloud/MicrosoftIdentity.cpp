@@ -185,7 +185,7 @@ bool MsalPublicClientApplication::handleResponse(const QUrl& url)
     const auto waiting = waitingSignIns();
     for (const std::weak_ptr<PendingSignIn>& signIn : waiting) {
         const std::shared_ptr<PendingSignIn> pending = signIn.lock();
-        if (!pending || !pending->session->isWaitingFor(url))
+        if (!pending || !pending->session || !pending->session->isWaitingFor(url))
             continue;
         pending->session->completeAuthorization(url, [signIn](const OAuthOutcome& outcome) {
             const std::shared_ptr<PendingSignIn> ending = signIn.lock();
@@ -308,6 +308,7 @@ void MsalPublicClientApplication::acquireToken(
                 msalErrorDomain, msalErrorInternal, QStringLiteral("The sign-in has no screen to present from.") });
         return;
     }
+    abandonSignIns(QStringLiteral("The sign-in was started again."));
     OAuthSettings settings;
     settings.clientId = configuration_.clientId;
     settings.authorizationUrl = configuration_.authority.endpoint(QStringLiteral("authorize"));
@@ -329,4 +330,14 @@ void MsalPublicClientApplication::acquireToken(
         ending->completion(std::nullopt,
             MsalError { msalErrorDomain, msalErrorInternal, outcome.description.value_or(outcome.error) });
     });
+}
+
+void MsalPublicClientApplication::abandonSignIns(const QString& reason)
+{
+    // Taken out first: a completion may start another sign-in.
+    for (const std::shared_ptr<PendingSignIn>& pending : std::exchange(pending_, {})) {
+        pending->session->abandonAuthorization();
+        pending->session.release()->deleteLater();
+        pending->completion(std::nullopt, MsalError { msalErrorDomain, msalErrorInternal, reason });
+    }
 }

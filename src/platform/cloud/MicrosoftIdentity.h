@@ -85,8 +85,12 @@ public:
     void acquireTokenSilent(const QStringList& scopes, const MsalAccount& account, TokenCompletion completion);
     // Opens the sign-in page with the given prompt ("select_account", ...); each call is a sign-in
     // of its own, with its own state.
+    // A sign-in still waiting is given up first.
     void acquireToken(const QStringList& scopes, const MsalWebviewParameters& webview, const QString& prompt,
         TokenCompletion completion);
+    // Gives up every interactive sign-in still waiting: each listener closes at once and each
+    // completion gets an error with `reason`.
+    void abandonSignIns(const QString& reason);
 
     ~MsalPublicClientApplication();
     MsalPublicClientApplication(const MsalPublicClientApplication&) = delete;
@@ -100,7 +104,6 @@ private:
     static std::vector<std::weak_ptr<PendingSignIn>>& waitingSignIns();
 
     MsalConfiguration configuration_;
-    // The interactive sign-ins waiting for their redirect. A sign-in never answered ends with the
-    // application, its completion uncalled.
+    // The interactive sign-ins waiting for their redirect.
     QList<std::shared_ptr<PendingSignIn>> pending_;
 };

@@ -3,6 +3,7 @@
 #include "platform/cloud/OAuthFlow.h"
 #include "platform/cloud/TokenStore.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Console.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HttpQuery.h"
 #include "platform/net/JsonBody.h"
@@ -152,6 +153,14 @@ void OAuthSession::completeAuthorization(const QUrl& redirect, OutcomeHandler do
     flow_->requestAccessToken(code);
 }
 
+void OAuthSession::abandonAuthorization()
+{
+    pendingState_.reset();
+    unclaimed_ = nullptr;
+    done_ = nullptr;
+    flow_->close();
+}
+
 void OAuthSession::finishSignIn(const OAuthOutcome& outcome)
 {
     pendingState_.reset();
@@ -223,7 +232,14 @@ void OAuthSession::tokenRequestFailed(const QString& error, const std::optional<
     if (refreshing_) {
         refreshing_ = false;
         flow_->resumeGranted();
-        const QString failure = description.value_or(error);
+        QString failure = description.value_or(error);
+        // RFC 6749 §5.2: the grant is invalid, expired or revoked; no retry can mend it.
+        if (error == QLatin1String("invalid_grant")) {
+            Console::print(QStringLiteral("[Sign-in] The refresh was refused: ") + failure);
+            signOut();
+            failure = signInEndedText;
+            emit signInEnded();
+        }
         for (const auto& next : std::exchange(waitingForToken_, {}))
             next(failure);
         return;

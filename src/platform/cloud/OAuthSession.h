@@ -62,6 +62,9 @@ public:
     [[nodiscard]] bool isWaitingFor(const QUrl& redirect) const;
     // Ends the waiting sign-in with `redirect`: an error, or the code exchanged for tokens.
     void completeAuthorization(const QUrl& redirect, OutcomeHandler done);
+    // Gives up the waiting sign-in, whose page the user left: its listener closes at once and
+    // none of its handlers is called.
+    void abandonAuthorization();
 
     // The scope of the next sign-in, as the page expects it (space-separated).
     void setScope(const QString& scope);
@@ -83,6 +86,11 @@ public:
 
     void send(MakeReply make, ReplyHandler done);
     [[nodiscard]] QNetworkAccessManager& network() { return *network_; }
+
+signals:
+    // The service refused the refresh token (invalid_grant: revoked or expired): the tokens are
+    // forgotten and only a new sign-in brings the account back.
+    void signInEnded();
 
 private:
     // Gives a redirect that reached the listener to the app's router; the text of the page the
@@ -109,6 +117,9 @@ private:
     bool refreshing_ = false;
     QList<std::function<void(const std::optional<QString>&)>> waitingForToken_;
 };
+
+// What a request that needed the refused sign-in fails with.
+inline const QString signInEndedText = QStringLiteral("The sign-in has ended. Please sign in again.");
 
 // A request to `url` that carries `accessToken` as its Bearer authorization.
 [[nodiscard]] QNetworkRequest authorizedRequest(const QUrl& url, const QString& accessToken);

@@ -1,7 +1,7 @@
 #include "platform/cloud/OneDriveListing.h"
 
+#include "platform/cloud/ServiceFailure.h"
 #include "platform/core/BuildSettings.h"
-#include "platform/net/RequestDeadline.h"
 #include "platform/net/SharedNetwork.h"
 
 #include <QNetworkAccessManager>
@@ -81,7 +81,7 @@ void OneDriveListing::fetchPage(const QString& address, const QString& token, Pa
             return;
         }
         if (reply->error() != QNetworkReply::NoError) {
-            completion(std::nullopt, transportFailureText(*reply));
+            completion(std::nullopt, serviceFailureText(QStringLiteral("OneDrive"), *reply, {}));
             return;
         }
         auto decoded = decodeDriveChildrenPage(reply->readAll());

@@ -62,7 +62,7 @@ void CloudHarness::presentFrom(QQuickItem* item)
 void CloudHarness::setOneDriveSignedIn(bool signedIn)
 {
     if (signedIn)
-        tokens_.write(oneDriveAccounts, R"([{"id":"a1","username":"me@example.com","refresh_token":"r1"}])");
+        tokens_.write(oneDriveAccounts, R"([{"id":"a1","username":"me@example.com","refresh_token":"refresh-1"}])");
     else
         tokens_.remove(oneDriveAccounts);
 }

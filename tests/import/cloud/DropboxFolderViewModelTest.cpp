@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Scheduler.h"
 #include "store/TransferFolder.h"
+#include "support/ConsoleCapture.h"
 #include "support/FakeDropboxServer.h"
 #include "support/HeldAnswers.h"
 #include "support/StreamedAnswer.h"
@@ -14,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,7 +26,7 @@
 namespace {
 QByteArray listing(const QByteArray& entries)
 {
-    return R"({"entries":[)" + entries + R"(],"cursor":"c1","has_more":true})";
+    return R"({"entries":[)" + entries + R"(],"cursor":"c1","has_more":false})";
 }
 
 QByteArray file(const QByteArray& name)
@@ -120,7 +122,7 @@ TEST_F(DropboxFolder, ListingKeepsFoldersAndCloudAudioFilesInTheirOrder)
         EXPECT_EQ(model.errorMessage(), std::nullopt);
         EXPECT_FALSE(model.isWaitingForAuth());
     }
-    // The root lists with the empty path; only the first page is asked for.
+    // The root lists with the empty path.
     DropboxFolderViewModel root("");
     loadAndWait(root);
     EXPECT_EQ(fake.calls().last(),
@@ -140,7 +142,12 @@ TEST_F(DropboxFolder, AFailedListingShowsTheClientsDescriptionWithRetry)
     const Case cases[] = {
         { 409, R"({"error_summary":"path/not_found/..","error":{".tag":"path"}})",
             "Failed to load files: path/not_found/.." },
-        { 500, "boom", "Failed to load files: HTTP 500: boom" },
+        // The service's own body goes to the console; the screen says what happened in a sentence.
+        { 500, "boom", "Failed to load files: Dropbox could not answer (error 500). Please try again later." },
+        { 503, R"({"error_summary":"unavailable"})",
+            "Failed to load files: Dropbox is unavailable right now. Please try again later." },
+        { 429, R"({"error_summary":"too_many_requests/.."})",
+            "Failed to load files: Dropbox has had too many requests. Please try again later." },
         // A body that is no listing is a failure, not an empty folder.
         { 200, "{not json", unreadable },
         { 200, "[]", unreadable },
@@ -158,6 +165,59 @@ TEST_F(DropboxFolder, AFailedListingShowsTheClientsDescriptionWithRetry)
         EXPECT_TRUE(model.entries().isEmpty());
         EXPECT_EQ(model.errorButtonTitle(), "Retry");
     }
+}
+
+TEST_F(DropboxFolder, ListsEveryPageOfAFolder)
+{
+    fake.listFolder = [](const HttpRequest&) {
+        return jsonResponse(200, R"({"entries":[)" + file("1.mp3") + R"(],"cursor":"c1","has_more":true})");
+    };
+    fake.nextPages = {
+        { "c1", R"({"entries":[)" + file("2.mp3") + "," + folder("Live") + R"(],"cursor":"c2","has_more":true})" },
+        { "c2", R"({"entries":[)" + file("3.mp3") + R"(],"cursor":"c3","has_more":false})" },
+    };
+    DropboxFolderViewModel model("/music");
+    loadAndWait(model);
+    EXPECT_EQ(namesOf(model.entries()), QStringList({ "1.mp3", "2.mp3", "Live", "3.mp3" }));
+    EXPECT_EQ(model.errorMessage(), std::nullopt);
+    EXPECT_EQ(fake.calls().filter(QRegularExpression("^(list|continue):")).size(), 3);
+    EXPECT_EQ(fake.calls().filter("continue:"), QStringList({ "continue:c1", "continue:c2" }));
+
+    // A page that cannot be read, or a cursor Dropbox no longer knows, fails the whole listing.
+    fake.nextPages["c2"] = "{not json";
+    loadAndWait(model);
+    EXPECT_TRUE(model.entries().isEmpty());
+    EXPECT_EQ(model.errorMessage(), "Failed to load files: Dropbox sent a listing that could not be read.");
+    fake.nextPages.remove("c2");
+    loadAndWait(model);
+    EXPECT_EQ(model.errorMessage(), "Failed to load files: reset/..");
+}
+
+TEST_F(DropboxFolder, ARetryBeforeTheAskedPauseEndsSaysSoWithoutAsking)
+{
+    ConsoleCapture console;
+    fake.listFolder = [](const HttpRequest&) { return dropboxTooManyRequests(30); };
+    DropboxFolderViewModel model("/music");
+    loadAndWait(model);
+    EXPECT_EQ(model.errorMessage(), "Failed to load files: Dropbox has had too many requests. Please try again later.");
+    // The service's own words stay on the console.
+    EXPECT_TRUE(console.lines.join('\n').contains("[Dropbox] HTTP 429: {\"error_summary\":\"too_many_requests/..\""))
+        << console.lines.join('\n').toStdString();
+
+    fake.listFolder = [](const HttpRequest&) { return jsonResponse(200, listing(file("a.mp3"))); };
+    clock.advance(std::chrono::seconds(10));
+    const int asked = fake.calls().size();
+    model.retryOrConnect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }));
+    EXPECT_EQ(model.errorMessage(), "Failed to load files: Dropbox asked for a pause. Please try again in 20 seconds.");
+    EXPECT_EQ(model.errorButtonTitle(), "Retry");
+    EXPECT_EQ(fake.calls().size(), asked);
+
+    clock.advance(std::chrono::seconds(20));
+    model.retryOrConnect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }));
+    EXPECT_EQ(namesOf(model.entries()), QStringList({ "a.mp3" }));
+    EXPECT_EQ(model.errorMessage(), std::nullopt);
 }
 
 TEST_F(DropboxFolder, AnExpiredTokenIsRefreshedOnceAndTheCallGoesOut)
@@ -309,7 +369,7 @@ TEST_F(DropboxFolder, ADownloadThatIsNotTheWholeFileLeavesTheFolderAsItWas)
 
 TEST_F(DropboxFolder, UnsafeNamesAndEntriesWithoutAPathAreNotDownloaded)
 {
-    const QByteArray entries = file("a/b.mp3") + R"(,{".tag":"file","name":"nopath.mp3"})";
+    const QByteArray entries = R"({".tag":"file","name":"nopath.mp3"})";
     fake.listFolder = [&](const HttpRequest&) { return jsonResponse(200, listing(entries)); };
     DropboxFolderViewModel model("/music");
     loadAndWait(model);

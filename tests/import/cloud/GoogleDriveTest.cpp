@@ -178,7 +178,7 @@ TEST_F(GoogleDrive, ListsEveryPageOfTheFolderAndKeepsOnlyTheListedTypes)
     EXPECT_TRUE(model.files().isEmpty());
 }
 
-TEST_F(GoogleDrive, AFailedListingKeepsTheOldList)
+TEST_F(GoogleDrive, AFailedListingSaysWhyWithRetry)
 {
     signedIn();
     listing(entry("1", "a.mp3", "audio/mpeg"));
@@ -194,25 +194,22 @@ TEST_F(GoogleDrive, AFailedListingKeepsTheOldList)
     loadAndWait(model);
     EXPECT_EQ(idsOf(model.files()), QStringList({ "1" }));
     EXPECT_TRUE(fake.calls().last().startsWith("list:'folder-1' in parents"));
+    EXPECT_EQ(model.errorMessage(), "Google Drive could not answer (error 500). Please try again later.");
+    EXPECT_EQ(model.errorButtonTitle(), "Retry");
 
-    // A body that is no listing fails it too.
-    fake.listFiles = [](const HttpRequest&) { return jsonResponse(200, "{not json"); };
-    loadAndWait(model);
-    EXPECT_EQ(idsOf(model.files()), QStringList({ "1" }));
-
-    // So does a listing held for a minute.
-    fake.listFiles
-        = held.route([](const HttpRequest&) { return jsonResponse(200, page(entry("6", "late.mp3", "audio/mpeg"))); });
-    model.load();
-    ASSERT_TRUE(endsAtTheTimeLimit(held, scheduler, [&] { return !model.isLoading(); }));
-    EXPECT_EQ(idsOf(model.files()), QStringList({ "1" }));
+    // Retry lists again and a listing that succeeds clears the error.
+    listing(entry("5", "new.mp3", "audio/mpeg"));
+    model.retryOrSignIn();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }));
+    EXPECT_EQ(idsOf(model.files()), QStringList({ "5" }));
+    EXPECT_EQ(model.errorMessage(), std::nullopt);
 }
 
-TEST_F(GoogleDrive, DownloadsUnderTheNamesLastPartWithProgressAgainstTheListedSize)
+TEST_F(GoogleDrive, DownloadsUnderTheWholeNameWithProgressAgainstTheListedSize)
 {
     signedIn();
-    listing(entry("1", "a/b.mp3", "audio/mpeg", "4") + "," + entry("2", ".", "audio/mpeg") + ","
-        + entry("3", "..", "audio/mpeg") + "," + entry("4", "x/", "audio/mpeg") + ","
+    listing(entry("1", "AC/DC Back.mp3", "audio/mpeg", "4") + "," + entry("2", ".", "audio/mpeg") + ","
+        + entry("3", "..", "audio/mpeg") + "," + entry("4", "", "audio/mpeg") + ","
         + entry("5", "gone.mp3", "audio/mpeg") + "," + entry("6", "nosize.mp3", "audio/mpeg", "0") + ","
         + entry("7", "cut.mp3", "audio/mpeg") + "," + entry("8", "long.mp3", "audio/mpeg", "4"));
     fake.files["1"] = [](const HttpRequest&) { return HttpResponse::text(200, QByteArray(4, 'x')); };
@@ -221,12 +218,12 @@ TEST_F(GoogleDrive, DownloadsUnderTheNamesLastPartWithProgressAgainstTheListedSi
     GoogleDriveFolderViewModel model("root");
     loadAndWait(model);
     ASSERT_EQ(model.files().size(), 8);
-    EXPECT_EQ(model.filesValue().first().toMap().value("destinationName"), "b.mp3");
+    EXPECT_EQ(model.filesValue().first().toMap().value("destinationName"), "AC_DC Back.mp3");
 
     QStringList texts;
     QObject::connect(&model, &GoogleDriveFolderViewModel::downloadProgressTextChanged, [&] {
         texts << model.downloadProgressText()
-                     .value("a/b.mp3", model.downloadProgressText().value("long.mp3", "<none>"))
+                     .value("AC/DC Back.mp3", model.downloadProgressText().value("long.mp3", "<none>"))
                      .toString();
     });
     model.download(QString("1"));
@@ -234,17 +231,17 @@ TEST_F(GoogleDrive, DownloadsUnderTheNamesLastPartWithProgressAgainstTheListedSi
     EXPECT_EQ(texts.first(), "0% Complete");
     EXPECT_EQ(texts.last(), "<none>");
     EXPECT_TRUE(texts.contains("100% Complete")) << texts.join(',').toStdString();
-    EXPECT_EQ(transferContents(), QStringList({ "b.mp3" }));
-    EXPECT_TRUE(model.isAlreadyDownloaded("b.mp3"));
+    EXPECT_EQ(transferContents(), QStringList({ "AC_DC Back.mp3" }));
+    EXPECT_TRUE(model.isAlreadyDownloaded("AC_DC Back.mp3"));
 
     // A body longer than the listed size shows more than 100% before it is refused.
     texts.clear();
     model.download(QString("8"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
     EXPECT_TRUE(texts.contains("300% Complete")) << texts.join(',').toStdString();
-    EXPECT_EQ(transferContents(), QStringList({ "b.mp3" }));
+    EXPECT_EQ(transferContents(), QStringList({ "AC_DC Back.mp3" }));
 
-    // ".", ".." and an empty last part name folders that exist: no progress, no request.
+    // ".", ".." and an empty name are no file names: no progress, no request.
     for (const QString id : { "2", "3", "4" })
         model.download(id);
     EXPECT_TRUE(model.downloadProgressText().isEmpty());
@@ -254,7 +251,8 @@ TEST_F(GoogleDrive, DownloadsUnderTheNamesLastPartWithProgressAgainstTheListedSi
     model.download(QString("5"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
     EXPECT_EQ(fake.calls().last(), "get:5?alt=media");
-    EXPECT_EQ(transferContents(), QStringList({ "b.mp3" }));
+    EXPECT_EQ(transferContents(), QStringList({ "AC_DC Back.mp3" }));
+    EXPECT_EQ(model.downloadFailureText().value("gone.mp3"), "Download failed. Please try again later.");
 
     // An answer that breaks off leaves the earlier copy as it was.
     QFile earlier(transfer() + "/cut.mp3");
@@ -264,7 +262,7 @@ TEST_F(GoogleDrive, DownloadsUnderTheNamesLastPartWithProgressAgainstTheListedSi
     fake.files["7"] = [](const HttpRequest&) { return streamedAnswer(3, true, 8 * 1024); };
     model.download(QString("7"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.downloadProgressText().isEmpty(); }));
-    EXPECT_EQ(transferContents(), QStringList({ "b.mp3", "cut.mp3" }));
+    EXPECT_EQ(transferContents(), QStringList({ "AC_DC Back.mp3", "cut.mp3" }));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "old");
 }

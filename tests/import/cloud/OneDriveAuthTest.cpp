@@ -104,10 +104,14 @@ TEST_F(OneDriveSignIn, WithoutAnyPresenterEverGivenAskingForASignInFailsAndOpens
 
 TEST_F(OneDriveSignIn, SignsInThroughTheRedirectRouterAndCachesTheAccountWithoutItsAccessToken)
 {
-    // Two requests at once each open a page with a state of their own and end with their own answer.
+    // A second request gives up the first sign-in: its page can no longer answer, and the second
+    // opens one with a state of its own.
     const auto first = requestToken(&presenter);
     const auto second = requestToken(nullptr);
     ASSERT_EQ(opener.opened.size(), 2);
+    ASSERT_TRUE(finished(first));
+    EXPECT_EQ(first->error, "The sign-in was started again.");
+    EXPECT_FALSE(visitSignInPage(opener.opened[0]).answered);
     const QUrlQuery page(opener.opened[0]);
     const auto value = [&](const char* name) { return page.queryItemValue(name, QUrl::FullyDecoded); };
     EXPECT_EQ(
@@ -119,17 +123,13 @@ TEST_F(OneDriveSignIn, SignsInThroughTheRedirectRouterAndCachesTheAccountWithout
     EXPECT_TRUE(value("redirect_uri").startsWith("http://127.0.0.1:"));
     EXPECT_NE(value("state"), QUrlQuery(opener.opened[1]).queryItemValue("state"));
 
-    signInThrough(opener.opened[1], "second");
+    signInThrough(opener.opened[1], "first");
     ASSERT_TRUE(QTest::qWaitFor([&] { return finished(second); }));
-    EXPECT_FALSE(finished(first));
-    signInThrough(opener.opened[0], "first");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished(first); }));
-    EXPECT_EQ(first->token, "token-1");
     EXPECT_EQ(second->token, "token-1");
 
     EXPECT_TRUE(OneDriveAuth::isSignedIn());
     const QJsonArray cached = cachedAccounts();
-    ASSERT_EQ(cached.size(), 2);
+    ASSERT_EQ(cached.size(), 1);
     EXPECT_EQ(cached[0].toObject().value("id"), "first");
     EXPECT_EQ(cached[0].toObject().value("username"), "ada@example.com");
     EXPECT_EQ(cached[0].toObject().value("refresh_token"), "refresh-1");
@@ -140,7 +140,7 @@ TEST_F(OneDriveSignIn, SignsInThroughTheRedirectRouterAndCachesTheAccountWithout
     const auto again = requestToken(nullptr);
     ASSERT_TRUE(finished(again));
     EXPECT_EQ(again->token, "token-1");
-    EXPECT_EQ(fake.calls(), QStringList({ "token:authorization_code", "token:authorization_code" }));
+    EXPECT_EQ(fake.calls(), QStringList({ "token:authorization_code" }));
 }
 
 TEST_F(OneDriveSignIn, ARedirectThatIsNotOursIsNotTakenAndAnErrorEndsTheSignIn)

@@ -34,7 +34,7 @@ protected:
     {
         Scheduler::setShared(&scheduler);
         TokenStore::setShared(&store);
-        store.write("microsoft.accounts", R"([{"id":"me","username":"ada@example.com","refresh_token":"r"}])");
+        store.write("microsoft.accounts", R"([{"id":"me","username":"ada@example.com","refresh_token":"refresh-1"}])");
         transfer = FileManager::transferFolderPath().value_or("");
         ASSERT_FALSE(transfer.isEmpty());
     }

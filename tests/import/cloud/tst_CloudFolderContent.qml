@@ -26,12 +26,13 @@ Item {
                 property bool isLoading: false
                 property var errorMessage: null
                 property var downloadProgressText: ({ "b.mp3": "40% Complete" })
+                property var downloadFailureText: ({})
                 function isAlreadyDownloaded(name) { return name === "a.mp3" }
             }
         }
     }
 
-    // Google Drive: files keyed by id, saved under a name of their own; its listing never fails aloud.
+    // Google Drive: files keyed by id, saved under a file name of their own.
     Component {
         id: driveContent
 
@@ -50,6 +51,7 @@ Item {
                 property bool isLoading: true
                 property var errorMessage: null
                 property var downloadProgressText: ({ "c.mp3": "0% Complete" })
+                property var downloadFailureText: ({})
                 function isAlreadyDownloaded(name) { return name === "b.mp3" }
             }
         }

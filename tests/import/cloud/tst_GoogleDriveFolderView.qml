@@ -3,9 +3,9 @@ import QtTest
 import Tunevale.Import
 import Tunevale.Ui
 
-// The Google Drive folder screen against the fake Drive: nothing listed before a Drive client is
-// installed; then the listed types, a download's progress in its row, and failures that show no
-// message.
+// The Google Drive folder screen against the fake Drive: its signed-out state before a Drive
+// client is installed; then the listed types, a download's progress in its row, and failures
+// shown with Retry.
 Item {
     id: root
     width: 390
@@ -68,14 +68,20 @@ Item {
             return findChild(row(screen, id), "downloadButton")
         }
 
-        function test_showsNoFileFoundWithoutAListing() {
+        function test_showsItsSignedOutStateWithoutADriveClient() {
             const screen = shownScreen()
             compare(screen.viewModel.folderId, "root")
             compare(screen.viewModel.isLoading, false)
             compare(findChild(screen, "loadingOverlay").visible, false)
             compare(findChild(screen, "loadingOverlay").text, "Loading")
             compare(findChild(screen, "entryList").visible, false)
-            compare(findChild(screen, "emptyText").visible, true)
+            compare(findChild(screen, "emptyText").visible, false)
+            compare(findChild(screen, "errorGroup").visible, true)
+            compare(findChild(screen, "errorText").text, "Your Google Drive sign-in has ended. Sign in to see your files.")
+            compare(findChild(screen, "errorButton").text, "Sign In")
+            const asked = signalSpy.createObject(screen, { target: screen, signalName: "signInRequested" })
+            mouseClick(findChild(screen, "errorButton"))
+            compare(asked.count, 1)
         }
 
         function test_listsTheFolderAndShowsADownloadsProgressInItsRow() {
@@ -103,32 +109,37 @@ Item {
             verify(screen.viewModel.isAlreadyDownloaded("Song.mp3"))
         }
 
-        function test_failuresShowNoMessage() {
+        function test_failuresShowWithRetry() {
             cloud.signInToDrive()
             cloud.serveDriveListing(500, "{}")
             let screen = listed(shownScreen())
-            compare(findChild(screen, "emptyText").visible, true)
-            compare(findChild(screen, "errorGroup").visible, false)
+            compare(findChild(screen, "emptyText").visible, false)
+            compare(findChild(screen, "errorGroup").visible, true)
+            compare(findChild(screen, "errorText").text, "Google Drive could not answer (error 500). Please try again later.")
+            compare(findChild(screen, "errorButton").text, "Retry")
 
-            // A later failed listing keeps the rows shown before.
+            // Retry lists again.
             cloud.serveDriveListing(200, JSON.stringify(root.listing))
             cloud.serveDriveFile("s1", 404, 0, false)
-            screen = listed(shownScreen())
-            const size = subtitle(screen, "s1")
-            cloud.serveDriveListing(500, "{}")
-            screen.navigationStack.visible = false
-            screen.navigationStack.visible = true
-            tryCompare(screen, "shown", true)
+            mouseClick(findChild(screen, "errorButton"))
             listed(screen)
-            compare(screen.viewModel.files.map(f => f.id), ["d1", "s1"])
             compare(findChild(screen, "errorGroup").visible, false)
+            compare(screen.viewModel.files.map(f => f.id), ["d1", "s1"])
+            const size = subtitle(screen, "s1")
 
-            // A refused download loses its progress and keeps its button.
+            // A refused download says so in its row and keeps its button.
             mouseClick(downloadButton(screen, "s1"))
             compare(subtitle(screen, "s1"), "0% Complete")
-            tryCompare(findChild(row(screen, "s1"), "subtitle"), "text", size, 5000)
+            tryCompare(findChild(row(screen, "s1"), "subtitle"), "text", "Download failed. Please try again later.", 5000)
             compare(downloadButton(screen, "s1").visible, true)
             verify(!screen.viewModel.isAlreadyDownloaded("Song.mp3"))
+            verify(size.length > 0)
         }
+    }
+
+    Component {
+        id: signalSpy
+
+        SignalSpy {}
     }
 }

@@ -115,13 +115,13 @@ Item {
             compare(findChild(screen, "entryList").visible, true)
         }
 
-        function test_aRefusedDownloadLosesItsProgressAndKeepsItsButton() {
+        function test_aRefusedDownloadSaysSoAndKeepsItsButton() {
             cloud.serveMicrosoft(root.rootChildren, 200, root.listing())
             cloud.serveMicrosoftFile("/dl/s1", 404, 0, false)
             const screen = listedScreen()
             mouseClick(downloadButton(screen, "Song.mp3"))
             compare(subtitle(screen, "Song.mp3").text, "0% Complete")
-            tryCompare(subtitle(screen, "Song.mp3"), "text", "", 5000)
+            tryCompare(subtitle(screen, "Song.mp3"), "text", "Download failed. Please try again later.", 5000)
             compare(downloadButton(screen, "Song.mp3").visible, true)
             compare(findChild(screen, "errorGroup").visible, false)
             verify(!screen.viewModel.isAlreadyDownloaded("Song.mp3"))

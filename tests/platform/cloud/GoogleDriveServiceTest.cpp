@@ -118,7 +118,7 @@ TEST_F(DriveService, AFailedPageFailsTheWholeListing)
     Listing listing;
     list(listing);
     EXPECT_EQ(listing.files, std::nullopt);
-    EXPECT_EQ(listing.error, R"(HTTP 500: {"error":"backend"})");
+    EXPECT_EQ(listing.error, "Google Drive could not answer (error 500). Please try again later.");
     EXPECT_EQ(listing.answers, 1);
 
     // So does a page that is no listing.
