@@ -1,5 +1,6 @@
 #include "import/cloud/CloudDownloads.h"
 
+#include "store/SongFileName.h"
 #include "store/TransferFolder.h"
 
 #include <QFileInfo>
@@ -39,5 +40,6 @@ QString downloadProgressText(qint64 written, qint64 expected)
 
 bool isDownloadableName(const QString& name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/');
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") && !name.contains(u'/')
+        && !songFileNameFault(name);
 }

@@ -17,5 +17,6 @@ inline const QStringList audioFileExtensions { QStringLiteral("mp3"), QStringLit
 [[nodiscard]] QString downloadProgressText(double fractionCompleted);
 // The same from the bytes written of those expected, computed in single precision.
 [[nodiscard]] QString downloadProgressText(qint64 written, qint64 expected);
-// Whether a name from a cloud listing may become a file name in the Transfer folder.
+// Whether a name from a cloud listing may become a file name in the Transfer folder: one path
+// component that songFileNameFault does not refuse.
 [[nodiscard]] bool isDownloadableName(const QString& name);

@@ -4,6 +4,7 @@
 #include "import/cloud/GoogleDriveAPI.h"
 #include "import/cloud/GoogleDriveSession.h"
 #include "platform/core/ByteCountFormatter.h"
+#include "store/SongFileName.h"
 #include "store/TransferFolder.h"
 
 #include <QFileInfo>
@@ -84,7 +85,7 @@ void GoogleDriveFolderViewModel::download(const DriveFile& file)
 {
     const std::shared_ptr<GoogleDriveAPI> api = GoogleDriveSession::shared().googleAPIs();
     const std::optional<QString> folder = FileManager::transferFolderPath();
-    if (!file.name || !file.id || !api || !folder)
+    if (!file.name || !file.id || !api || !folder || songFileNameFault(driveDestinationName(*file.name)))
         return;
     const QString name = *file.name;
     // An empty name, "." or ".." names a folder that exists, so nothing is downloaded for it.
