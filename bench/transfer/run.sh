@@ -7,11 +7,14 @@
 #   - 8 uploads at once of an eighth of it each, checking that every byte arrived;
 #   - peak resident memory of the transfer server during each, above its resident memory at rest,
 #     taken after a warm-up upload and download of a small file, so that what the server loads once
-#     (FFmpeg reading the first song) is not counted as any transfer's.
+#     (FFmpeg reading the first song) is not counted as any transfer's;
+#   - one upload of PARTS parts (10,000 unless PARTS says otherwise) of 1 KiB, all of one name,
+#     against the same upload with a name for each part: the store keeps the last part of a name,
+#     and the time must grow with the parts, not with the parts of one name.
 # Each timing is the median of RUNS runs (3 unless RUNS says otherwise). The server listens on
 # 127.0.0.1 at PORT (a free port unless PORT says otherwise). Prints figures; asserts nothing about
 # time. Needs curl; builds its own Release copy of the server in out/bench.
-# Usage: [SIZE_MIB=1024] [RUNS=3] [PORT=8080] bench/transfer/run.sh
+# Usage: [SIZE_MIB=1024] [RUNS=3] [PORT=8080] [PARTS=10000] bench/transfer/run.sh
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/../.."
@@ -20,6 +23,8 @@ size_mib=${SIZE_MIB:-1024}
 runs=${RUNS:-3}
 listen_port=${PORT:-0}
 clients=8
+parts=${PARTS:-10000}
+boundary=TunevaleBenchBoundary
 
 cmake -S . -B out/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build out/bench --target transfer_server >/dev/null
@@ -121,6 +126,37 @@ for i in $(seq 0 $((clients - 1))); do
 done
 leftovers=$(find "$store" -name '.upload-*' | wc -l)
 
+# A body of `parts` parts of 1 KiB; `same` names them all alike, else each apart.
+many_parts_body() {
+  awk -v parts="$parts" -v boundary="$boundary" -v same="$1" 'BEGIN {
+    payload = sprintf("%1024s", "")
+    for (i = 0; i < parts; i++) {
+      name = same ? "many.mp3" : "many" i ".mp3"
+      printf "--%s\r\nContent-Disposition: form-data; name=\"file\"; filename=\"%s\"\r\n", boundary, name
+      printf "Content-Type: audio/mpeg\r\n\r\n%s\r\n", payload
+    }
+    printf "--%s--\r\n", boundary
+  }'
+}
+upload_many() {
+  local answer
+  answer=$(curl -sS --fail-with-body -H "Content-Type: multipart/form-data; boundary=$boundary" \
+    --data-binary "@$1" "http://127.0.0.1:$port/upload")
+  [ "$answer" = OK ] || { echo "upload of $parts parts answered: $answer" >&2; exit 1; }
+}
+many_parts_body 1 >"$work/same-name.body"
+many_parts_body 0 >"$work/distinct-names.body"
+same_times=() distinct_times=()
+for _ in $(seq "$runs"); do
+  distinct_times+=("$(seconds upload_many "$work/distinct-names.body")")
+  find "$store" -maxdepth 1 -name 'many*.mp3' -delete
+  same_times+=("$(seconds upload_many "$work/same-name.body")")
+  [ "$(find "$store" -maxdepth 1 -name 'many*.mp3' | wc -l)" = 1 ] || { echo "parts of one name left more than one file" >&2; exit 1; }
+  rm -f "$store/many.mp3"
+done
+same_name=$(median "${same_times[@]}")
+distinct_names=$(median "${distinct_times[@]}")
+
 copy=$(median "${copy_times[@]}")
 upload=$(median "${upload_times[@]}")
 download=$(median "${download_times[@]}")
@@ -141,3 +177,5 @@ printf '%d uploads at once %6.2f s  %5s MiB/s  stored intact: %d of %d, partial 
 echo "server resident memory: $((at_start / 1024)) MiB at its start, $((at_rest / 1024)) MiB at rest after the warm-up transfer"
 echo "peak growth: upload $(growth "$upload_peak") MiB, download $(growth "$download_peak") MiB," \
   "8 uploads $(growth "$concurrent_peak") MiB (target < 32 MiB)"
+printf '%d parts of one name %6.2f s, of %d names %.2f s: ratio %s (target <= 1.5)\n' \
+  "$parts" "$same_name" "$parts" "$distinct_names" "$(ratio "$same_name" "$distinct_names")"

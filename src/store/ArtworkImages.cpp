@@ -31,11 +31,8 @@ const QImage& artworkPlaceholder()
 
 QImage loadEmbeddedArtwork(const QString& path)
 {
-    const MediaAsset asset(path);
-    for (const MediaAsset::MetadataItem& item : asset.commonMetadata()) {
-        if (item.commonKey != MediaAsset::CommonKey::Artwork || !item.dataValue)
-            continue;
-        const QImage image = QImage::fromData(*item.dataValue);
+    for (const QByteArray& picture : MediaAsset::attachedPictures(path)) {
+        const QImage image = QImage::fromData(picture);
         if (!image.isNull())
             return downscaled(image, artworkMaxSide);
     }

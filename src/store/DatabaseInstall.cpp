@@ -111,12 +111,13 @@ bool copyResource(const QString& resourcePath, const QString& target, QString& e
         return false;
     }
     // Written aside and renamed into place, so a failed copy never leaves a partial file.
+    // The app's alone (SQLite gives its journals the same mode), whatever the resource's mode.
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(source.readAll()) < 0 || !out.commit()) {
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(QFile::ReadOwner | QFile::WriteOwner)
+        || out.write(source.readAll()) < 0 || !out.commit()) {
         error = out.errorString();
         return false;
     }
-    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
     return true;
 }
 } // namespace

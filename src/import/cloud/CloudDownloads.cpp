@@ -1,5 +1,6 @@
 #include "import/cloud/CloudDownloads.h"
 
+#include "store/SongFileName.h"
 #include "store/TransferFolder.h"
 
 #include <QFileInfo>
@@ -40,12 +41,12 @@ QString downloadProgressText(qint64 written, qint64 expected)
 QString cloudFileName(const QString& name)
 {
     QString fileName = name;
-    fileName.replace(u'/', u'_').replace(QChar(0), u'_');
-    return fileName;
+    fileName.replace(u'/', u'_');
+    return fileName.normalized(QString::NormalizationForm_C);
 }
 
 bool isDownloadableName(const QString& name)
 {
     const QString fileName = cloudFileName(name);
-    return !fileName.isEmpty() && fileName != QLatin1String(".") && fileName != QLatin1String("..");
+    return !fileName.isEmpty() && !songFileNameFault(fileName);
 }

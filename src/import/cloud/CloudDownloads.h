@@ -17,9 +17,10 @@ inline const QStringList audioFileExtensions { QStringLiteral("mp3"), QStringLit
 [[nodiscard]] QString downloadProgressText(double fractionCompleted);
 // The same from the bytes written of those expected, computed in single precision.
 [[nodiscard]] QString downloadProgressText(qint64 written, qint64 expected);
-// A name from a cloud listing as a file name in the Transfer folder: every character kept but
-// "/" and NUL, which no file name can hold and which become "_".
+// A name from a cloud listing as a file name in the Transfer folder: every character kept but "/",
+// which no file name can hold and which becomes "_", in composed form (NFC).
 [[nodiscard]] QString cloudFileName(const QString& name);
-// Whether a name from a cloud listing may become a file name in the Transfer folder: not one that
-// is empty, ".", or ".." once made a file name.
+// Whether a name from a cloud listing may become a file name in the Transfer folder: one that is
+// not empty once made a file name and that songFileNameFault does not refuse (NUL among the
+// control characters it refuses).
 [[nodiscard]] bool isDownloadableName(const QString& name);

@@ -4,6 +4,7 @@
 #include "import/cloud/GoogleDriveAPI.h"
 #include "import/cloud/GoogleDriveSession.h"
 #include "platform/core/ByteCountFormatter.h"
+#include "store/SongFileName.h"
 #include "store/TransferFolder.h"
 
 #include <QFileInfo>

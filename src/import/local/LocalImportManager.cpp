@@ -2,6 +2,7 @@
 
 #include "platform/audio/M4AExport.h"
 #include "platform/core/Console.h"
+#include "store/SongFileName.h"
 #include "store/TransferFolder.h"
 
 #include <QFileInfo>
@@ -14,6 +15,7 @@ const QString couldNotBeRead = QStringLiteral("could not be read");
 const QString couldNotBeSaved = QStringLiteral("could not be saved");
 const QString alreadyInLibrary = QStringLiteral("already in your library");
 const QString noUsableTitle = QStringLiteral("without a usable title");
+const QString noUsableName = QStringLiteral("without a usable name");
 
 QString reasonFor(StagedWrite outcome)
 {
@@ -91,8 +93,12 @@ void LocalImportManager::importFile(const QUrl& url)
         return;
     }
     const QString source = url.toLocalFile();
-    // The picked name unchanged, directly in the store.
-    const QString destination = *folder + u'/' + QFileInfo(source).fileName();
+    if (const auto fault = songFileNameFault(QFileInfo(source).fileName())) {
+        markOneCompleted(Failure { name, noUsableName + QStringLiteral(": ") + *fault });
+        return;
+    }
+    // The picked name, composed, directly in the store.
+    const QString destination = *folder + u'/' + songFileNameIn(*folder, QFileInfo(source).fileName());
     if (QFileInfo::exists(destination)) {
         markOneCompleted(Failure { name, alreadyInLibrary });
         return;
@@ -129,7 +135,8 @@ void LocalImportManager::importPickedItems(const QVariantList& items)
 void LocalImportManager::exportMediaItem(const MediaItem& item)
 {
     // Only the part after the last "/", so the file always lands directly in the store. A name
-    // that is empty or starts with "." would be a hidden file the library never lists.
+    // that is empty or that songFileNameFault refuses (a hidden file the library never lists, a
+    // look-alike) is not used.
     const QString name = item.title ? item.title->mid(item.title->lastIndexOf(u'/') + 1) : QString();
     // What the console calls the item: its title, else its file's name.
     const QString shownName
@@ -138,7 +145,7 @@ void LocalImportManager::exportMediaItem(const MediaItem& item)
         markOneCompleted(Failure { shownName, couldNotBeRead });
         return;
     }
-    if (name.isEmpty() || name.startsWith(u'.')) {
+    if (name.isEmpty() || songFileNameFault(name)) {
         markOneCompleted(Failure { shownName, noUsableTitle });
         return;
     }
@@ -148,7 +155,7 @@ void LocalImportManager::exportMediaItem(const MediaItem& item)
         return;
     }
     runThenCount(shownName,
-        [source = *item.assetURL, destination = *folder + u'/' + name + u".m4a"_qs](
+        [source = *item.assetURL, destination = *folder + u'/' + songFileNameIn(*folder, name + u".m4a"_qs)](
             const std::function<bool()>&) { return exportM4A(source, destination); });
 }
 

@@ -3,6 +3,7 @@
 #include "import/transfer/TransferName.h"
 #include "platform/core/StagingFiles.h"
 #include "platform/net/HttpQuery.h"
+#include "store/SongFileName.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,16 +31,20 @@ void TransferUpload::partBegan(const HttpPart& part)
 {
     ++parts_;
     const auto fileName = part.fileName ? strictUtf8(*part.fileName) : std::nullopt;
-    const QString name = fileName ? sanitizedTransferName(*fileName) : QString();
-    if (name.isEmpty()) {
+    const QString sanitized = fileName ? sanitizedTransferName(*fileName) : QString();
+    if (sanitized.isEmpty()) {
         fail({ 400, "invalid file name" });
         return;
     }
-    if (!extensions_.contains(QFileInfo(name).suffix().toLower())) {
+    if (const auto fault = songFileNameFault(sanitized)) {
+        fail({ 400, fault->toUtf8() });
+        return;
+    }
+    if (!extensions_.contains(QFileInfo(sanitized).suffix().toLower())) {
         fail({ 415, "unsupported file type" });
         return;
     }
-    openTemporaryFile(name);
+    openTemporaryFile(songFileNameIn(folder_, sanitized));
 }
 
 void TransferUpload::openTemporaryFile(const QString& name)
@@ -81,11 +86,20 @@ void TransferUpload::partEnded()
         removeTemporaryFile(temporaryPath_);
         return;
     }
-    written_.push_back({ temporaryPath_, targetPath_ });
+    // A later part of the same name replaces an earlier one at once: moving each over the last
+    // would make the file system write out every one of them.
+    const auto earlier = writtenByTarget_.constFind(targetPath_);
+    if (earlier == writtenByTarget_.cend()) {
+        writtenByTarget_.insert(targetPath_, written_.size());
+        written_.push_back({ temporaryPath_, targetPath_ });
+        return;
+    }
+    removeTemporaryFile(std::exchange(written_[*earlier].temporaryPath, temporaryPath_));
 }
 
 void TransferUpload::storeWrittenParts()
 {
+    writtenByTarget_.clear();
     for (const WrittenPart& part : std::exchange(written_, {})) {
         if (std::rename(part.temporaryPath.constData(), part.targetPath.constData()) == 0) {
             releaseStagingFile(part.temporaryPath);
@@ -144,6 +158,7 @@ void TransferUpload::discardOpenFile()
 void TransferUpload::discardTemporaryFiles()
 {
     discardOpenFile();
+    writtenByTarget_.clear();
     for (const WrittenPart& part : std::exchange(written_, {}))
         removeTemporaryFile(part.temporaryPath);
 }

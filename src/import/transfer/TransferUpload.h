@@ -3,6 +3,7 @@
 #include "platform/net/HttpServer.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -14,7 +15,9 @@
 // A part goes to a hidden temporary file beside its target, and the complete parts are renamed
 // over their targets only once the whole request is in: a request that breaks off, stalls or ends
 // malformed, even after its last part, and a full disk leave existing songs as they were and no
-// partial file. The answer is "OK" only when every part of the request was stored.
+// partial file. The answer is "OK" only when every part of the request was stored; of parts with
+// the same name, the last. A name that songFileNameFault refuses is answered 400 with its reason;
+// the others are kept in composed form (songFileNameIn).
 class TransferUpload final : public HttpRequestHandler {
 public:
     // `ended` runs when the request is over, whatever became of it.
@@ -57,7 +60,9 @@ private:
     int fd_ = -1;
     QByteArray temporaryPath_;
     QByteArray targetPath_;
+    // One part per target, the last of that name.
     std::vector<WrittenPart> written_;
+    QHash<QByteArray, size_t> writtenByTarget_;
     qsizetype parts_ = 0;
     std::optional<Failure> failure_;
 };

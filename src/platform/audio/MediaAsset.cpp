@@ -85,6 +85,20 @@ double probedDuration(MediaInput& input)
 }
 } // namespace
 
+QList<QByteArray> MediaAsset::attachedPictures(const QString& path)
+{
+    MediaInput opened(path);
+    const AVFormatContext* input = opened.context();
+    QList<QByteArray> pictures;
+    for (unsigned i = 0; input && !opened.exceededReadLimit() && i < input->nb_streams; ++i) {
+        const AVStream* stream = input->streams[i];
+        if (isAttachedPicture(stream))
+            pictures.append(
+                QByteArray(reinterpret_cast<const char*>(stream->attached_pic.data), stream->attached_pic.size));
+    }
+    return pictures;
+}
+
 MediaAsset::MediaAsset(const QString& path, Pictures pictures)
 {
     MediaInput opened(path);

@@ -25,6 +25,11 @@ public:
 
     explicit MediaAsset(const QString& path, Pictures pictures = Pictures::Included);
 
+    // Only the attached pictures, in stream order, from the file's header: no stream is probed for
+    // a length, which for a raw stream means decoding its first frames. Empty for a header beyond
+    // the read bound.
+    [[nodiscard]] static QList<QByteArray> attachedPictures(const QString& path);
+
     // Tags in the order the file holds them, then every attached picture in stream order.
     [[nodiscard]] const QList<MetadataItem>& commonMetadata() const { return commonMetadata_; }
     // Seconds; 0 when the file gives none.

@@ -1,17 +1,33 @@
 #include "platform/core/AppContainer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 QString ensured(const QString& path)
 {
-    QDir().mkpath(path);
+    AppContainer::makePrivateFolder(path);
     return path;
 }
 } // namespace
 
 namespace AppContainer {
+
+bool makePrivateFolder(const QString& path)
+{
+    const QFileInfo folder(path);
+    if (folder.isDir())
+        return true;
+    const QString parent = folder.absolutePath();
+    if (parent != folder.absoluteFilePath() && !makePrivateFolder(parent))
+        return false;
+    return ::mkdir(QFile::encodeName(folder.absoluteFilePath()).constData(), 0700) == 0 || errno == EEXIST;
+}
 
 QString rootPath()
 {

@@ -2,9 +2,26 @@
 
 #include "platform/core/AppContainer.h"
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+// The preferences are the app's alone. QSettings writes a new file with the umask's mode, and
+// keeps the mode of one that exists: so it finds one, made 0600.
+const QString& madePrivate(const QString& filePath)
+{
+    const int fd = ::open(QFile::encodeName(filePath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    return filePath;
+}
+} // namespace
+
 UserDefaults::UserDefaults(const QString& filePath, QObject* parent)
     : QObject(parent)
-    , settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+    , settings_(std::make_unique<QSettings>(madePrivate(filePath), QSettings::IniFormat))
 { }
 
 namespace {

@@ -245,8 +245,10 @@ void MprisService::storeArtwork()
         return;
     const QString folder = AppContainer::cachesPath() + QStringLiteral("/NowPlaying");
     const QString path = folder + QStringLiteral("/artwork-%1.png").arg(key);
-    if (QDir().mkpath(folder) && image.save(path, "PNG"))
+    if (AppContainer::makePrivateFolder(folder) && image.save(path, "PNG")) {
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         artworkPath_ = path;
+    }
 }
 
 void MprisService::announce(const QVariantMap& changed)

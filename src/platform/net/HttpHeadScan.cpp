@@ -27,6 +27,15 @@ bool isControl(char c)
     return uchar(c) < 0x20 || uchar(c) == 0x7f;
 }
 
+// A header value as libmicrohttpd reads it: without the spaces and tabs before it, but with those
+// after it, so that "Content-Length: 0<TAB>" is no number and "chunked<SP>" no coding it knows.
+QByteArrayView valueAsTheLibraryReadsIt(QByteArrayView value)
+{
+    while (!value.isEmpty() && (value.front() == ' ' || value.front() == '\t'))
+        value = value.sliced(1);
+    return value;
+}
+
 // A request line, whole or begun: a token method, then no control character.
 bool isSoundRequestLineStart(QByteArrayView line)
 {
@@ -53,8 +62,8 @@ std::optional<QByteArray> requestLineVersion(QByteArrayView line)
     if (first <= 0 || second <= first + 1 || line.indexOf(' ', second + 1) >= 0)
         return std::nullopt;
     const QByteArrayView version = line.sliced(second + 1);
-    if (version.size() != 8 || !version.startsWith("HTTP/") || !isDigit(version[5]) || version[6] != '.'
-        || !isDigit(version[7]))
+    // The library answers other major versions itself, with 505.
+    if (version.size() != 8 || !version.startsWith("HTTP/1.") || !isDigit(version[7]))
         return std::nullopt;
     return version.toByteArray();
 }
@@ -79,7 +88,7 @@ bool hasPlainFraming(const HttpRequest& head)
 }
 } // namespace
 
-HeadScan scanRequestHead(QByteArrayView bytes)
+HeadScan scanRequestHead(QByteArrayView bytes, HttpRequest* read)
 {
     HttpRequest head;
     bool requestLine = true;
@@ -102,13 +111,17 @@ HeadScan scanRequestHead(QByteArrayView bytes)
             head.version = *version;
             requestLine = false;
         } else if (line.isEmpty()) {
-            return hasPlainFraming(head) && isUnambiguousHead(head) ? HeadScan::Complete : HeadScan::Refused;
+            if (!hasPlainFraming(head) || !isUnambiguousHead(head))
+                return HeadScan::Refused;
+            if (read)
+                *read = std::move(head);
+            return HeadScan::Complete;
         } else {
             const qsizetype colon = line.indexOf(':');
             if (colon <= 0)
                 return HeadScan::Refused;
-            head.headers.append(
-                HttpHeader { line.first(colon).toByteArray(), line.sliced(colon + 1).trimmed().toByteArray() });
+            head.headers.append(HttpHeader {
+                line.first(colon).toByteArray(), valueAsTheLibraryReadsIt(line.sliced(colon + 1)).toByteArray() });
         }
     }
 }

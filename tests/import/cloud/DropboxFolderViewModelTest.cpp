@@ -10,6 +10,7 @@
 #include "support/ConsoleCapture.h"
 #include "support/FakeDropboxServer.h"
 #include "support/HeldAnswers.h"
+#include "support/SongNameCases.h"
 #include "support/StreamedAnswer.h"
 #include "support/TempHome.h"
 
@@ -379,6 +380,21 @@ TEST_F(DropboxFolder, UnsafeNamesAndEntriesWithoutAPathAreNotDownloaded)
     model.download(DropboxEntry { DropboxEntry::Kind::File, "", "/music/" });
     EXPECT_TRUE(model.downloadProgressText().isEmpty());
     EXPECT_TRUE(fake.calls().filter("download:").isEmpty());
+}
+
+TEST_F(DropboxFolder, NamesThatHideOrMisleadAreNotDownloaded)
+{
+    fake.listFolder = [&](const HttpRequest&) { return jsonResponse(200, listing(file("Song.mp3"))); };
+    DropboxFolderViewModel model("/music");
+    loadAndWait(model);
+    for (const SongNameCase& c : songNameCases()) {
+        EXPECT_EQ(isDownloadableName(c.name), c.stored.has_value()) << c.situation.toStdString();
+        if (!c.stored)
+            model.download(DropboxEntry { DropboxEntry::Kind::File, c.name, "/music/x.mp3" });
+    }
+    EXPECT_TRUE(model.downloadProgressText().isEmpty());
+    EXPECT_TRUE(fake.calls().filter("download:").isEmpty());
+    EXPECT_EQ(transferContents(), QStringList());
 }
 
 TEST_F(DropboxFolder, ADownloadOutlivesItsScreen)

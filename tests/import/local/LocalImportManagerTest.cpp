@@ -3,6 +3,7 @@
 #include "generator/AudioFixture.h"
 #include "platform/core/BackgroundTasks.h"
 #include "support/ConsoleCapture.h"
+#include "support/SongNameCases.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -158,6 +159,31 @@ TEST_F(LocalImportManagerTest, FilesImport)
         EXPECT_EQ(importingSteps, QList<bool>({ true, false }));
         EXPECT_EQ(finished, 1);
     }
+}
+
+TEST_F(LocalImportManagerTest, PickedNamesThatHideOrMisleadAreRefusedAndTheOthersKeptComposed)
+{
+    for (const SongNameCase& c : songNameCases()) {
+        // No file on disk is named with a NUL.
+        if (c.name.contains(QChar(0)))
+            continue;
+        SCOPED_TRACE(c.situation.toStdString());
+        QDir(transfer).removeRecursively();
+        QDir().mkpath(transfer);
+        ConsoleCapture console;
+        manager->importFiles({ QUrl::fromLocalFile(picked(c.name, "song")) });
+        work.runAll();
+        EXPECT_EQ(storeEntries(), c.stored ? QStringList({ *c.stored }) : QStringList());
+        EXPECT_EQ(console.lines.size(), c.stored ? 0 : 1) << console.lines.join(u'\n').toStdString();
+    }
+    // A name already there in decomposed form is the same name.
+    QDir(transfer).removeRecursively();
+    ASSERT_TRUE(writeTestFile(transfer + u"/Cafe\u0301.mp3"_qs, "kept"));
+    ConsoleCapture console;
+    manager->importFiles({ QUrl::fromLocalFile(picked(u"Caf\u00E9.mp3"_qs, "new")) });
+    work.runAll();
+    EXPECT_EQ(storeEntries(), QStringList({ u"Cafe\u0301.mp3"_qs }));
+    EXPECT_EQ(contents(transfer + u"/Cafe\u0301.mp3"_qs), "kept");
 }
 
 TEST_F(LocalImportManagerTest, AnImportEndingWithFailuresSaysHowManyAndWhyOnce)

@@ -3,6 +3,7 @@
 #include "platform/net/HttpServer.h"
 #include "support/ImpatientServer.h"
 #include "support/RawHttp.h"
+#include "support/SongNameCases.h"
 #include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <sys/resource.h>
 
@@ -236,6 +238,53 @@ TEST_F(TransferRoutesTest, UploadStoresAcceptedPartsAndReportsTheFirstRejected)
             u"notes.txt"_qs, u"one.mp3"_qs, u"up.FLAC"_qs, u"x.html"_qs }));
     EXPECT_EQ(read(u"x.html"_qs), "<script>");
     EXPECT_TRUE(waitForUploadsEnded(1));
+}
+
+TEST_F(TransferRoutesTest, UploadRefusesNamesThatHideOrMisleadAndKeepsTheOthersComposed)
+{
+    const QStringList before = entries();
+    for (const SongNameCase& c : songNameCases()) {
+        SCOPED_TRACE(c.situation.toStdString());
+        // Escaped, as a browser escapes what a header cannot carry.
+        const auto response = upload("/upload", { { QUrl::toPercentEncoding(c.name), "song" } });
+        ASSERT_TRUE(response);
+        if (!c.stored) {
+            EXPECT_EQ(response->status, 400);
+            EXPECT_EQ(entries(), before);
+            continue;
+        }
+        EXPECT_EQ(response->status, 200);
+        EXPECT_EQ(read(*c.stored), "song");
+        EXPECT_EQ(entries().size(), before.size() + 1);
+        ASSERT_TRUE(QFile::remove(base + u'/' + *c.stored));
+    }
+
+    const auto hidden = upload("/upload", { { ".hidden.mp3", "new" } });
+    ASSERT_TRUE(hidden);
+    EXPECT_EQ(hidden->body, "a file name cannot begin with \".\"");
+    EXPECT_EQ(read(u".hidden.mp3"_qs), "h");
+    // A name already there in decomposed form is the same name.
+    write(u"Cafe\u0301.mp3"_qs, "old");
+    const auto composed = upload("/upload", { { "Caf\xC3\xA9.mp3", "new" } });
+    ASSERT_TRUE(composed);
+    EXPECT_EQ(composed->status, 200);
+    EXPECT_EQ(read(u"Cafe\u0301.mp3"_qs), "new");
+    EXPECT_FALSE(QFile::exists(base + u"/Caf\u00E9.mp3"_qs));
+}
+
+TEST_F(TransferRoutesTest, PartsOfOneNameLeaveTheLastAndNoStagingFile)
+{
+    QList<MultipartTestPart> parts;
+    for (int i = 0; i < 50; ++i)
+        parts.append(MultipartTestPart { "same.mp3", "part " + QByteArray::number(i) });
+    parts.append(MultipartTestPart { "other.mp3", "other" });
+    parts.append(MultipartTestPart { "same.mp3", "last" });
+    const auto response = upload("/upload", parts);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(read(u"same.mp3"_qs), "last");
+    EXPECT_EQ(read(u"other.mp3"_qs), "other");
+    EXPECT_EQ(entries().filter(u".upload-"_qs), QStringList());
 }
 
 TEST_F(TransferRoutesTest, UploadAnswersOkOnlyWhenEveryPartIsStored)

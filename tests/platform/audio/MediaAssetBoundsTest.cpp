@@ -74,6 +74,9 @@ protected:
         EXPECT_EQ(asset->commonMetadata()[1].stringValue, QStringLiteral("Ana Ruiz"));
         EXPECT_EQ(asset->commonMetadata()[2].commonKey, MediaAsset::CommonKey::Artwork);
         EXPECT_LT(cost.bytesRead, 64 * 1024);
+        const QList<QByteArray> pictures = MediaAsset::attachedPictures(path);
+        ASSERT_EQ(pictures.size(), 1);
+        EXPECT_EQ(pictures[0], asset->commonMetadata()[2].dataValue);
     }
 
     QString write(const char* name, const QByteArray& bytes)
@@ -122,6 +125,18 @@ TEST_F(MediaAssetBounds, ConstantBytesReadAsUnreadableWithinSixteenMebibytes)
         EXPECT_LT(cost.peakGrowth, 16 * mebibyte) << name;
         QFile::remove(path);
     }
+}
+
+// Raw AAC made of frame headers alone (ADTS, 7 bytes each, no audio in any frame): the row's
+// artwork, read at every launch whatever the records hold, is read from the header alone.
+TEST_F(MediaAssetBounds, ArtworkOfFrameHeadersAloneIsReadWithoutProbing)
+{
+    const QString path = write("headers-only.aac", QByteArray("\xff\xf1\x50\x80\x00\xff\xfc", 7).repeated(2'400'000));
+    QList<QByteArray> pictures;
+    const Cost cost = costOf([&] { pictures = MediaAsset::attachedPictures(path); });
+    EXPECT_TRUE(pictures.isEmpty());
+    EXPECT_LT(cost.peakGrowth, 16 * mebibyte);
+    EXPECT_LT(cost.bytesRead, mebibyte);
 }
 
 // Four bytes of `value`, high first, `bits` of each byte used: 8, or 7 for ID3v2's sizes.

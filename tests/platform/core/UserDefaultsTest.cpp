@@ -8,6 +8,8 @@
 
 #include <optional>
 
+#include <sys/stat.h>
+
 TEST(UserDefaults, SignalsOnlyRealChangesAndReadsTypedValuesBack)
 {
     QTemporaryDir dir;
@@ -44,4 +46,19 @@ TEST(UserDefaults, TheStandardStoreIsTheOneOfTheCurrentHome)
     first.reset();
     TempHome second;
     EXPECT_FALSE(UserDefaults::standard().contains("APP_OPENED_COUNT"));
+}
+
+TEST(UserDefaults, TheFileIsItsUsersAloneWhateverTheUmask)
+{
+    const mode_t previous = ::umask(022);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("defaults.ini");
+    UserDefaults defaults(file);
+    defaults.setValue("APP_OPENED_COUNT", 1);
+    defaults.setValue("APP_OPENED_COUNT", 2);
+    ::umask(previous);
+    struct stat status { };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(UserDefaults(file).integerForKey("APP_OPENED_COUNT"), 2);
 }

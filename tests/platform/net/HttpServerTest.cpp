@@ -106,6 +106,25 @@ protected:
     HttpServer server;
 };
 
+// Every byte of one answer, with an empty Date: the gate's refusals (400, 431) and the library's
+// answers are laid out alike.
+QByteArray expectedAnswer(int status, const QByteArray& body)
+{
+    const QByteArray reason = status == 200 ? "OK" : status == 400 ? "Bad Request" : "Request Header Fields Too Large";
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason
+        + "\r\nDate: \r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+}
+
+// The answer with the value of each Date header left out.
+QByteArray withoutDate(QByteArray answer)
+{
+    for (qsizetype at = answer.indexOf("\r\nDate: "); at >= 0; at = answer.indexOf("\r\nDate: ", at + 1)) {
+        const qsizetype value = at + 8;
+        answer.remove(value, answer.indexOf("\r\n", value) - value);
+    }
+    return answer;
+}
+
 // Sends `piece` every 20 ms until the server closes the connection or `limit` has passed, and
 // tells how long the connection lasted.
 std::chrono::milliseconds dribble(RawHttpConnection& connection, QByteArrayView piece, std::chrono::milliseconds limit)
@@ -271,17 +290,36 @@ TEST_F(HttpServerTest, RefusesRequestsWhoseHeadIsAmbiguousAndCloses)
             "3\r\nabc\r\n0\r\n\r\n",
             200, "method POST\npath /echo\nbody [abc]" },
         { "no host in HTTP/1.0", "GET /echo HTTP/1.0\r\n\r\n", 200, "method GET\npath /echo\nbody []" },
+        // Framing read as the library reads it: the spaces and tabs before a value dropped, those
+        // after it kept. Passed on, these heads would get the library's 400 twice over, or no answer.
+        { "a length followed by a tab", "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 0\t\r\n\r\n", 400,
+            "bad request" },
+        { "a length followed by a space", "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3 \r\n\r\nabc",
+            400, "bad request" },
+        { "chunks followed by a space",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked \r\n\r\n3\r\nabc\r\n0\r\n\r\n", 400,
+            "bad request" },
+        { "chunks followed by a tab",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\t\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 400,
+            "bad request" },
+        { "a version the library does not speak", "GET /echo HTTP/2.0\r\nHost: 127.0.0.1\r\n\r\n", 400, "bad request" },
+        { "a length after a tab and a space",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Length:\t 3\r\n\r\nabc", 200,
+            "method POST\npath /echo\nbody [abc]" },
+        { "chunks right after the colon",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nTransfer-Encoding:Chunked\r\n\r\n"
+            "3\r\nabc\r\n0\r\n\r\n",
+            200, "method POST\npath /echo\nbody [abc]" },
     };
     for (const Row& row : table) {
         RawHttpConnection connection(port, 3s);
         ASSERT_TRUE(connection.send(row.request)) << row.situation;
-        const auto response = connection.receive();
-        if (!response) {
-            ADD_FAILURE() << row.situation << ": no answer before the connection closed or timed out";
+        const auto answer = connection.receiveUntilClosed();
+        if (!answer) {
+            ADD_FAILURE() << row.situation << ": the connection was not closed in time";
             continue;
         }
-        EXPECT_EQ(response->status, row.status) << row.situation;
-        EXPECT_EQ(response->body, row.body) << row.situation;
+        EXPECT_EQ(withoutDate(*answer), expectedAnswer(row.status, row.body)) << row.situation;
     }
 }
 
@@ -292,7 +330,12 @@ TEST_F(HttpServerTest, ReadsAHeadThatArrivesInPieces)
         "\r\n" };
     const QList<QByteArray> withNul { "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a", QByteArray(1, '\0'),
         "b\r\n\r\n" };
-    for (const auto& [pieces, status] : { std::pair { sound, 200 }, std::pair { withNul, 400 } }) {
+    // The head in two pieces, then a body smaller than the first: the wait for more than the
+    // first piece's bytes must not outlast the hand-over.
+    const QList<QByteArray> withBody { "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n",
+        "Connection: close\r\nContent-Length: 10\r\n\r\n", "0123456789" };
+    for (const auto& [pieces, status] :
+        { std::pair { sound, 200 }, std::pair { withNul, 400 }, std::pair { withBody, 200 } }) {
         RawHttpConnection connection(port, 3s);
         for (const QByteArray& piece : pieces) {
             ASSERT_TRUE(connection.send(piece));
