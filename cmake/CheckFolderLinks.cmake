@@ -1,24 +1,24 @@
 # Fails when a folder library reaches up the folder order, by a link it declares, by a symbol it
-# uses that only a library of a higher folder defines, or by defining a member function of a
-# class whose virtual table (the class's home) a higher folder defines; and when the folder
-# libraries link in a cycle (declared links and symbol uses together). The known upward edges
-# are listed in KNOWN, one "<library> -> <library>" line each; a listed edge that is gone fails
-# too, so the list stays true.
-#   cmake -DGRAPH=<declared links> -DLIBRARIES=<"target file" lines> -DNM=<nm> -DKNOWN=<list>
-#         -P CheckFolderLinks.cmake
+# uses that only a library of a higher folder defines, by defining a member function of a class
+# whose virtual table (the class's home) a higher folder defines, or by a QML import of a higher
+# folder's module; and when the folder libraries link in a cycle (declared links, symbol uses and
+# QML imports together). The known upward edges are listed in KNOWN, one "<library> -> <library>"
+# line each; a listed edge that is gone fails too, so the list stays true.
+#   cmake -DGRAPH=<declared links> -DQML_GRAPH=<QML imports> -DLIBRARIES=<"target file" lines>
+#         -DNM=<nm> -DKNOWN=<list> -P CheckFolderLinks.cmake
 cmake_minimum_required(VERSION 3.24)
 
-# Folders depend downward only: platform <- store <- ui <- playback <- library
-# <- import, ads, onboarding <- app. Folders on one level may use each other.
+# Folders depend downward only: platform <- store <- ui <- ads <- playback <- library
+# <- import, onboarding <- app. Folders on one level may use each other.
 set(level_platform 0)
 set(level_store 1)
 set(level_ui 2)
-set(level_playback 3)
-set(level_library 4)
-set(level_import 5)
-set(level_ads 5)
-set(level_onboarding 5)
-set(level_app 6)
+set(level_ads 3)
+set(level_playback 4)
+set(level_library 5)
+set(level_import 6)
+set(level_onboarding 6)
+set(level_app 7)
 
 function(level_of library out)
   string(REGEX MATCH "^tunevale_([^_]+)" _ ${library})
@@ -102,6 +102,26 @@ foreach(library ${libraries})
   endforeach()
 endforeach()
 
+# A QML import is an edge of its own: the cycle check reads those from QML_GRAPH itself.
+file(STRINGS ${QML_GRAPH} qml_lines)
+foreach(line ${qml_lines})
+  string(REGEX MATCH "^([^:]+):(.*)$" _ "${line}")
+  set(library ${CMAKE_MATCH_1})
+  separate_arguments(imports UNIX_COMMAND "${CMAKE_MATCH_2}")
+  if(NOT DEFINED level_${library})
+    level_of(${library} level_${library})
+  endif()
+  foreach(import ${imports})
+    if(NOT DEFINED level_${import})
+      level_of(${import} level_${import})
+    endif()
+    if(level_${import} GREATER level_${library})
+      list(APPEND qml_edges_${library} ${import})
+    endif()
+  endforeach()
+  list(APPEND qml_libraries ${library})
+endforeach()
+
 file(STRINGS ${KNOWN} known_lines REGEX "^[^#]")
 set(known)
 foreach(line ${known_lines})
@@ -137,6 +157,15 @@ foreach(library ${libraries})
   list(REMOVE_DUPLICATES kept)
   list(JOIN kept " " kept)
   string(APPEND checked_graph "${library}: ${kept}\n")
+endforeach()
+foreach(library ${qml_libraries})
+  foreach(target ${qml_edges_${library}})
+    if("${library}->${target}" IN_LIST known)
+      list(APPEND seen_known "${library}->${target}")
+    else()
+      string(APPEND problems "\n  ${library} -> ${target}: QML import")
+    endif()
+  endforeach()
 endforeach()
 foreach(edge ${known})
   if(NOT edge IN_LIST seen_known)

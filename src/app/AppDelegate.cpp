@@ -17,8 +17,6 @@
 #include "store/DatabaseInstall.h"
 #include "store/TransferFolder.h"
 
-AppDelegate* sharedAppDelegate = nullptr;
-
 AppDelegate::AppDelegate()
     : DropBox_appKey(BuildSettings::dropboxAppKey())
 { }
@@ -29,13 +27,10 @@ AppDelegate::~AppDelegate()
         NotificationCenter::defaultCenter().removeObserver(id);
     if (&PlayerEnvironment::shared() == &player_)
         PlayerEnvironment::setShared(nullptr);
-    if (sharedAppDelegate == this)
-        sharedAppDelegate = nullptr;
 }
 
 bool AppDelegate::applicationDidFinishLaunching()
 {
-    sharedAppDelegate = this;
     PlayerEnvironment::setShared(&player_);
     FullScreenAdPlayback::app() = {
         [engine = QPointer(&playbackEngine_)](const FullScreenAd* ad) {

@@ -22,7 +22,7 @@ class AppDelegate : public QObject {
     Q_OBJECT
 public:
     AppDelegate();
-    // Stops observing, and stops being the shared delegate and playback state.
+    // Stops observing, and stops being the shared playback state.
     ~AppDelegate() override;
 
     bool applicationDidFinishLaunching();
@@ -54,6 +54,3 @@ private:
     AppOpenAdController appOpenAdController_;
     QList<NotificationCenter::ObserverId> observers_;
 };
-
-// Set as the first step of launch; cleared when that delegate goes.
-extern AppDelegate* sharedAppDelegate;

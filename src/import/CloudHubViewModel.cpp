@@ -27,7 +27,6 @@ CloudHubViewModel::CloudHubViewModel(FullScreenAdPlayback playback, QObject* par
 CloudHubViewModel::~CloudHubViewModel()
 {
     NotificationCenter::defaultCenter().removeObserver(dropboxLoginObserver_);
-    NotificationCenter::defaultCenter().removeObserver(tokensInMemoryObserver_);
 }
 
 void CloudHubViewModel::init()
@@ -46,12 +45,10 @@ void CloudHubViewModel::init()
             if (self)
                 self->setIsDropboxLoggedIn(true);
         });
-    tokensInMemoryObserver_ = NotificationCenter::defaultCenter().addObserver(
-        tokensKeptInMemoryNotification, [self = QPointer(this)](const Notification&) {
-            if (self)
-                self->showAlert(QStringLiteral("Sign-in not saved"),
-                    QStringLiteral("No keyring is available, so you will need to sign in again after the app quits."));
-        });
+    connect(&TokenStoreEvents::shared(), &TokenStoreEvents::keptInMemory, this, [this] {
+        showAlert(QStringLiteral("Sign-in not saved"),
+            QStringLiteral("No keyring is available, so you will need to sign in again after the app quits."));
+    });
 }
 
 QUrl CloudHubViewModel::fileImporterFolder()

@@ -119,5 +119,4 @@ private:
     bool isOneDriveLoggedIn_ = false;
     std::optional<SimpleAlert> alert_;
     NotificationCenter::ObserverId dropboxLoginObserver_ = 0;
-    NotificationCenter::ObserverId tokensInMemoryObserver_ = 0;
 };

@@ -4,7 +4,6 @@
 #include "platform/core/Console.h"
 #include "platform/mediacontrols/NowPlayingInfoCenter.h"
 #include "playback/PlayQueue.h"
-#include "playback/PlayerScreenMarker.h"
 
 namespace {
 // The console's word on a song that does not play, whether it cannot be opened or stops
@@ -32,7 +31,8 @@ qint64 PlaybackEngine::replaceQueue(const QList<songInfoModel>& songs, const QSt
     avPlayer_.reset();
     setIsSongUnplayable(false);
     fileList_ = songs;
-    PlaylistTitle_ = title;
+    if (std::exchange(PlaylistTitle_, title) != title)
+        emit playlistTitleChanged();
     qint64 position = index;
     if (isShuffle_) {
         // The chosen song plays first; the rest follow in the shuffled order.
@@ -46,6 +46,12 @@ qint64 PlaybackEngine::replaceQueue(const QList<songInfoModel>& songs, const QSt
 void PlaybackEngine::setCurrentRow(qint64 row)
 {
     currentIndexPath_.row = row;
+}
+
+void PlaybackEngine::setIsRepeat(bool repeat)
+{
+    if (std::exchange(isRepeat_, repeat) != repeat)
+        emit isRepeatChanged();
 }
 
 void PlaybackEngine::setOutputDevices(AudioOutputDevices* devices)
@@ -64,6 +70,7 @@ void PlaybackEngine::toggleShuffle()
             playing = before.at(PlayQueue::wrapped(indexPlay_, before.size()));
     }
     isShuffle_ = !isShuffle_;
+    emit isShuffleChanged();
     ShuffleArray_ = isShuffle_ ? PlayQueue::shuffled(fileList_) : QList<songInfoModel> {};
     const auto& after = activeList();
     if (current) {
@@ -126,15 +133,7 @@ void PlaybackEngine::startGettingDownloadSongInformation(qint64 position)
         if (!replacePlayer(song->url))
             return;
     }
-    if (!resumePlayer()) {
-        setIsPlaying(false);
-        emit updateDownloadPlaybackTime();
-        return;
-    }
-    setIsPlaying(true);
-    emit updateDownloadPlaybackTime();
-    startSliderTimer();
-    updateNowPlayingInfo();
+    playAndPublish();
 }
 
 void PlaybackEngine::GettingInformation(qint64 position)
@@ -145,54 +144,113 @@ void PlaybackEngine::GettingInformation(qint64 position)
     indexPlay_ = song->index;
     if (!replacePlayer(song->url))
         return;
-    emit updateDownloadPlaybackTime();
-    startSliderTimer();
-    updateNowPlayingInfo();
+    // The new player waits, and so does the flag: the old player, which went, took its sound.
+    setIsPlaying(false);
+    publish();
+}
+
+void PlaybackEngine::selectSong(qint64 position)
+{
+    const qint64 count = activeList().size();
+    if (count == 0)
+        return;
+    currentIndexPath_.row = PlayQueue::wrapped(position, count);
+    if (isPlaying_)
+        startGettingDownloadSongInformation(currentIndexPath_.row);
+    else
+        GettingInformation(currentIndexPath_.row);
+}
+
+void PlaybackEngine::playSong(qint64 position)
+{
+    const qint64 count = activeList().size();
+    if (count == 0)
+        return;
+    currentIndexPath_.row = PlayQueue::wrapped(position, count);
+    startGettingDownloadSongInformation(currentIndexPath_.row);
+}
+
+bool PlaybackEngine::playNext()
+{
+    const qint64 count = activeList().size();
+    if (count == 0)
+        return false;
+    const qint64 next = PlayQueue::nextPosition(currentIndexPath_.row, count);
+    if (!isRepeat_ && PlayQueue::wrapped(next, count) == 0)
+        stopAtTheFirstSong();
+    else
+        selectSong(next);
+    return true;
+}
+
+bool PlaybackEngine::playPrevious()
+{
+    const qint64 count = activeList().size();
+    if (count == 0)
+        return false;
+    selectSong(PlayQueue::previousPosition(currentIndexPath_.row, count));
+    return true;
+}
+
+void PlaybackEngine::stopAtTheFirstSong()
+{
+    if (avPlayer_)
+        avPlayer_->stop();
+    currentIndexPath_.row = 0;
+    GettingInformation(0);
 }
 
 void PlaybackEngine::setIsPlaying(bool playing)
 {
+    if (playing)
+        startSliderTimer();
+    else
+        stopSliderTimer();
     if (std::exchange(isPlaying_, playing) == playing)
         return;
     emit isPlayingChanged();
     NowPlayingInfoCenter::defaultCenter().announcePlayerState();
 }
 
-void PlaybackEngine::pausePlayer()
-{
-    if (avPlayer_)
-        avPlayer_->pause();
-}
-
-void PlaybackEngine::stopPlayer()
-{
-    if (avPlayer_)
-        avPlayer_->stop();
-}
-
 void PlaybackEngine::setCurrentTime(double seconds)
 {
-    if (avPlayer_)
-        avPlayer_->setCurrentTime(seconds);
+    if (!avPlayer_)
+        return;
+    avPlayer_->setCurrentTime(seconds);
+    emit updateDownloadTime();
+    updateNowPlayingInfo();
+}
+
+void PlaybackEngine::publish()
+{
+    updateNowPlayingInfo();
+    emit updateDownloadPlaybackTime();
+}
+
+void PlaybackEngine::togglePlayPause()
+{
+    if (!avPlayer_)
+        return;
+    if (avPlayer_->isPlaying())
+        pauseAndPublish();
+    else
+        playAndPublish();
 }
 
 void PlaybackEngine::pauseAndPublish()
 {
-    pausePlayer();
+    if (avPlayer_)
+        avPlayer_->pause();
     setIsPlaying(false);
-    stopSliderTimer();
-    updateNowPlayingInfo();
-    emit updateDownloadPlaybackTime();
+    publish();
 }
 
-void PlaybackEngine::playAndPublish()
+bool PlaybackEngine::playAndPublish()
 {
-    if (!resumePlayer())
-        return;
-    setIsPlaying(true);
-    startSliderTimer();
-    updateNowPlayingInfo();
-    emit updateDownloadPlaybackTime();
+    const bool playing = resumePlayer();
+    setIsPlaying(playing);
+    publish();
+    return playing;
 }
 
 bool PlaybackEngine::resumePlayer()
@@ -232,23 +290,5 @@ void PlaybackEngine::audioPlayerDecodeErrorDidOccur(AudioPlayer* player, const Q
 
 void PlaybackEngine::advanceAfterPlaybackEnd()
 {
-    if (playScreen_ == PlayerScreenMarker::shown) {
-        emit nextAction();
-        return;
-    }
-    const qint64 count = activeList().size();
-    if (count == 0)
-        return;
-    const qint64 next = PlayQueue::wrapped(PlayQueue::nextPosition(currentIndexPath_.row, count), count);
-    currentIndexPath_.row = next;
-    if (!isRepeat_ && next == 0) {
-        // The last song has ended: the first is loaded, not played.
-        stopPlayer();
-        setIsPlaying(false);
-        stopSliderTimer();
-        updateNowPlayingInfo();
-        GettingInformation(0);
-        return;
-    }
-    startGettingDownloadSongInformation(next);
+    playNext();
 }

@@ -25,9 +25,10 @@ struct IndexPath {
 
 // The one audio player of the app and the play queue it moves through: the queue in list and
 // shuffled order, the position, the repeat, shuffle and playing flags, the slider timer, Now
-// Playing, the remote commands, audio interruptions and the pause for full-screen ads. Screens
-// reach it through PlayerEnvironment; the app's delegate owns it and wires it at launch. Main
-// thread only.
+// Playing, the remote commands, audio interruptions and the pause for full-screen ads. Every rule
+// of playback is written here once, whoever asks: the screens through PlayerEnvironment, the
+// desktop's remote commands, the system and the ads. Each change is signalled, so nobody keeps a
+// copy. The app's delegate owns it and wires it at launch. Main thread only.
 //
 // A position (currentIndexPath's row) is a virtual index: the song at position p is entry p mod n
 // of the active list, and stepping wraps within n × groupCount positions.
@@ -49,9 +50,8 @@ public:
     [[nodiscard]] const QList<songInfoModel>& activeList() const;
     // None before the first song and after a song that could not be opened.
     [[nodiscard]] const AudioPlayer* avPlayer() const { return avPlayer_.get(); }
+    // The slider timer: it runs while the song sounds.
     [[nodiscard]] std::optional<Scheduler::TaskId> timer() const { return timer_; }
-    // A PlayerScreenMarker value, or 0 before the player screen first appeared.
-    [[nodiscard]] qint64 playScreen() const { return playScreen_; }
     [[nodiscard]] bool isRepeat() const { return isRepeat_; }
     [[nodiscard]] bool isShuffle() const { return isShuffle_; }
     // The one answer everywhere to whether the held song sounds: it changes together with the
@@ -60,8 +60,6 @@ public:
     // The song at indexPlay could not be opened, so no player holds it; true until a player is
     // made again.
     [[nodiscard]] bool isSongUnplayable() const { return isSongUnplayable_; }
-    // Appearances of the player screen since its last interstitial.
-    [[nodiscard]] qint64 adDisplayCount() const { return adDisplayCount_; }
     [[nodiscard]] bool wasPlayingBeforeInterruption() const { return wasPlayingBeforeInterruption_; }
     [[nodiscard]] bool wasPlayingBeforeAd() const { return wasPlayingBeforeAd_; }
 
@@ -69,10 +67,7 @@ public:
     // song at `index` of `songs`, which a shuffled order plays first. Answers that position.
     qint64 replaceQueue(const QList<songInfoModel>& songs, const QString& title, qint64 index);
     void setCurrentRow(qint64 row);
-    void setIsRepeat(bool repeat) { isRepeat_ = repeat; }
-    void setIsPlaying(bool playing);
-    void setPlayScreen(qint64 marker) { playScreen_ = marker; }
-    void setAdDisplayCount(qint64 count) { adDisplayCount_ = count; }
+    void setIsRepeat(bool repeat);
     // Shuffle on or off; the song at the position and the song in the player keep their places
     // in the other order, so the song that plays goes on playing.
     void toggleShuffle();
@@ -84,22 +79,23 @@ public:
     void startGettingDownloadSongInformation(qint64 position);
     // Loads the song at `position` into a new player without playing it.
     void GettingInformation(qint64 position);
-    // Plays the held player when its song can sound: a player whose output device has gone is made
-    // anew, at the same place, for the device the system offers now; with no device left it stays
-    // paused. True when it plays.
-    bool resumePlayer();
-    // The held player only; the flags stay as they are.
-    void pausePlayer();
-    void stopPlayer();
-    // Moves the held player, if any, to `seconds`.
+    // Makes the song at `position` current: started while playback runs, loaded while it waits.
+    void selectSong(qint64 position);
+    // Makes the song at `position` current and starts it.
+    void playSong(qint64 position);
+    // The next and the previous song, by selectSong; past the last song without repeat the first
+    // is loaded and waits. False for an empty queue.
+    bool playNext();
+    bool playPrevious();
+    // Moves the held player, if any, to `seconds` and publishes where it stands.
     void setCurrentTime(double seconds);
-    // Pause or play the held player and publish the new state: slider timer, Now Playing, the
-    // player screen.
+    // Pauses or plays the held player, whichever it does not do.
+    void togglePlayPause();
+    // Pause or play the held player and publish the new state: the playing flag, the slider
+    // timer, Now Playing, the shown times. A player that cannot sound stays paused: false.
     void pauseAndPublish();
-    void playAndPublish();
+    bool playAndPublish();
     void advanceAfterPlaybackEnd();
-    void startSliderTimer();
-    void stopSliderTimer();
     void updateSlider();
     void updateNowPlayingInfo();
 
@@ -120,15 +116,15 @@ public:
 
 signals:
     // The player's duration, time and state are to be shown again: after every load and start,
-    // also one that failed, and every pause or resume of the engine's own.
+    // also one that failed, and every pause or resume.
     void updateDownloadPlaybackTime();
-    // A slider tick while the player screen is shown.
+    // The player's time moved: a slider tick, or a seek.
     void updateDownloadTime();
-    // The shown player screen is to move to the next or previous song itself.
-    void nextAction();
-    void previousAction();
     void isPlayingChanged();
     void isSongUnplayableChanged();
+    void isRepeatChanged();
+    void isShuffleChanged();
+    void playlistTitleChanged();
 
 private:
     struct QueuedSong {
@@ -136,6 +132,18 @@ private:
         QUrl url;
     };
     [[nodiscard]] std::optional<QueuedSong> songAt(qint64 position) const;
+    // Plays the held player when its song can sound: a player whose output device has gone is made
+    // anew, at the same place, for the device the system offers now; with no device left it stays
+    // paused. True when it plays.
+    bool resumePlayer();
+    // The flag and the slider timer, which runs exactly while the flag is set.
+    void setIsPlaying(bool playing);
+    void startSliderTimer();
+    void stopSliderTimer();
+    // Now Playing and the shown times follow a new player or a new playing state.
+    void publish();
+    // Past the last song without repeat: the first song is loaded and waits.
+    void stopAtTheFirstSong();
     // Makes the player for `url`. When it cannot be made the old player goes too, so that nothing
     // sounds while the engine says nothing plays, the console says why, and the desktop names the
     // song that did not open.
@@ -152,12 +160,10 @@ private:
     std::optional<Scheduler::TaskId> timer_;
     std::unique_ptr<AudioPlayer> avPlayer_;
     QPointer<AudioOutputDevices> outputDevices_;
-    qint64 playScreen_ = 0;
     bool isRepeat_ = false;
     bool isShuffle_ = false;
     bool isPlaying_ = false;
     bool isSongUnplayable_ = false;
-    qint64 adDisplayCount_ = 0;
     bool wasPlayingBeforeInterruption_ = false;
     bool wasPlayingBeforeAd_ = false;
     QSet<const FullScreenAd*> fullScreenAdsCovering_;

@@ -27,7 +27,8 @@ void PlaybackEngine::updateNowPlayingInfo()
     if (avPlayer_) {
         info.elapsedPlaybackTime = avPlayer_->currentTime();
         info.playbackDuration = avPlayer_->duration();
-        info.playbackRate = avPlayer_->rate();
+        // Nothing moves while the player waits.
+        info.playbackRate = avPlayer_->isPlaying() ? avPlayer_->rate() : 0.0F;
     }
     auto& center = NowPlayingInfoCenter::defaultCenter();
     const auto& link = song.songLink;

@@ -2,8 +2,6 @@
 
 #include "platform/mediacontrols/NowPlayingInfoCenter.h"
 #include "platform/mediacontrols/RemoteCommandCenter.h"
-#include "playback/PlayQueue.h"
-#include "playback/PlayerScreenMarker.h"
 
 using Command = RemoteCommandCenter::Command;
 using Event = RemoteCommandCenter::Event;
@@ -18,10 +16,8 @@ bool playsAtNormalRate(const PlaybackEngine& engine)
 
 Status play(PlaybackEngine& engine, const Event&)
 {
-    if (!playsAtNormalRate(engine) || !engine.resumePlayer())
+    if (!playsAtNormalRate(engine) || !engine.playAndPublish())
         return Status::CommandFailed;
-    engine.setIsPlaying(true);
-    engine.startSliderTimer();
     return Status::Success;
 }
 
@@ -29,8 +25,7 @@ Status pause(PlaybackEngine& engine, const Event&)
 {
     if (!playsAtNormalRate(engine))
         return Status::CommandFailed;
-    engine.pausePlayer();
-    engine.setIsPlaying(false);
+    engine.pauseAndPublish();
     return Status::Success;
 }
 
@@ -44,46 +39,12 @@ Status changePlaybackPosition(PlaybackEngine& engine, const Event& event)
 
 Status nextTrack(PlaybackEngine& engine, const Event&)
 {
-    if (engine.playScreen() == PlayerScreenMarker::shown) {
-        emit engine.nextAction();
-        return Status::Success;
-    }
-    const qint64 count = engine.activeList().size();
-    if (count == 0)
-        return Status::CommandFailed;
-    const qint64 next = PlayQueue::nextPosition(engine.currentIndexPath().row, count);
-    if (!engine.isRepeat() && PlayQueue::wrapped(next, count) == 0) {
-        // Past the last song: the first is loaded, not played.
-        engine.setIsPlaying(false);
-        engine.setCurrentRow(0);
-        engine.GettingInformation(0);
-    } else {
-        engine.setCurrentRow(next);
-        engine.startGettingDownloadSongInformation(PlayQueue::wrapped(next, count));
-    }
-    return Status::Success;
+    return engine.playNext() ? Status::Success : Status::CommandFailed;
 }
 
 Status previousTrack(PlaybackEngine& engine, const Event&)
 {
-    if (engine.playScreen() == PlayerScreenMarker::shown) {
-        emit engine.previousAction();
-        return Status::Success;
-    }
-    const qint64 count = engine.activeList().size();
-    if (count == 0)
-        return Status::CommandFailed;
-    const qint64 previous
-        = PlayQueue::wrapped(PlayQueue::previousPosition(engine.currentIndexPath().row, count), count);
-    engine.setCurrentRow(previous);
-    if (!engine.isRepeat() && previous == count - 1) {
-        // Before the first song: the last is loaded, not played.
-        engine.setIsPlaying(false);
-        engine.GettingInformation(previous);
-    } else {
-        engine.startGettingDownloadSongInformation(previous);
-    }
-    return Status::Success;
+    return engine.playPrevious() ? Status::Success : Status::CommandFailed;
 }
 } // namespace
 

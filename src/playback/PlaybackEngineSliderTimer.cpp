@@ -1,7 +1,5 @@
 #include "playback/PlaybackEngine.h"
 
-#include "playback/PlayerScreenMarker.h"
-
 #include <chrono>
 
 void PlaybackEngine::startSliderTimer()
@@ -23,6 +21,5 @@ void PlaybackEngine::stopSliderTimer()
 
 void PlaybackEngine::updateSlider()
 {
-    if (playScreen_ == PlayerScreenMarker::shown)
-        emit updateDownloadTime();
+    emit updateDownloadTime();
 }

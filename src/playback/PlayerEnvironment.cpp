@@ -2,7 +2,6 @@
 
 #include "playback/PlayQueue.h"
 #include "playback/PlaybackEngine.h"
-#include "playback/PlayerScreenMarker.h"
 #include "playback/SongInfoValues.h"
 #include "store/AppDatabase.h"
 #include "store/FavoriteHelpers.h"
@@ -39,11 +38,12 @@ PlayerEnvironment::PlayerEnvironment(PlaybackEngine& engine, QObject* parent)
 {
     connect(&engine_, &PlaybackEngine::updateDownloadPlaybackTime, this,
         &PlayerEnvironment::handleUpdateDownloadPlaybackTime);
-    connect(&engine_, &PlaybackEngine::updateDownloadTime, this, &PlayerEnvironment::handleUpdateDownloadTime);
-    connect(&engine_, &PlaybackEngine::nextAction, this, &PlayerEnvironment::handleNextAction);
-    connect(&engine_, &PlaybackEngine::previousAction, this, &PlayerEnvironment::handlePreviousAction);
+    connect(&engine_, &PlaybackEngine::updateDownloadTime, this, &PlayerEnvironment::currentTimeChanged);
     connect(&engine_, &PlaybackEngine::isPlayingChanged, this, &PlayerEnvironment::isPlayingChanged);
     connect(&engine_, &PlaybackEngine::isSongUnplayableChanged, this, &PlayerEnvironment::isSongUnplayableChanged);
+    connect(&engine_, &PlaybackEngine::isRepeatChanged, this, &PlayerEnvironment::isRepeatChanged);
+    connect(&engine_, &PlaybackEngine::isShuffleChanged, this, &PlayerEnvironment::isShuffleChanged);
+    connect(&engine_, &PlaybackEngine::playlistTitleChanged, this, &PlayerEnvironment::playlistTitleChanged);
 }
 
 QVariant PlayerEnvironment::currentSongValue() const
@@ -71,16 +71,31 @@ bool PlayerEnvironment::isSongUnplayable() const
     return engine_.isSongUnplayable();
 }
 
-void PlayerEnvironment::setIsRepeat(bool value)
+bool PlayerEnvironment::isRepeat() const
 {
-    if (std::exchange(isRepeat_, value) != value)
-        emit isRepeatChanged();
+    return engine_.isRepeat();
 }
 
-void PlayerEnvironment::setIsShuffle(bool value)
+bool PlayerEnvironment::isShuffle() const
 {
-    if (std::exchange(isShuffle_, value) != value)
-        emit isShuffleChanged();
+    return engine_.isShuffle();
+}
+
+double PlayerEnvironment::currentTime() const
+{
+    const AudioPlayer* player = engine_.avPlayer();
+    return player ? player->currentTime() : 0;
+}
+
+double PlayerEnvironment::duration() const
+{
+    const AudioPlayer* player = engine_.avPlayer();
+    return player ? player->duration() : 0;
+}
+
+QString PlayerEnvironment::playlistTitle() const
+{
+    return engine_.PlaylistTitle();
 }
 
 void PlayerEnvironment::setIsFavorite(bool value)
@@ -110,24 +125,6 @@ void PlayerEnvironment::showQueue(bool activeList, const QList<songInfoModel>& s
         emit queueChanged();
 }
 
-void PlayerEnvironment::setCurrentTime(double seconds)
-{
-    if (std::exchange(currentTime_, seconds) != seconds)
-        emit currentTimeChanged();
-}
-
-void PlayerEnvironment::setDuration(double seconds)
-{
-    if (std::exchange(duration_, seconds) != seconds)
-        emit durationChanged();
-}
-
-void PlayerEnvironment::setPlaylistTitle(const QString& title)
-{
-    if (std::exchange(playlistTitle_, title) != title)
-        emit playlistTitleChanged();
-}
-
 void PlayerEnvironment::setIsPlayerPresented(bool value)
 {
     if (std::exchange(isPlayerPresented_, value) != value)
@@ -142,10 +139,8 @@ void PlayerEnvironment::startQueue(const QList<songInfoModel>& songs, const QStr
     const qint64 position = engine_.replaceQueue(songs, title, index);
     showQueue(false, shown);
     setCurrentSong(songs.at(index));
-    setPlaylistTitle(title);
-    engine_.setIsPlaying(true);
-    // The screen is presented on the next pass of the event loop, as the platform presents it:
-    // nothing of it runs inside this call.
+    // The screen is presented on the next pass of the event loop, as a full-screen presentation
+    // is: nothing of it runs inside this call.
     if (!isPlayerPresented_) {
         isPlayerPresented_ = true;
         QMetaObject::invokeMethod(this, &PlayerEnvironment::isPlayerPresentedChanged, Qt::QueuedConnection);
@@ -155,49 +150,26 @@ void PlayerEnvironment::startQueue(const QList<songInfoModel>& songs, const QStr
 
 void PlayerEnvironment::selectSong(qint64 position)
 {
-    const auto song = songAt(position);
-    if (!song)
-        return;
-    setCurrentSong(song);
-    const qint64 count = std::max<qint64>(activeCount(), 1);
-    const qint64 index = PlayQueue::wrapped(position, count);
-    engine_.setCurrentRow(index);
-    if (engine_.isPlaying())
-        engine_.startGettingDownloadSongInformation(index);
-    else
-        engine_.GettingInformation(index);
-    refreshFavorite();
+    engine_.selectSong(position);
+    followSong();
 }
 
 void PlayerEnvironment::playSong(qint64 position)
 {
-    engine_.setIsPlaying(true);
-    engine_.setCurrentRow(position);
-    selectSong(position);
+    engine_.playSong(position);
+    followSong();
 }
 
 void PlayerEnvironment::playNext()
 {
-    const qint64 count = activeCount();
-    if (count == 0)
-        return;
-    const qint64 next = PlayQueue::nextPosition(engine_.currentIndexPath().row, count);
-    if (engine_.isRepeat() || PlayQueue::wrapped(next, count) != 0) {
-        selectSong(next);
-        return;
-    }
-    // Past the last song without repeat: the first is loaded and left stopped.
-    engine_.setIsPlaying(false);
-    selectSong(0);
-    engine_.stopPlayer();
+    engine_.playNext();
+    followSong();
 }
 
 void PlayerEnvironment::playPrevious()
 {
-    const qint64 count = activeCount();
-    if (count == 0)
-        return;
-    selectSong(PlayQueue::previousPosition(engine_.currentIndexPath().row, count));
+    engine_.playPrevious();
+    followSong();
 }
 
 bool PlayerEnvironment::engineHasAudioPlayer() const
@@ -207,25 +179,13 @@ bool PlayerEnvironment::engineHasAudioPlayer() const
 
 void PlayerEnvironment::togglePlayPause()
 {
-    const AudioPlayer* player = engine_.avPlayer();
-    if (!player)
-        return;
-    bool playing = false;
-    if (player->isPlaying())
-        engine_.pausePlayer();
-    else
-        playing = engine_.resumePlayer();
-    if (playing)
-        engine_.startSliderTimer();
-    engine_.setIsPlaying(playing);
-    engine_.updateNowPlayingInfo();
+    engine_.togglePlayPause();
 }
 
 void PlayerEnvironment::toggleShuffle()
 {
     const QList<songInfoModel> shown = queue();
     engine_.toggleShuffle();
-    setIsShuffle(engine_.isShuffle());
     showQueue(true, shown);
     refreshCurrentSong();
 }
@@ -279,10 +239,6 @@ std::optional<songInfoModel> PlayerEnvironment::songAt(qint64 position) const
 
 void PlayerEnvironment::syncWithPlayer()
 {
-    engine_.setPlayScreen(PlayerScreenMarker::shown);
-    setPlaylistTitle(engine_.PlaylistTitle());
-    setIsRepeat(engine_.isRepeat());
-    setIsShuffle(engine_.isShuffle());
     const qint64 count = activeCount();
     if (count < 1)
         return;
@@ -291,34 +247,16 @@ void PlayerEnvironment::syncWithPlayer()
     refreshFavorite();
 }
 
-void PlayerEnvironment::performIfPlayerScreenActive(const std::function<void()>& action)
+void PlayerEnvironment::followSong()
 {
-    if (engine_.playScreen() == PlayerScreenMarker::shown)
-        action();
-}
-
-// Mirrors the engine. Without a player (one that could not be made) there are no times to show.
-void PlayerEnvironment::handleUpdateDownloadPlaybackTime()
-{
-    const AudioPlayer* player = engine_.avPlayer();
-    setDuration(player ? player->duration() : 0);
-    setCurrentTime(player ? player->currentTime() : 0);
     refreshCurrentSong();
     refreshFavorite();
 }
 
-void PlayerEnvironment::handleUpdateDownloadTime()
+// A new player, or the held one paused or resumed: its times, and the song it plays.
+void PlayerEnvironment::handleUpdateDownloadPlaybackTime()
 {
-    if (const AudioPlayer* player = engine_.avPlayer())
-        setCurrentTime(player->currentTime());
-}
-
-void PlayerEnvironment::handleNextAction()
-{
-    performIfPlayerScreenActive([this] { playNext(); });
-}
-
-void PlayerEnvironment::handlePreviousAction()
-{
-    performIfPlayerScreenActive([this] { playPrevious(); });
+    emit durationChanged();
+    emit currentTimeChanged();
+    followSong();
 }

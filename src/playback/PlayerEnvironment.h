@@ -7,7 +7,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
 #include <optional>
 
 class PlaybackEngine;
@@ -15,8 +14,8 @@ class QJSEngine;
 class QQmlEngine;
 
 // The playback state every screen shares, and the only way screens change playback. The truth
-// stays in the engine: this object moves its queue and position, asks it to start or load songs,
-// and republishes when the engine signals. Main thread only.
+// stays in the engine: this object hands it the screens' requests and reads its state, told of
+// each change by the engine's signals. Main thread only.
 class PlayerEnvironment : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,28 +49,27 @@ public:
     [[nodiscard]] bool isPlaying() const;
     // The current song could not be opened: the engine's own flag too.
     [[nodiscard]] bool isSongUnplayable() const;
-    [[nodiscard]] bool isRepeat() const { return isRepeat_; }
-    [[nodiscard]] bool isShuffle() const { return isShuffle_; }
+    [[nodiscard]] bool isRepeat() const;
+    [[nodiscard]] bool isShuffle() const;
     [[nodiscard]] bool isFavorite() const { return isFavorite_; }
     [[nodiscard]] const std::optional<songInfoModel>& currentSong() const { return currentSong_; }
     // The engine's queue: in list order from a start until the player screen asks for the active
     // list, which shuffle puts in another order.
     [[nodiscard]] const QList<songInfoModel>& queue() const;
-    [[nodiscard]] double currentTime() const { return currentTime_; }
-    [[nodiscard]] double duration() const { return duration_; }
-    [[nodiscard]] QString playlistTitle() const { return playlistTitle_; }
+    // The held player's; 0 without one.
+    [[nodiscard]] double currentTime() const;
+    [[nodiscard]] double duration() const;
+    [[nodiscard]] QString playlistTitle() const;
     [[nodiscard]] bool isPlayerPresented() const { return isPlayerPresented_; }
+    // Appearances of the player screen since its last interstitial.
+    [[nodiscard]] qint64 adDisplayCount() const { return adDisplayCount_; }
     [[nodiscard]] QVariant currentSongValue() const;
     [[nodiscard]] QVariantList queueValue() const;
 
-    void setIsRepeat(bool value);
-    void setIsShuffle(bool value);
     void setIsFavorite(bool value);
     void setCurrentSong(const std::optional<songInfoModel>& song);
-    void setCurrentTime(double seconds);
-    void setDuration(double seconds);
-    void setPlaylistTitle(const QString& title);
     void setIsPlayerPresented(bool value);
+    void setAdDisplayCount(qint64 count) { adDisplayCount_ = count; }
 
     // Plays `songs` from `index` under `title`; does nothing for an empty list or an index
     // outside it. From QML the songs are given as the values `queue` publishes.
@@ -93,12 +91,8 @@ public:
     // a song that could not be opened.
     [[nodiscard]] bool engineHasAudioPlayer() const;
     [[nodiscard]] std::optional<songInfoModel> songAt(qint64 position) const;
-    void performIfPlayerScreenActive(const std::function<void()>& action);
 
     void handleUpdateDownloadPlaybackTime();
-    void handleUpdateDownloadTime();
-    void handleNextAction();
-    void handlePreviousAction();
 
 signals:
     void isPlayingChanged();
@@ -117,15 +111,13 @@ private:
     // Shows the list order or the active list, and tells the screens when that differs from
     // `shown`, the queue they showed before.
     void showQueue(bool activeList, const QList<songInfoModel>& shown);
+    // The song at the engine's position and its favourite state, after the engine moved.
+    void followSong();
 
     PlaybackEngine& engine_;
-    bool isRepeat_ = false;
-    bool isShuffle_ = false;
     bool isFavorite_ = false;
     std::optional<songInfoModel> currentSong_;
     bool showsActiveList_ = false;
-    double currentTime_ = 0;
-    double duration_ = 0;
-    QString playlistTitle_;
     bool isPlayerPresented_ = false;
+    qint64 adDisplayCount_ = 0;
 };

@@ -9,8 +9,7 @@ import Tunevale.Ui
 
 // The full-screen player: the queue's title between close and add-to-playlist, the queue's
 // artwork as pages, the song's title, the position slider with its times, the transport and mode
-// buttons, and the queue. It appears when its cover is presented and disappears when the cover
-// has gone.
+// buttons, and the queue. It appears when its cover is presented.
 Rectangle {
     id: playerView
     objectName: "PlayerView"
@@ -25,7 +24,6 @@ Rectangle {
     color: SystemColors.systemBackground
 
     Component.onCompleted: screen.appear()
-    Component.onDestruction: screen.disappear()
 
     PlayerViewModel {
         id: screen

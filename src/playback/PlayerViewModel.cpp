@@ -5,7 +5,6 @@
 #include "playback/PlayQueue.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/PlayerEnvironment.h"
-#include "playback/PlayerScreenMarker.h"
 #include "playback/PlayerTimeText.h"
 
 #include <QPointer>
@@ -100,24 +99,18 @@ void PlayerViewModel::refreshCurrentIndexSoon()
 
 void PlayerViewModel::appear()
 {
-    PlaybackEngine& engine = player_.engine();
-    engine.setAdDisplayCount(engine.adDisplayCount() + 1);
+    player_.setAdDisplayCount(player_.adDisplayCount() + 1);
     player_.syncWithPlayer();
     refreshCurrentIndex();
     setSliderValue(player_.currentTime());
-    if (engine.adDisplayCount() != appearancesPerInterstitial)
+    if (player_.adDisplayCount() != appearancesPerInterstitial)
         return;
-    engine.setAdDisplayCount(0);
+    player_.setAdDisplayCount(0);
     ads_->loadInterstitial();
     Scheduler::shared().schedule(interstitialShowDelay, [ads = QPointer(ads_)] {
         if (ads)
             ads->showInterstitialIfReady();
     });
-}
-
-void PlayerViewModel::disappear()
-{
-    player_.engine().setPlayScreen(PlayerScreenMarker::gone);
 }
 
 void PlayerViewModel::selectPage(int page)
@@ -138,15 +131,12 @@ void PlayerViewModel::sliderEditingChanged(bool editing)
     if (editing)
         return;
     player_.engine().setCurrentTime(sliderValue_);
-    player_.setCurrentTime(sliderValue_);
-    player_.engine().updateNowPlayingInfo();
 }
 
 void PlayerViewModel::toggleRepeat()
 {
     PlaybackEngine& engine = player_.engine();
     engine.setIsRepeat(!engine.isRepeat());
-    player_.setIsRepeat(engine.isRepeat());
 }
 
 void PlayerViewModel::addToPlaylist()

@@ -15,9 +15,9 @@ class PlayerEnvironment;
 
 // The full-screen player's behaviour: the queue position its pages and rows show, the position
 // slider that seeks only when released, the repeat button, the target of its add-to-playlist
-// sheet, and what each appearance and
-// disappearance tells the engine. Every fifth appearance since launch loads an interstitial and
-// shows it two seconds later; the loader belongs to this screen, so a closed screen shows none.
+// sheet, and what each appearance asks of the shared state. Every fifth appearance since launch
+// loads an interstitial and shows it two seconds later; the loader belongs to this screen, so a
+// closed screen shows none.
 class PlayerViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -54,7 +54,6 @@ public:
     [[nodiscard]] QVariant playlistTargetValue() const;
 
     Q_INVOKABLE void appear();
-    Q_INVOKABLE void disappear();
     // The user moved the artwork pages to `page`: that song plays unless it is the current one.
     Q_INVOKABLE void selectPage(int page);
     // A drag of the slider began (true) or ended (false); the end seeks to the slider's value.

@@ -6,7 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 // A capsule (a circle when its sides are equal) filled with `color` and softened by a Gaussian
-// blur whose standard deviation is `blurRadius`, as the platform's blur and shadow radii are: a
+// blur whose standard deviation is `blurRadius`, as blur and shadow radii are usually given: a
 // glow, or the shadow of a capsule. The blur spills `reach` beyond the capsule on every side, so
 // the item is the capsule grown by `reach`; its implicit size comes from the capsule's.
 class BlurredCapsule : public QQuickPaintedItem {

@@ -22,7 +22,7 @@ Popup {
         close()
     }
 
-    // Presented on the next pass of the event loop, as the platform presents sheets: the values
+    // Presented on the next pass of the event loop, as sheets usually are: the values
     // that changed together with `isPresented` are all in place when the content is built.
     function presentIfStillAsked() {
         if (isPresented)

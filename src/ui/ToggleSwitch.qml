@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Templates as T
 import Tunevale.Platform.Ui
 
-// A labelled switch as the platform draws one: the label at the leading edge, the switch at the
-// trailing edge, filled with `tint` while on. It shows `checked` as its owner sets it and only
-// reports a tap through `clicked`, so the owner's state alone decides the position. Disabled, it
-// is dimmed and takes no tap.
+// A labelled switch: the label at the leading edge, the switch at the trailing edge, filled with
+// `tint` while on. It shows `checked` as its owner sets it and only reports a tap through
+// `clicked`, so the owner's state alone decides the position. Disabled, it is dimmed and takes no
+// tap.
 T.AbstractButton {
     id: control
 

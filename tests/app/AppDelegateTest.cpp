@@ -25,13 +25,15 @@
 namespace {
 // Records, for each launch step it sees, what earlier steps had already done.
 QStringList launchTrace;
+// The delegate whose launch the trace follows.
+AppDelegate* launching = nullptr;
 
 QString stateOfEarlierSteps()
 {
     return QStringLiteral("shared=%1 adsStarted=%2 db=%3")
-        .arg(sharedAppDelegate != nullptr)
+        .arg(launching && &PlayerEnvironment::shared() == &launching->player())
         .arg(MobileAds::sharedInstance().startCount())
-        .arg(sharedAppDelegate && sharedAppDelegate->globalDbPath().has_value());
+        .arg(launching && launching->globalDbPath().has_value());
 }
 
 class RecordingMicrosoft : public MicrosoftIdentityClient {
@@ -122,13 +124,14 @@ protected:
         clients.emplace();
         AudioSession::setShared(&audioSession);
         console.emplace();
-        delegate.emplace();
+        launching = &delegate.emplace();
         answer = delegate->applicationDidFinishLaunching();
         launchLines = console->lines;
     }
 
     static void TearDownTestSuite()
     {
+        launching = nullptr;
         delegate.reset();
         console.reset();
         AudioSession::setShared(nullptr);
@@ -148,7 +151,6 @@ protected:
 TEST_F(LaunchedAppDelegate, RunsTheLaunchStepsInOrder)
 {
     EXPECT_TRUE(answer);
-    EXPECT_EQ(sharedAppDelegate, &*delegate);
     EXPECT_EQ(launchTrace,
         QStringList({
             "dropbox setup tv7k2q9m4x1p8wz shared=1 adsStarted=0 db=0",
@@ -222,7 +224,6 @@ TEST(AppDelegate, ADestroyedDelegateIsNeitherSharedNorObserving)
     const PlayerEnvironment* player = &delegate->player();
     EXPECT_EQ(&PlayerEnvironment::shared(), player);
     delegate.reset();
-    EXPECT_EQ(sharedAppDelegate, nullptr);
     EXPECT_NE(&PlayerEnvironment::shared(), player);
 
     // A fresh delegate in the same place would hear whatever the first one still observes.

@@ -1,6 +1,5 @@
 #include "import/CloudHubViewModel.h"
 
-#include "app/AppDelegate.h"
 #include "import/cloud/DropboxAuth.h"
 #include "import/cloud/GoogleDriveSession.h"
 #include "import/cloud/OneDriveAuth.h"
@@ -107,7 +106,6 @@ protected:
     void SetUp() override
     {
         AdStageTest::SetUp();
-        sharedAppDelegate = &delegate;
         TokenStore::setShared(&store);
         DropboxClientsManager::setShared(&dropbox);
         GoogleSignInClient::setShared(&google);
@@ -120,7 +118,6 @@ protected:
         GoogleSignInClient::setShared(nullptr);
         DropboxClientsManager::setShared(nullptr);
         TokenStore::setShared(nullptr);
-        sharedAppDelegate = nullptr;
         GoogleDriveSession::shared().setGoogleAPIs(nullptr);
         AdStageTest::TearDown();
     }
@@ -172,7 +169,6 @@ protected:
     FakeGoogleSignIn google { log };
     FixedReachability reachability { true };
     RecordingUrlOpener opener;
-    AppDelegate delegate;
     std::unique_ptr<CloudHubViewModel> hub;
     std::unique_ptr<QSignalSpy> pushes;
 };
@@ -456,7 +452,7 @@ TEST_F(CloudHubViewModelTest, AGoogleSignInCoversTheHubUntilItEnds)
 TEST_F(CloudHubViewModelTest, SaysWhenSignInsLastOnlyUntilTheAppQuits)
 {
     CloudHubViewModel& shown = shownHub(none);
-    NotificationCenter::defaultCenter().post(tokensKeptInMemoryNotification);
+    emit TokenStoreEvents::shared().keptInMemory();
     ASSERT_TRUE(shown.hasAlert());
     EXPECT_EQ(shown.alertTitle(), "Sign-in not saved");
     EXPECT_EQ(shown.alertMessage(), "No keyring is available, so you will need to sign in again after the app quits.");

@@ -14,7 +14,7 @@ class AddToPlaylistSheetTest : public LibraryFixture {
 protected:
     qint64 makePlaylist(const QString& name)
     {
-        Database db(delegate.globalDbPath());
+        Database db(library.globalDbPath());
         db.open();
         db.executeUpdate(Statements::insertPlaylist, { name });
         auto rs = db.executeQuery("select max(id) as id from Playlists");
@@ -23,7 +23,7 @@ protected:
     }
     QStringList rowsOf(qint64 playlist)
     {
-        Database db(delegate.globalDbPath());
+        Database db(library.globalDbPath());
         db.open();
         QStringList names;
         auto rs = db.executeQuery(Statements::selectSongsOfPlaylist, { playlist });
@@ -187,10 +187,10 @@ TEST_F(AddToPlaylistSheetTest, APlaylistMadeAfterItsTableWasLostStartsEmptyAndTh
     sheet.configure({ song("a.mp3") }, std::nullopt);
     sheet.appear();
     sheet.addSongs(0);
-    SQLite::Database(delegate.globalDbPath()->toStdString(), SQLite::OPEN_READWRITE).exec("DROP TABLE Playlists");
+    SQLite::Database(library.globalDbPath()->toStdString(), SQLite::OPEN_READWRITE).exec("DROP TABLE Playlists");
     {
         ConsoleCapture console;
-        delegate.installDatabase();
+        library.installDatabase();
     }
 
     AddToPlaylistSheetModel form;

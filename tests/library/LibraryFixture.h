@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppDelegate.h"
 #include "store/AppDatabase.h"
 #include "support/HeldLoads.h"
+#include "support/LibraryHome.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -11,18 +11,15 @@
 
 #include <gtest/gtest.h>
 
-// A temporary store with a real database and the app's delegate, whose playback state the
-// screens share, as in the app.
+// A temporary store with a real database and the playback state the screens share, as in the
+// app.
 class LibraryFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
         transfer = home.documents() + "/Transfer";
         QDir().mkpath(transfer);
-        delegate.installDatabase();
-        PlayerEnvironment::setShared(&delegate.player());
     }
-    void TearDown() override { setAppDatabasePath(std::nullopt); }
 
     // An empty file is enough where only names matter: its record reads "unknown".
     QString touch(const QString& relative)
@@ -34,5 +31,5 @@ protected:
 
     TempHome home;
     QString transfer;
-    AppDelegate delegate;
+    LibraryHome library;
 };

@@ -2,7 +2,6 @@
 
 #include "generator/AudioFixture.h"
 #include "platform/core/UserDefaults.h"
-#include "store/AppDatabase.h"
 #include "store/Database.h"
 #include "store/TransferFolder.h"
 #include "support/TestFiles.h"
@@ -29,18 +28,10 @@ std::vector<SqlValue> sqlValues(const QVariantList& values)
 
 LibraryHarness::LibraryHarness()
 {
-    delegate_.installDatabase();
-    sharedAppDelegate = &delegate_;
-    PlayerEnvironment::setShared(&delegate_.player());
     setFirstTimeOpen(true);
 }
 
-LibraryHarness::~LibraryHarness()
-{
-    if (sharedAppDelegate == &delegate_)
-        sharedAppDelegate = nullptr;
-    setAppDatabasePath(std::nullopt);
-}
+LibraryHarness::~LibraryHarness() = default;
 
 QString LibraryHarness::transfer() const
 {
@@ -85,7 +76,7 @@ bool LibraryHarness::exists(const QString& relative) const
 
 bool LibraryHarness::exec(const QString& sql, const QVariantList& values)
 {
-    Database database(delegate_.globalDbPath());
+    Database database(home_.globalDbPath());
     database.open();
     const bool done = database.executeUpdate(sql.toUtf8().constData(), sqlValues(values));
     if (!done)
@@ -96,7 +87,7 @@ bool LibraryHarness::exec(const QString& sql, const QVariantList& values)
 
 QStringList LibraryHarness::query(const QString& sql, const QVariantList& values) const
 {
-    Database database(delegate_.globalDbPath());
+    Database database(home_.globalDbPath());
     database.open();
     QStringList rows;
     // The statements name their column "value".

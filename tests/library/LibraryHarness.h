@@ -1,15 +1,14 @@
 #pragma once
 
-#include "app/AppDelegate.h"
+#include "support/LibraryHome.h"
 
 #include <QObject>
 #include <QVariantList>
 #include <QVariantMap>
 
-// A library for the screens to show, in the app's home (TUNEVALE_HOME): the shared app's delegate
-// with its installed database and the playback state the screens share, and audio files written
-// into the store on demand. QML tests and the screenshot command reach it as the context property
-// `library`.
+// A library for the screens to show, in the app's home (TUNEVALE_HOME): its installed database and
+// the playback state the screens share, and audio files written into the store on demand. QML tests and the screenshot
+// command reach it as the context property `library`.
 class LibraryHarness : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString transfer READ transfer CONSTANT)
@@ -34,5 +33,5 @@ public:
     Q_INVOKABLE void setFirstTimeOpen(bool value);
 
 private:
-    AppDelegate delegate_;
+    LibraryHome home_;
 };

@@ -23,12 +23,12 @@ class StoredListsTest : public LibraryFixture {
 protected:
     void exec(const char* sql, const std::vector<SqlValue>& values = {})
     {
-        Database db(delegate.globalDbPath());
+        Database db(library.globalDbPath());
         db.open();
         ASSERT_TRUE(db.executeUpdate(sql, values)) << db.lastErrorMessage().toStdString();
     }
     HeldLoads loads;
-    PlayerEnvironment player { delegate.playbackEngine() };
+    PlayerEnvironment player { library.player().engine() };
 };
 
 TEST_F(StoredListsTest, FavouritesKeepTableOrderAndSkipNamesWithoutAFile)
@@ -130,7 +130,7 @@ TEST_F(StoredListsTest, APlaylistRowWithoutAFileIsSkippedAndPlayingFollowsTheSho
     PlayerEnvironment& shared = PlayerEnvironment::shared();
     EXPECT_EQ(links(shared.queue(), transfer), QStringList({ "a.mp3", "Deep/c.mp3" }));
     EXPECT_EQ(shared.currentSong()->songLink, c);
-    EXPECT_EQ(delegate.playbackEngine().currentIndexPath().row, 1);
+    EXPECT_EQ(library.player().engine().currentIndexPath().row, 1);
     EXPECT_EQ(shared.playlistTitle(), "Road");
 }
 

@@ -67,7 +67,7 @@ TEST_F(ShownSongListsTest, ATapPlaysTheFilteredSortedListFromTheTappedSong)
     PlayerEnvironment& player = PlayerEnvironment::shared();
     EXPECT_EQ(relative(player.queue()), QStringList({ "x.mp3", "Live/c.mp3", "d.mp3" }));
     EXPECT_EQ(player.currentSong()->songLink, bravo);
-    EXPECT_EQ(delegate.playbackEngine().currentIndexPath().row, 2);
+    EXPECT_EQ(library.player().engine().currentIndexPath().row, 2);
     EXPECT_EQ(player.playlistTitle(), "Songs");
 
     shown.playFrom(transfer + "/nowhere.mp3");
@@ -86,10 +86,10 @@ TEST_F(ShownSongListsTest, AFolderPlaysItsOwnSongsUnderItsName)
     folder.shownSongs()->playFrom(c);
     PlayerEnvironment& player = PlayerEnvironment::shared();
     EXPECT_EQ(relative(player.queue()), QStringList({ "Live/a.mp3", "Live/b.mp3", "Live/c.mp3" }));
-    EXPECT_EQ(delegate.playbackEngine().currentIndexPath().row, 2);
+    EXPECT_EQ(library.player().engine().currentIndexPath().row, 2);
     EXPECT_EQ(player.playlistTitle(), "Live");
     folder.shownSongs()->playAll();
-    EXPECT_EQ(delegate.playbackEngine().currentIndexPath().row, 0);
+    EXPECT_EQ(library.player().engine().currentIndexPath().row, 0);
 }
 
 TEST_F(ShownSongListsTest, EmptyTextsOfEachMode)

@@ -12,21 +12,21 @@ class SongActionsTest : public LibraryFixture {
 protected:
     void addToPlaylist(const QString& name)
     {
-        Database db(delegate.globalDbPath());
+        Database db(library.globalDbPath());
         db.open();
         db.executeUpdate(Statements::insertPlaylist, { QString("Mix") });
         db.executeUpdate("insert into Songs (name,playlistsId) values (?,(select max(id) from Playlists))", { name });
     }
     int playlistRows(const QString& name)
     {
-        Database db(delegate.globalDbPath());
+        Database db(library.globalDbPath());
         db.open();
         auto rs = db.executeQuery("select count(*) as n from Songs where name = ?", { name });
         return rs && rs->next() ? static_cast<int>(rs->longForColumn("n")) : -1;
     }
     bool favorite(const QString& name)
     {
-        Database db(delegate.globalDbPath());
+        Database db(library.globalDbPath());
         return isFavorite(name, db);
     }
     songInfoModel song(const QString& path) { return songInfoModel::init(path); }
@@ -38,7 +38,7 @@ TEST_F(SongActionsTest, DeletingTheLastFileOfANameForgetsItsFavouriteAndPlaylist
     addToFavorites(song(path));
     addToPlaylist("a.mp3");
     {
-        Database db(delegate.globalDbPath());
+        Database db(library.globalDbPath());
         db.open();
         db.executeUpdate(Statements::insertPlaylist, { QString("a.mp3") });
     }
@@ -48,7 +48,7 @@ TEST_F(SongActionsTest, DeletingTheLastFileOfANameForgetsItsFavouriteAndPlaylist
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(favorite("a.mp3"));
     EXPECT_EQ(playlistRows("a.mp3"), 0);
-    Database db(delegate.globalDbPath());
+    Database db(library.globalDbPath());
     db.open();
     auto rs = db.executeQuery(Statements::countPlaylistsNamed, { QString("a.mp3") });
     ASSERT_TRUE(rs && rs->next());
@@ -79,7 +79,7 @@ TEST_F(SongActionsTest, AFailedRemovalLosesNothing)
     addToPlaylist("stuck.mp3");
     songInfoModel stuck = song(transfer + "/stuck.mp3");
     {
-        Database db(delegate.globalDbPath());
+        Database db(library.globalDbPath());
         addFavorite("stuck.mp3", db);
     }
 

@@ -59,6 +59,15 @@ protected:
         EXPECT_EQ(desktop.playerProperty(QStringLiteral("PlaybackStatus")).toString(), status);
         EXPECT_TRUE(QTest::qWaitFor([&] { return desktop.announcedStatus() == status; }))
             << desktop.announcedStatus().toStdString();
+
+        // Now Playing and the screen's slider stand where the song stands, and only move on while
+        // it sounds.
+        const auto& info = nowPlaying.nowPlayingInfo();
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->elapsedPlaybackTime, player()->currentTime());
+        EXPECT_EQ(info->playbackRate, playing ? 1.0F : 0.0F);
+        EXPECT_EQ(environment.currentTime(), player()->currentTime());
+        EXPECT_EQ(sliderTimerRuns(), playing);
     }
 
     // The song the screen shows is the one the desktop names, in the state it announced last; a
@@ -148,14 +157,10 @@ TEST_F(PlayStateAgreementTest, EveryCommandFromEverySourceShowsWhatSounds)
         { "the end of the interruption", Source::Engine, [this] { session.postInterruptionEnded(true); }, true },
         { "play/pause", Source::Screen, [this] { environment.togglePlayPause(); }, false },
         { "a row", Source::Screen, [this] { environment.playSong(1); }, true },
-        { "pause with the screen closed", Source::Desktop,
-            [this] {
-                screen.disappear();
-                desktop.callPlayer(QStringLiteral("Pause"));
-            },
-            false },
-        { "next with the screen closed", Source::Desktop, desktopCall("Next"), true },
-        { "next to the last song", Source::Desktop, desktopCall("Next"), true },
+        { "pause", Source::Desktop, desktopCall("Pause"), false },
+        { "next while paused", Source::Desktop, desktopCall("Next"), false },
+        { "play", Source::Desktop, desktopCall("Play"), true },
+        { "next", Source::Desktop, desktopCall("Next"), true },
         { "next to the last song", Source::Desktop, desktopCall("Next"), true },
         { "next past the last song", Source::Desktop, desktopCall("Next"), false },
         { "play with the screen shown again", Source::Desktop,
@@ -200,6 +205,9 @@ TEST_F(PlayStateAgreementTest, EveryCommandFromEverySourceShowsWhatSounds)
     expectAgreement(true);
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.what) + " from " + sourceName(step.source));
+        // A song that sounds moves on between two commands.
+        if (player()->isPlaying())
+            player()->setCurrentTime(player()->currentTime() + 7);
         step.act();
         expectAgreement(step.playing);
         if (HasFatalFailure())
@@ -231,13 +239,8 @@ TEST_F(PlayStateAgreementTest, ASongThatCannotBeOpenedIsNamedAndStopped)
         { "next from the desktop, on", desktopCall("Next"), "song-2.mp3", "Paused" },
         { "previous from the desktop onto it", desktopCall("Previous"), "song-1.mp3", "Stopped" },
         { "a row of a song that opens", [this] { environment.playSong(2); }, "song-2.mp3", "Playing" },
-        { "the end of that song, the screen closed",
-            [this] {
-                screen.disappear();
-                player()->finish();
-            },
-            "song-3.mp3", "Stopped" },
-        { "next from the desktop, the screen closed", desktopCall("Next"), "song-4.mp3", "Playing" },
+        { "the end of that song", [this] { player()->finish(); }, "song-3.mp3", "Stopped" },
+        { "next from the desktop", desktopCall("Next"), "song-4.mp3", "Paused" },
         { "a queue started on it from a list", [this] { environment.startQueue(songs(5), QStringLiteral("Songs"), 1); },
             "song-1.mp3", "Stopped" },
     };

@@ -46,7 +46,7 @@ public:
 
 // A fresh engine, wired as the launch wires it, with fake players, a manual scheduler, held
 // artwork loads and its own command center, Now Playing center and audio session. Spies on the
-// signals that republish the playback state or hand a step to the player screen.
+// signals that republish the playback state.
 class PlaybackFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -127,6 +127,4 @@ protected:
     NotificationCenter::ObserverId interruptions {};
     QSignalSpy republished { &engine, &PlaybackEngine::updateDownloadPlaybackTime };
     QSignalSpy ticks { &engine, &PlaybackEngine::updateDownloadTime };
-    QSignalSpy nextActions { &engine, &PlaybackEngine::nextAction };
-    QSignalSpy previousActions { &engine, &PlaybackEngine::previousAction };
 };

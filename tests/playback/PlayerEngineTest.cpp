@@ -22,9 +22,8 @@ using PlayerEngineTest = PlaybackFixture;
 enum class Action { RemoteNext, RemotePrevious, SongEnd, DecodeError };
 
 // What the engine did about the song: started it (a new player that plays, or the held one
-// resumed), loaded it (a new player that waits), handed the step to the shown player screen, or
-// nothing.
-enum class Request { Start, Load, Next, Previous, None };
+// resumed), loaded it (a new player that waits), or nothing.
+enum class Request { Start, Load, None };
 
 struct StepCase {
     const char* name;
@@ -33,7 +32,6 @@ struct StepCase {
     bool repeat;
     bool shuffle;
     bool playing;
-    bool screenShown;
     Action action;
     // What follows.
     Status status;
@@ -48,63 +46,53 @@ struct StepCase {
 constexpr Request start = Request::Start;
 constexpr Request load = Request::Load;
 
+// One rule for every way to step, the desktop's, the screen's and the end of a song: the next or
+// previous song is started while playback runs and loaded while it waits, and past the last song
+// without repeat the first is loaded and waits.
 const StepCase stepCases[] = {
-    // Remote next with the player screen hidden.
-    { "next moves on", 3, 0, false, false, true, false, Action::RemoteNext, Status::Success, 1, start, true, 1 },
-    { "next past the last loads the first", 3, 2, false, false, true, false, Action::RemoteNext, Status::Success, 0,
-        load, false, 0 },
-    { "next with repeat keeps the virtual position", 3, 2, true, false, true, false, Action::RemoteNext,
-        Status::Success, 3, start, true, 0 },
-    { "next wraps at the top of the range", 3, 599, true, false, true, false, Action::RemoteNext, Status::Success, 0,
-        start, true, 0 },
-    { "next at the top without repeat", 3, 599, false, false, true, false, Action::RemoteNext, Status::Success, 0, load,
+    { "next moves on", 3, 0, false, false, true, Action::RemoteNext, Status::Success, 1, start, true, 1 },
+    { "next past the last loads the first", 3, 2, false, false, true, Action::RemoteNext, Status::Success, 0, load,
         false, 0 },
-    { "next above the range", 3, 301, false, false, true, false, Action::RemoteNext, Status::Success, 302, start, true,
-        2 },
-    { "next on one song stops and loads it", 1, 0, false, false, true, false, Action::RemoteNext, Status::Success, 0,
-        load, false, 0 },
-    { "next on one song with repeat resumes it", 1, 0, true, false, true, false, Action::RemoteNext, Status::Success, 1,
-        start, true, -1 },
-    { "next while paused starts", 3, 0, false, false, false, false, Action::RemoteNext, Status::Success, 1, start, true,
-        1 },
-    { "next in the shuffled list", 3, 1, false, true, true, false, Action::RemoteNext, Status::Success, 2, start, true,
-        2 },
-    { "next with the screen shown", 3, 0, false, false, true, true, Action::RemoteNext, Status::Success, 0,
-        Request::Next, true, -1 },
-    { "next on an empty queue", 0, 0, false, false, false, false, Action::RemoteNext, Status::CommandFailed, 0,
-        Request::None, false, -1 },
-    // Remote previous with the player screen hidden.
-    { "previous moves back", 3, 1, false, false, true, false, Action::RemotePrevious, Status::Success, 0, start, true,
+    { "next past the last with repeat", 3, 2, true, false, true, Action::RemoteNext, Status::Success, 0, start, true,
         0 },
-    { "previous before the first loads the last", 3, 0, false, false, true, false, Action::RemotePrevious,
-        Status::Success, 2, load, false, 2 },
-    { "previous before the first with repeat", 3, 0, true, false, true, false, Action::RemotePrevious, Status::Success,
-        2, start, true, 2 },
-    { "previous on one song stops and loads it", 1, 0, false, false, true, false, Action::RemotePrevious,
-        Status::Success, 0, load, false, 0 },
-    { "previous in the shuffled list", 3, 1, true, true, true, false, Action::RemotePrevious, Status::Success, 0, start,
+    { "next wraps at the top of the range", 3, 599, true, false, true, Action::RemoteNext, Status::Success, 0, start,
         true, 0 },
-    { "previous with the screen shown", 3, 1, false, false, true, true, Action::RemotePrevious, Status::Success, 1,
-        Request::Previous, true, -1 },
-    { "previous on an empty queue", 0, 0, false, false, false, false, Action::RemotePrevious, Status::CommandFailed, 0,
-        Request::None, false, -1 },
-    // The end of a song.
-    { "end moves on", 3, 0, false, false, true, false, Action::SongEnd, Status::Success, 1, start, true, 1 },
-    { "end of the last loads the first", 3, 2, false, false, true, false, Action::SongEnd, Status::Success, 0, load,
-        false, 0 },
-    { "end of the last with repeat", 3, 2, true, false, true, false, Action::SongEnd, Status::Success, 0, start, true,
+    { "next at the top without repeat", 3, 599, false, false, true, Action::RemoteNext, Status::Success, 0, load, false,
         0 },
-    { "end of one song with repeat resumes it", 1, 0, true, false, true, false, Action::SongEnd, Status::Success, 0,
-        start, true, -1 },
-    { "end of one song stops and loads it", 1, 0, false, false, true, false, Action::SongEnd, Status::Success, 0, load,
-        false, 0 },
-    { "end above the range stores the reduced position", 3, 301, false, false, true, false, Action::SongEnd,
+    { "next above the range stores the reduced position", 3, 301, false, false, true, Action::RemoteNext,
         Status::Success, 2, start, true, 2 },
-    { "end in the shuffled list", 3, 0, false, true, true, false, Action::SongEnd, Status::Success, 1, start, true, 1 },
-    { "end with the screen shown", 3, 0, false, false, true, true, Action::SongEnd, Status::Success, 0, Request::Next,
+    { "next on one song stops and loads it", 1, 0, false, false, true, Action::RemoteNext, Status::Success, 0, load,
+        false, 0 },
+    { "next on one song with repeat resumes it", 1, 0, true, false, true, Action::RemoteNext, Status::Success, 0, start,
         true, -1 },
-    { "a decode error ends the song", 3, 0, false, false, true, false, Action::DecodeError, Status::Success, 1, start,
-        true, 1 },
+    { "next while paused loads", 3, 0, false, false, false, Action::RemoteNext, Status::Success, 1, load, false, 1 },
+    { "next in the shuffled list", 3, 1, false, true, true, Action::RemoteNext, Status::Success, 2, start, true, 2 },
+    { "next on an empty queue", 0, 0, false, false, false, Action::RemoteNext, Status::CommandFailed, 0, Request::None,
+        false, -1 },
+    { "previous moves back", 3, 1, false, false, true, Action::RemotePrevious, Status::Success, 0, start, true, 0 },
+    { "previous before the first goes to the last", 3, 0, false, false, true, Action::RemotePrevious, Status::Success,
+        2, start, true, 2 },
+    { "previous before the first while paused", 3, 0, true, false, false, Action::RemotePrevious, Status::Success, 2,
+        load, false, 2 },
+    { "previous on one song resumes it", 1, 0, false, false, true, Action::RemotePrevious, Status::Success, 0, start,
+        true, -1 },
+    { "previous in the shuffled list", 3, 1, true, true, true, Action::RemotePrevious, Status::Success, 0, start, true,
+        0 },
+    { "previous on an empty queue", 0, 0, false, false, false, Action::RemotePrevious, Status::CommandFailed, 0,
+        Request::None, false, -1 },
+    { "end moves on", 3, 0, false, false, true, Action::SongEnd, Status::Success, 1, start, true, 1 },
+    { "end of the last loads the first", 3, 2, false, false, true, Action::SongEnd, Status::Success, 0, load, false,
+        0 },
+    { "end of the last with repeat", 3, 2, true, false, true, Action::SongEnd, Status::Success, 0, start, true, 0 },
+    { "end of one song with repeat resumes it", 1, 0, true, false, true, Action::SongEnd, Status::Success, 0, start,
+        true, -1 },
+    { "end of one song stops and loads it", 1, 0, false, false, true, Action::SongEnd, Status::Success, 0, load, false,
+        0 },
+    { "end above the range stores the reduced position", 3, 301, false, false, true, Action::SongEnd, Status::Success,
+        2, start, true, 2 },
+    { "end in the shuffled list", 3, 0, false, true, true, Action::SongEnd, Status::Success, 1, start, true, 1 },
+    { "a decode error ends the song", 3, 0, false, false, true, Action::DecodeError, Status::Success, 1, start, true,
+        1 },
 };
 
 TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
@@ -117,21 +105,15 @@ TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
         if (c.shuffle)
             engine.toggleShuffle();
         engine.setIsRepeat(c.repeat);
-        engine.setPlayScreen(0);
         const auto& active = engine.activeList();
         if (c.count > 0) {
             engine.startGettingDownloadSongInformation(c.position % c.count);
-            if (!c.playing) {
-                engine.pausePlayer();
-                engine.setIsPlaying(false);
-            }
+            if (!c.playing)
+                engine.pauseAndPublish();
         }
         engine.setCurrentRow(c.position);
-        engine.setPlayScreen(c.screenShown ? 12345 : 0);
         FakeAudioPlayer* before = player();
         const qsizetype playersBefore = players.made.size();
-        nextActions.clear();
-        previousActions.clear();
 
         Status status = Status::Success;
         switch (c.action) {
@@ -151,8 +133,6 @@ TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
 
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(engine.currentIndexPath().row, c.position2);
-        EXPECT_EQ(nextActions.size(), c.request == Request::Next ? 1 : 0);
-        EXPECT_EQ(previousActions.size(), c.request == Request::Previous ? 1 : 0);
         const qsizetype newPlayers = players.made.size() - playersBefore;
         switch (c.request) {
         case Request::Start:
@@ -165,8 +145,6 @@ TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
             ASSERT_TRUE(player());
             EXPECT_FALSE(player()->isPlaying());
             break;
-        case Request::Next:
-        case Request::Previous:
         case Request::None:
             EXPECT_EQ(newPlayers, 0);
             break;
@@ -174,13 +152,11 @@ TEST_F(PlayerEngineTest, NextPreviousAndTheEndOfASong)
         if (c.count == 0)
             continue;
         EXPECT_EQ(engine.isPlaying(), c.playing2);
+        EXPECT_EQ(sliderTimerRuns(), c.playing2);
         if (c.file < 0) {
             EXPECT_EQ(player(), before);
         } else {
             EXPECT_EQ(playerFile(), *active.at(c.file).songLink);
-        }
-        if (c.action == Action::RemoteNext || c.action == Action::RemotePrevious || !c.screenShown) {
-            EXPECT_EQ(player()->isPlaying(), c.playing2);
         }
     }
 }
@@ -206,7 +182,7 @@ TEST_F(PlayerEngineTest, StartResumesTheFileItHoldsAndLoadAlwaysReloads)
     EXPECT_EQ(first->currentTime(), 42);
     EXPECT_EQ(engine.indexPlay(), 1);
 
-    engine.setIsPlaying(false);
+    // The load ends the sound of the player it replaces.
     engine.GettingInformation(2);
     EXPECT_EQ(players.made.size(), 2);
     EXPECT_TRUE(players.made.first().isNull());
@@ -214,7 +190,7 @@ TEST_F(PlayerEngineTest, StartResumesTheFileItHoldsAndLoadAlwaysReloads)
     EXPECT_EQ(player()->currentTime(), 0);
     EXPECT_EQ(engine.indexPlay(), 2);
     EXPECT_FALSE(engine.isPlaying());
-    EXPECT_TRUE(sliderTimerRuns());
+    EXPECT_FALSE(sliderTimerRuns());
 }
 
 TEST_F(PlayerEngineTest, SongsWithoutAFileAndAnEmptyQueueAreIgnored)
@@ -277,7 +253,6 @@ TEST_F(PlayerEngineTest, AFinishFromAReplacedPlayerIsIgnored)
     stale.finish();
     stale.failDecoding();
     EXPECT_TRUE(republished.isEmpty());
-    EXPECT_TRUE(nextActions.isEmpty());
     EXPECT_TRUE(console.lines.isEmpty());
     EXPECT_EQ(engine.currentIndexPath().row, 0);
     EXPECT_TRUE(player()->isPlaying());
@@ -297,9 +272,9 @@ TEST_F(PlayerEngineTest, TheEndOfTheQueueLoadsTheFirstSongWithoutPlaying)
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-0.mp3"));
     EXPECT_FALSE(player()->isPlaying());
     EXPECT_EQ(player()->currentTime(), 0);
-    // The load republishes the state and restarts the slider timer the end had stopped.
+    // The load republishes the state; the slider timer rests until the song plays again.
     EXPECT_EQ(republished.size(), 1);
-    EXPECT_TRUE(sliderTimerRuns());
+    EXPECT_FALSE(sliderTimerRuns());
     ASSERT_TRUE(nowPlaying.nowPlayingInfo());
     EXPECT_EQ(nowPlaying.nowPlayingInfo()->title, QStringLiteral("song-0.mp3"));
 
@@ -308,25 +283,19 @@ TEST_F(PlayerEngineTest, TheEndOfTheQueueLoadsTheFirstSongWithoutPlaying)
     EXPECT_TRUE(engine.isPlaying());
 }
 
-TEST_F(PlayerEngineTest, TheSliderTimerTicksForTheShownPlayerScreen)
+TEST_F(PlayerEngineTest, TheSliderTimerTicksWhileTheSongSounds)
 {
     queue(songs(1));
     engine.startGettingDownloadSongInformation(0);
     ASSERT_TRUE(sliderTimerRuns());
-    republished.clear();
-    scheduler.advance(1000ms);
-    EXPECT_TRUE(ticks.isEmpty());
-    engine.setPlayScreen(12345);
     scheduler.advance(1000ms);
     EXPECT_EQ(ticks.size(), 4);
 
-    // A pause from outside leaves it running; a new start replaces it.
+    // It runs exactly while the song sounds, whoever pauses or plays it.
     command(Command::Pause);
-    EXPECT_TRUE(sliderTimerRuns());
-    const auto running = *engine.timer();
+    EXPECT_FALSE(sliderTimerRuns());
     command(Command::Play);
-    EXPECT_NE(*engine.timer(), running);
-    EXPECT_FALSE(scheduler.isScheduled(running));
+    EXPECT_TRUE(sliderTimerRuns());
 }
 
 TEST_F(PlayerEngineTest, RemotePlayPauseAndPositionNeedAPlayer)
@@ -528,7 +497,6 @@ TEST_F(InterruptionTest, ResumesWhenAllowedAndTheSessionComesBack)
         ApplicationState::setOverride(c.state);
         session.failActivation = c.activationFails;
         c.playing ? command(Command::Play) : command(Command::Pause);
-        engine.startSliderTimer();
         republished.clear();
 
         interrupt();

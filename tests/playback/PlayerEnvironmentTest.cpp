@@ -68,12 +68,10 @@ TEST_F(PlayerEnvironmentTest, StartQueuePlaysTheChosenSongAndPresentsThePlayerLa
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-2.mp3"));
     EXPECT_TRUE(player()->isPlaying());
     EXPECT_EQ(environment.duration(), 180);
-    EXPECT_EQ(engine.playScreen(), 0);
 
     settle();
     EXPECT_EQ(presented.count(), 1);
     EXPECT_TRUE(screenSawReturn);
-    EXPECT_EQ(engine.playScreen(), 12345);
 }
 
 TEST_F(PlayerEnvironmentTest, StartQueueIgnoresAnEmptyListAndAnIndexOutside)
@@ -189,21 +187,18 @@ TEST_F(PlayerEnvironmentTest, TheScreensNextAndPrevious)
     }
 }
 
-TEST_F(PlayerEnvironmentTest, TheEndOfASongOnTheShownScreenMovesThroughTheScreen)
+TEST_F(PlayerEnvironmentTest, TheEndOfASongAndTheDesktopMoveTheSharedState)
 {
     startAndShow(songs(3), 0);
     player()->finish();
     EXPECT_EQ(reducedPosition(), 1);
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-1.mp3"));
+    EXPECT_EQ(environment.currentSong()->songLink, playerFile());
     EXPECT_TRUE(player()->isPlaying());
 
     EXPECT_EQ(command(Command::PreviousTrack), RemoteCommandCenter::Status::Success);
     EXPECT_EQ(playerFile(), QStringLiteral("/music/song-0.mp3"));
-
-    // Once the screen has gone, the actions it would take are dropped.
-    engine.setPlayScreen(9876);
-    emit engine.nextAction();
-    EXPECT_EQ(playerFile(), QStringLiteral("/music/song-0.mp3"));
+    EXPECT_EQ(environment.currentSong()->songLink, playerFile());
 }
 
 TEST_F(PlayerEnvironmentTest, SelectingWrapsBothWays)
@@ -228,7 +223,7 @@ TEST_F(PlayerEnvironmentTest, EachAppearanceAddsAHundredRoundsAndKeepsTheSong)
     startAndShow(songs(3), 1);
     EXPECT_EQ(engine.currentIndexPath().row, 301);
     engine.setIsRepeat(true);
-    engine.setIsPlaying(false);
+    engine.pauseAndPublish();
     environment.syncWithPlayer();
     EXPECT_EQ(engine.currentIndexPath().row, 601);
     EXPECT_EQ(environment.currentSong()->songLink, QStringLiteral("/music/song-1.mp3"));
@@ -236,34 +231,43 @@ TEST_F(PlayerEnvironmentTest, EachAppearanceAddsAHundredRoundsAndKeepsTheSong)
     EXPECT_FALSE(environment.isPlaying());
 }
 
-TEST_F(PlayerEnvironmentTest, PlayPauseKeepsTheSliderTimerAndRestartsIt)
+TEST_F(PlayerEnvironmentTest, PlayPauseStopsTheSliderTimerAndRestartsIt)
 {
     environment.togglePlayPause();
     EXPECT_FALSE(engine.avPlayer());
 
     startAndShow(songs(1), 0);
-    const auto timer = *engine.timer();
     environment.togglePlayPause();
     EXPECT_FALSE(player()->isPlaying());
     EXPECT_FALSE(environment.isPlaying());
-    EXPECT_TRUE(scheduler.isScheduled(timer));
+    EXPECT_FALSE(sliderTimerRuns());
     environment.togglePlayPause();
     EXPECT_TRUE(player()->isPlaying());
     EXPECT_TRUE(engine.isPlaying());
-    EXPECT_FALSE(scheduler.isScheduled(timer));
     EXPECT_TRUE(sliderTimerRuns());
 }
 
-TEST_F(PlayerEnvironmentTest, TimesFollowTheEngine)
+TEST_F(PlayerEnvironmentTest, TimesAndFlagsFollowTheEngine)
 {
+    QSignalSpy times(&environment, &PlayerEnvironment::currentTimeChanged);
+    QSignalSpy repeats(&environment, &PlayerEnvironment::isRepeatChanged);
+    QSignalSpy titles(&environment, &PlayerEnvironment::playlistTitleChanged);
     startAndShow(songs(1), 0);
+    EXPECT_EQ(titles.count(), 1);
+    EXPECT_EQ(environment.playlistTitle(), QStringLiteral("Songs"));
+    times.clear();
     player()->setCurrentTime(20);
     scheduler.advance(std::chrono::milliseconds(250));
+    EXPECT_EQ(times.count(), 1);
     EXPECT_EQ(environment.currentTime(), 20);
-    player()->setCurrentTime(40);
-    engine.setPlayScreen(9876);
-    scheduler.advance(std::chrono::milliseconds(1000));
-    EXPECT_EQ(environment.currentTime(), 20);
+
+    command(Command::ChangePlaybackPosition, 40);
+    EXPECT_EQ(times.count(), 2);
+    EXPECT_EQ(environment.currentTime(), 40);
+
+    engine.setIsRepeat(true);
+    EXPECT_EQ(repeats.count(), 1);
+    EXPECT_TRUE(environment.isRepeat());
 }
 
 TEST_F(PlayerEnvironmentTest, ASongThatCannotPlayIsShownAsNotPlaying)

@@ -82,23 +82,19 @@ TEST(PlayerTimeText, PadsEveryUnitAndAddsHoursFromAnHourOn)
         EXPECT_EQ(playerTimeText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
 }
 
-TEST_F(PlayerViewModelTest, AppearingShowsTheEngineStateAndMarksTheScreen)
+TEST_F(PlayerViewModelTest, AppearingShowsTheEngineState)
 {
     engine.setIsRepeat(true);
     player()->setCurrentTime(42);
     emit engine.updateDownloadTime();
     PlayerViewModel screen(environment);
     screen.appear();
-    EXPECT_EQ(engine.playScreen(), 12345);
-    EXPECT_EQ(engine.adDisplayCount(), 1);
+    EXPECT_EQ(environment.adDisplayCount(), 1);
     EXPECT_TRUE(environment.isRepeat());
     EXPECT_EQ(screen.sliderValue(), 42);
     EXPECT_EQ(screen.elapsedText(), QStringLiteral("00:42"));
     EXPECT_EQ(screen.durationText(), QStringLiteral("03:00"));
     EXPECT_EQ(screen.sliderMaximum(), 180);
-
-    screen.disappear();
-    EXPECT_EQ(engine.playScreen(), 9876);
 }
 
 TEST_F(PlayerViewModelTest, EveryFifthAppearanceLoadsAnInterstitialAndShowsItTwoSecondsLater)
@@ -112,10 +108,10 @@ TEST_F(PlayerViewModelTest, EveryFifthAppearanceLoadsAnInterstitialAndShowsItTwo
         }
         EXPECT_EQ(interstitialRequests(), requestsBefore);
         EXPECT_EQ(presentedAd(), nullptr);
-        EXPECT_EQ(engine.adDisplayCount(), 4);
+        EXPECT_EQ(environment.adDisplayCount(), 4);
 
         presentScreen(screen);
-        EXPECT_EQ(engine.adDisplayCount(), 0);
+        EXPECT_EQ(environment.adDisplayCount(), 0);
         EXPECT_EQ(interstitialRequests(), requestsBefore + 1);
         scheduler.advance(1999ms);
         EXPECT_EQ(presentedAd(), nullptr);
@@ -129,10 +125,9 @@ TEST_F(PlayerViewModelTest, EveryFifthAppearanceLoadsAnInterstitialAndShowsItTwo
 
 TEST_F(PlayerViewModelTest, AClosedScreenShowsNoInterstitial)
 {
-    engine.setAdDisplayCount(4);
+    environment.setAdDisplayCount(4);
     auto screen = std::make_unique<PlayerViewModel>(environment);
     screen->appear();
-    screen->disappear();
     screen.reset();
     scheduler.advance(10s);
     EXPECT_EQ(presentedAd(), nullptr);
@@ -167,7 +162,7 @@ TEST_F(PlayerViewModelTest, TheSliderSeeksOnlyWhenReleased)
     EXPECT_EQ(screen.sliderValue(), 101);
 }
 
-TEST_F(PlayerViewModelTest, WithoutAPlayerTheSliderRunsToOneAndASeekOnlyMovesTheShownTime)
+TEST_F(PlayerViewModelTest, WithoutAPlayerTheSliderRunsToOneAndASeekMovesNothing)
 {
     queue(songs(3));
     emit engine.updateDownloadPlaybackTime();
@@ -177,7 +172,8 @@ TEST_F(PlayerViewModelTest, WithoutAPlayerTheSliderRunsToOneAndASeekOnlyMovesThe
     screen.sliderEditingChanged(true);
     screen.setSliderValue(0.5);
     screen.sliderEditingChanged(false);
-    EXPECT_EQ(environment.currentTime(), 0.5);
+    EXPECT_EQ(environment.currentTime(), 0);
+    EXPECT_EQ(screen.elapsedText(), QStringLiteral("00:00"));
 }
 
 TEST_F(PlayerViewModelTest, SwipingToAnotherPagePlaysItsSongAndToTheCurrentOneDoesNothing)
@@ -215,7 +211,6 @@ TEST_F(PlayerViewModelTest, RepeatFlipsTheEngineFlagAndOutlivesTheScreen)
         screen.toggleRepeat();
         EXPECT_TRUE(engine.isRepeat());
         EXPECT_TRUE(environment.isRepeat());
-        screen.disappear();
     }
     PlayerViewModel again(environment);
     again.appear();

@@ -12,8 +12,8 @@ class QJSEngine;
 
 // The tracking-permission stand-in: the user answers one system prompt, and the answer is kept in
 // the preferences. The prompt is drawn by the scene's prompt layer while promptVisible is true and
-// reports the answer through answerPrompt. Like the platform's system alert, it makes the app
-// inactive while it shows.
+// reports the answer through answerPrompt. Like a system alert, it makes the app inactive while
+// it shows.
 class TrackingManager : public QObject {
     Q_OBJECT
     QML_ELEMENT

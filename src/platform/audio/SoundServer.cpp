@@ -1,7 +1,7 @@
 #include "platform/audio/SoundServer.h"
 
+#include "platform/audio/SoundServerLoading.h"
 #include "platform/core/LoadedPlugin.h"
-#include "platform/core/NotificationCenter.h"
 
 namespace {
 SoundServer* server = nullptr;
@@ -11,7 +11,7 @@ SoundServer& SoundServer::shared()
 {
     if (!server) {
         server = &LoadedPlugin::as<SoundServer>(QStringLiteral("tunevale_sound_server"));
-        NotificationCenter::defaultCenter().post(soundServerLoadedNotification);
+        emit SoundServerLoading::shared().loaded();
     }
     return *server;
 }
@@ -19,4 +19,10 @@ SoundServer& SoundServer::shared()
 SoundServer* SoundServer::loaded()
 {
     return server;
+}
+
+SoundServerLoading& SoundServerLoading::shared()
+{
+    static SoundServerLoading loading;
+    return loading;
 }

@@ -8,9 +8,6 @@
 
 #include <memory>
 
-// Posted once, on the main thread, when the sound server is first reached.
-inline const QString soundServerLoadedNotification = QStringLiteral("SoundServer_loaded");
-
 // One output device of the sound server, as a player opens it. Made on the main thread, then
 // used on the audio thread.
 class AudioOutputDevice {

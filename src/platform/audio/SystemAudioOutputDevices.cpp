@@ -1,6 +1,7 @@
 #include "platform/audio/SystemAudioOutputDevices.h"
 
 #include "platform/audio/SoundServer.h"
+#include "platform/audio/SoundServerLoading.h"
 
 #include <QPointer>
 
@@ -22,13 +23,11 @@ SystemAudioOutputDevices::SystemAudioOutputDevices(Reader read, QObject* parent)
             self->refresh();
     });
     // The list is there as soon as the first player opens, for the player to resume on.
-    loaded_ = NotificationCenter::defaultCenter().addObserver(
-        soundServerLoadedNotification, [this](const Notification&) { refresh(); });
+    connect(&SoundServerLoading::shared(), &SoundServerLoading::loaded, this, &SystemAudioOutputDevices::refresh);
 }
 
 SystemAudioOutputDevices::~SystemAudioOutputDevices()
 {
-    NotificationCenter::defaultCenter().removeObserver(loaded_);
     Scheduler::shared().cancel(*poll_);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/audio/AudioOutputDevices.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/Scheduler.h"
 
 #include <chrono>
@@ -29,5 +28,4 @@ private:
     Reader read_;
     QList<QByteArray> outputs_;
     std::optional<Scheduler::TaskId> poll_;
-    NotificationCenter::ObserverId loaded_;
 };

@@ -3,7 +3,6 @@
 #include "platform/cloud/SecretStore.h"
 #include "platform/core/Console.h"
 #include "platform/core/LoadedPlugin.h"
-#include "platform/core/NotificationCenter.h"
 #include "platform/core/ReplaceableShared.h"
 
 #include <utility>
@@ -16,6 +15,12 @@ SecretStore& secretStore()
     return LoadedPlugin::as<SecretStore>(QStringLiteral("tunevale_secret_store"));
 }
 } // namespace
+
+TokenStoreEvents& TokenStoreEvents::shared()
+{
+    static TokenStoreEvents events;
+    return events;
+}
 
 TokenStore& TokenStore::shared()
 {
@@ -69,7 +74,7 @@ void KeychainTokenStore::write(const QString& key, const QString& value)
     }
     memory_.write(key, value);
     if (!std::exchange(announcedInMemory_, true))
-        NotificationCenter::defaultCenter().post(tokensKeptInMemoryNotification);
+        emit TokenStoreEvents::shared().keptInMemory();
 }
 
 void KeychainTokenStore::remove(const QString& key)

@@ -1,12 +1,21 @@
 #pragma once
 
 #include <QHash>
+#include <QObject>
 #include <QString>
 
 #include <optional>
 
-// Posted once, the first time a sign-in's tokens can be kept only until the app quits.
-inline const QString tokensKeptInMemoryNotification = QStringLiteral("TokenStore_keptInMemory");
+// Tells, once, that a sign-in's tokens can be kept only until the app quits. Signalled on the
+// thread that wrote them.
+class TokenStoreEvents : public QObject {
+    Q_OBJECT
+public:
+    static TokenStoreEvents& shared();
+
+signals:
+    void keptInMemory();
+};
 
 // Where sign-in tokens are kept, by key. Never the preferences, never the console.
 class TokenStore {
@@ -35,7 +44,7 @@ private:
 
 // The Secret Service through QtKeychain. When no secret store answers, tokens stay in memory
 // until the app quits, and one console line says so; the first tokens written then are announced
-// with tokensKeptInMemoryNotification, on the writing thread.
+// by TokenStoreEvents::keptInMemory.
 class KeychainTokenStore : public TokenStore {
 public:
     [[nodiscard]] std::optional<QString> read(const QString& key) override;

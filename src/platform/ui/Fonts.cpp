@@ -20,8 +20,8 @@ int pixels(qreal points)
     return std::max(1, qRound(points));
 }
 
-// The app's text face at each weight the resources hold: it draws what the platform would draw
-// in its system font, so titles, alerts and prompts read in the same face as the rows.
+// The app's text face at each weight the resources hold: it stands in for a system font, so
+// titles, alerts and prompts read in the same face as the rows.
 const std::pair<int, QLatin1String> textFaces[] = {
     { QFont::Normal, QLatin1String("Montserrat-Regular") },
     { QFont::Medium, QLatin1String("Montserrat-Medium") },

@@ -91,7 +91,6 @@ protected:
         Scheduler::setShared(&timedScheduler);
         TokenStore::setShared(&store);
         Reachability::setShared(&reachability);
-        sharedAppDelegate = &delegate;
         OAuthSession::setRedirectRouter(
             [this](const QUrl& url) { return delegate.routeRedirectURL(url, std::nullopt); });
         for (FakeOAuthServer* fake : { static_cast<FakeOAuthServer*>(dropboxServer),
@@ -110,7 +109,6 @@ protected:
         DropboxClientsManager::setShared(nullptr);
         dropbox.reset();
         OAuthSession::setRedirectRouter(nullptr);
-        sharedAppDelegate = nullptr;
         Reachability::setShared(nullptr);
         TokenStore::setShared(nullptr);
         Scheduler::setShared(&scheduler);

@@ -4,7 +4,7 @@
 #include "import/cloud/GoogleDriveSession.h"
 #include "import/cloud/GoogleDriveSignIn.h"
 #include "platform/ads/FullScreenAdPresenter.h"
-#include "platform/core/NotificationCenter.h"
+#include "platform/cloud/TokenStore.h"
 #include "platform/ui/PresentationStack.h"
 
 #include <QDateTime>
@@ -90,7 +90,7 @@ void CloudHarness::cancelDropboxSignIn()
 
 void CloudHarness::keepSignInsInMemory()
 {
-    NotificationCenter::defaultCenter().post(tokensKeptInMemoryNotification);
+    emit TokenStoreEvents::shared().keptInMemory();
 }
 
 bool CloudHarness::answerLastPage(const QString& query)

@@ -59,7 +59,6 @@ protected:
         TokenStore::setShared(&store);
         GoogleSignInClient::setShared(&google);
         Reachability::setShared(&reachability);
-        sharedAppDelegate = &delegate;
         OAuthSession::setRedirectRouter(
             [this](const QUrl& url) { return delegate.routeRedirectURL(url, std::nullopt); });
         PresentationStack::shared().addWindow(&window, &root);
@@ -69,7 +68,6 @@ protected:
     {
         PresentationStack::shared().removeWindow(&window);
         OAuthSession::setRedirectRouter(nullptr);
-        sharedAppDelegate = nullptr;
         GoogleDriveSession::shared().setGoogleAPIs(nullptr);
         Reachability::setShared(nullptr);
         GoogleSignInClient::setShared(nullptr);

@@ -1,12 +1,12 @@
 #include "import/transfer/TransferViewModel.h"
 
-#include "app/AppDelegate.h"
 #include "platform/net/InterfaceAddresses.h"
 #include "playback/PlayerEnvironment.h"
 #include "store/AppDatabase.h"
 #include "store/Database.h"
 #include "store/Statements.h"
 #include "support/HeldLoads.h"
+#include "support/LibraryHome.h"
 #include "support/RawHttp.h"
 #include "support/SongTitles.h"
 #include "support/TempHome.h"
@@ -236,9 +236,7 @@ protected:
     void SetUp() override
     {
         TransferViewModelTest::SetUp();
-        sharedAppDelegate = &delegate;
-        delegate.installDatabase();
-        Database database(delegate.globalDbPath());
+        Database database(library.globalDbPath());
         database.open();
         database.executeUpdate(Statements::insertPlaylist, { u"Mix"_qs });
         for (const QString& name : { u"s.mp3"_qs, u"other.mp3"_qs }) {
@@ -247,16 +245,9 @@ protected:
         }
         database.close();
     }
-    void TearDown() override
-    {
-        sharedAppDelegate = nullptr;
-        setAppDatabasePath(std::nullopt);
-        TransferViewModelTest::TearDown();
-    }
-
     qint64 rows(const char* table, const QString& name)
     {
-        Database database(delegate.globalDbPath());
+        Database database(library.globalDbPath());
         database.open();
         qint64 count = -1;
         {
@@ -269,7 +260,7 @@ protected:
         return count;
     }
 
-    AppDelegate delegate;
+    LibraryHome library;
 };
 
 TEST_F(TransferDeleteTest, DeletesTheSongOnViewAndItsRowsWithTheLastFileOfItsName)
@@ -299,13 +290,12 @@ protected:
     void SetUp() override
     {
         TransferViewModelTest::SetUp();
-        PlayerEnvironment::setShared(&delegate.player());
         write(u"Rock/x.mp3"_qs);
         write(u"Empty/notes.txt"_qs);
         PlayerEnvironment::shared().startQueue({ songInfoModel::init(transfer + u"/Rock/x.mp3"_qs) }, u"Before"_qs, 0);
     }
 
-    AppDelegate delegate;
+    LibraryHome library;
 };
 
 TEST_F(TransferFolderSwipeTest, ActOnTheFolderScannedWhenAskedAndNotOnAFolderWithoutSongs)
