@@ -13,12 +13,12 @@
 #include "platform/ads/FullScreenAdPresenter.h"
 
 #include "BenchHome.h"
+#include "BenchWindow.h"
 #include "PeerList.h"
 #include "ScanLibrary.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,35 +29,12 @@
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <atomic>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace {
-qint64 monotonicNanoseconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
-}
-
-// Keeps the events moving until `done` holds; false when it did not within `seconds`.
-bool waitFor(const std::function<bool()>& done, int seconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > seconds * 1000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::usleep(500);
-    }
-    return true;
-}
-
 // When a window's frames began to synchronise with the scene and when they were swapped.
 class FrameClock {
 public:
@@ -107,23 +84,6 @@ private:
     std::atomic<qint64> swappedSync_ = 0;
     std::atomic<qint64> swapped_ = 0;
 };
-
-// By the visual tree: screens made by loaders are not the QObject children of their window.
-QQuickItem* findItem(QQuickItem* item, const QString& objectName)
-{
-    if (item->objectName() == objectName)
-        return item;
-    for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
-QQuickItem* findItem(QQuickWindow* window, const char* objectName)
-{
-    return findItem(window->contentItem(), QString::fromLatin1(objectName));
-}
 
 void sendKey(QQuickWindow* window, int key, const QString& text)
 {

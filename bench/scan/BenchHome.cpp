@@ -21,13 +21,15 @@ void prepareHome(const QString& home)
     defaults.sync();
 }
 
-bool fillSongStore(const QString& home, const QString& library, int copies)
+bool fillSongStore(const QString& home, const QString& library, int copies, qsizetype limit)
 {
     const QString store = home + QStringLiteral("/Documents/Transfer");
     const QStringList files = walk(library);
     for (int copy = 1; copy <= copies; ++copy) {
         const QString folder = copies == 1 ? store : store + QStringLiteral("/Copy %1").arg(copy);
         for (const QString& path : files) {
+            if (limit >= 0 && limit-- == 0)
+                return true;
             const QString target = folder + QLatin1Char('/') + QDir(library).relativeFilePath(path);
             QDir().mkpath(QFileInfo(target).path());
             if (::link(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) != 0

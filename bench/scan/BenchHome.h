@@ -11,7 +11,8 @@
 void prepareHome(const QString& home);
 
 // Links the library's files into the home's song store, copying where a link cannot be made; with
-// `copies` above one, each copy goes into a folder of its own ("Copy 1", ...).
-[[nodiscard]] bool fillSongStore(const QString& home, const QString& library, int copies = 1);
+// `copies` above one, each copy goes into a folder of its own ("Copy 1", ...). With a `limit`, only
+// that many songs go in.
+[[nodiscard]] bool fillSongStore(const QString& home, const QString& library, int copies = 1, qsizetype limit = -1);
 
 double median(QList<double> values);

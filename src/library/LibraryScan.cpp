@@ -154,6 +154,7 @@ namespace {
 // scan no longer found and keeps what it holds for the next launch.
 QList<songInfoModel> songsFoundIn(const QString& folder, const QList<SongFile>& files, SongMetadataCache::Depth depth)
 {
+    SongMetadataCache::shared().makeRoomFor(files.size());
     QList<songInfoModel> songs = songInfoModelsOf(files);
     QStringList paths;
     paths.reserve(files.size());

@@ -60,12 +60,15 @@ void deleteSongs(const QList<songInfoModel>& songs)
     const QSet<QString> remaining = songNamesInStore();
     Database database = newAppDatabaseConnection();
     database.open();
+    // One transaction: committed alone, each statement waits for the disk.
+    database.executeUpdate(Statements::beginTransaction);
     for (const songInfoModel& song : songs) {
         if (!song.songTitle || remaining.contains(*song.songTitle) || stillOnDisk(song))
             continue;
         database.executeUpdate(Statements::deleteFavoriteNamed, { *song.songTitle });
         database.executeUpdate(Statements::deleteSongNamedFromPlaylists, { *song.songTitle });
     }
+    database.executeUpdate(Statements::commitTransaction);
     database.close();
 }
 

@@ -2,10 +2,12 @@
 
 #include "library/SongActions.h"
 
-SongListActions::SongListActions(SongSource songs, std::function<void()> reload, QObject* parent)
+SongListActions::SongListActions(
+    SongSource songs, std::function<void()> reload, QObject* parent, BackgroundRunner runner)
     : QObject(parent)
     , songs_(std::move(songs))
     , reload_(std::move(reload))
+    , runner_(std::move(runner))
 { }
 
 void SongListActions::setFavoriteMessages(const QString& added, const QString& alreadyAdded)
@@ -104,10 +106,8 @@ void SongListActions::answerDelete(bool yes)
         return;
     const auto target = std::exchange(deleteTarget_, std::nullopt);
     emit deleteChanged();
-    if (yes) {
-        deleteSongs({ *target });
-        reload_();
-    }
+    if (yes)
+        deleteInBackground({ *target });
 }
 
 void SongListActions::askBulkDelete()
@@ -131,9 +131,17 @@ void SongListActions::answerBulkDelete(bool yes)
     emit deleteChanged();
     if (!yes)
         return;
-    deleteSongs(selectedSongs());
-    reload_();
+    deleteInBackground(selectedSongs());
     endSelection();
+}
+
+void SongListActions::deleteInBackground(QList<songInfoModel> songs)
+{
+    // Thousands of files and their rows take seconds; the screen keeps answering meanwhile.
+    runner_([songs = std::move(songs), self = QPointer(this)] {
+        deleteSongs(songs);
+        publishOnMainThread(self, [](SongListActions& actions) { actions.reload_(); });
+    });
 }
 
 void SongListActions::addOneToPlaylist(const QString& songLink)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/SimpleAlert.h"
+#include "platform/core/BackgroundTasks.h"
 #include "store/PlaylistTarget.h"
 #include "store/songInfoModel.h"
 
@@ -38,7 +39,9 @@ public:
     using SongSource = std::function<QList<songInfoModel>()>;
 
     // `songs` gives the owner's full list (selections act on it); `reload` reloads it from disk.
-    SongListActions(SongSource songs, std::function<void()> reload, QObject* parent);
+    // Deletions run on `runner`, and the list reloads once they are done.
+    SongListActions(SongSource songs, std::function<void()> reload, QObject* parent,
+        BackgroundRunner runner = userInitiatedRunner());
     // What follows the song's title in the favourite alerts, when a screen words them its own way.
     void setFavoriteMessages(const QString& added, const QString& alreadyAdded);
 
@@ -89,9 +92,11 @@ private:
     [[nodiscard]] std::optional<songInfoModel> songWithLink(const QString& songLink) const;
     void showAlert(const QString& title, const QString& message);
     void publishSelection();
+    void deleteInBackground(QList<songInfoModel> songs);
 
     SongSource songs_;
     std::function<void()> reload_;
+    BackgroundRunner runner_;
     QString favoriteAdded_ = QStringLiteral(" added to Favorite list.");
     QString favoriteAlreadyAdded_ = QStringLiteral(" already in Favorite list.");
     bool isSelecting_ = false;

@@ -29,6 +29,11 @@ Rectangle {
         id: screen
     }
 
+    // The queue for the pages and the list: rows made only for what each view shows.
+    QueueListModel {
+        id: queueSongs
+    }
+
     // Space plays and pauses, as the play button does.
     Shortcut {
         sequence: "Space"
@@ -129,7 +134,11 @@ Rectangle {
             highlightMoveDuration: 250
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            model: PlayerEnvironment.queue
+            // Before the layout gives the view its width, every page would fit in it and all
+            // would be made: the queue comes once the view has a width. Past that, only the page
+            // on screen and one neighbour on each side are made.
+            model: width > 0 ? queueSongs : null
+            cacheBuffer: width
             // Follows the engine; only a move the user makes asks for a song.
             currentIndex: screen.currentIndex
             onMovementEnded: screen.selectPage(indexAt(contentX + width / 2, height / 2))
@@ -139,7 +148,8 @@ Rectangle {
 
             delegate: Item {
                 id: page
-                required property var modelData
+                objectName: "artworkPage"
+                required property string songLink
                 width: pages.width
                 height: pages.height
 
@@ -151,7 +161,7 @@ Rectangle {
                     anchors.centerIn: parent
                     width: implicitWidth * fit
                     height: implicitHeight * fit
-                    songLink: page.modelData.songLink ?? ""
+                    songLink: page.songLink
                     thumbnail: false
                     contentMode: ImageView.Fit
                     radius: 8
@@ -343,11 +353,14 @@ Rectangle {
             // At least one row shows, however short the window.
             Layout.minimumHeight: 66
             clip: true
-            model: PlayerEnvironment.queue
+            model: queueSongs
 
             delegate: Pressable {
                 id: row
-                required property var modelData
+                required property string songTitle
+                required property string songLink
+                required property string songSize
+                required property string songLength
                 required property int index
                 width: queue.width
                 height: musicRow.implicitHeight + 16
@@ -359,10 +372,10 @@ Rectangle {
                     anchors.rightMargin: 16
                     anchors.topMargin: 8
                     anchors.bottomMargin: 8
-                    artwork: RowArtwork.song(row.modelData.songLink ?? "")
-                    title: row.modelData.songTitle ?? ""
-                    subtitle: row.modelData.songSize ?? ""
-                    detail: row.modelData.songLength ?? ""
+                    artwork: RowArtwork.song(row.songLink)
+                    title: row.songTitle
+                    subtitle: row.songSize
+                    detail: row.songLength
                     isPlayingIndicatorVisible: row.index === screen.playingIndex
                 }
 

@@ -49,6 +49,17 @@ void SongMetadataCache::readRecordsFile()
     readFileLocked();
 }
 
+void SongMetadataCache::makeRoomFor(qsizetype songs)
+{
+    QMutexLocker lock(&mutex_);
+    makeRoomLocked(songs);
+}
+
+void SongMetadataCache::makeRoomLocked(qsizetype songs)
+{
+    memoryBudget_ = std::max(memoryBudget_, songs * roomPerSong);
+}
+
 SongMetadataCache::Entry SongMetadataCache::entry(
     const QString& path, const std::optional<FileIdentity>& identity, const std::function<Entry()>& loader)
 {
@@ -143,9 +154,12 @@ void SongMetadataCache::readFileLocked()
     fileRead_ = true;
     const bool changedBefore = changed_;
     const auto records = SongRecordsFile::read(filePath_);
-    // Room for them all at once, rather than the table growing and rehashing as they come in.
-    if (records)
+    // Room for them all at once, rather than the table growing and rehashing as they come in; the
+    // records a larger library kept come back whole.
+    if (records) {
         records_.reserve(records_.size() + records->size());
+        makeRoomLocked(records_.size() + records->size());
+    }
     for (const Record& record : records.value_or(QList<Record>())) {
         if (!records_.contains(record.path))
             insertLocked(record.path, record.identity, record.entry);

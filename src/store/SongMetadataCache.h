@@ -34,8 +34,11 @@ public:
         Entry entry;
     };
 
-    // Far above what a personal library's records take (a few hundred bytes a song).
+    // Far above what a personal library's records take (a few hundred bytes a song), until a
+    // larger library makes room for its own (makeRoomFor).
     static constexpr qsizetype defaultMemoryBudget = 64 * 1024 * 1024;
+    // The room a song's record is given: twice what one with a path of 500 characters takes.
+    static constexpr qsizetype roomPerSong = 4 * 1024;
 
     // The one shared cache, made on first use; memory only until keepRecordsIn.
     static SongMetadataCache& shared();
@@ -50,6 +53,10 @@ public:
     // Reads the records file now, when it has not been read, rather than at the next lookup. Any
     // thread.
     void readRecordsFile();
+    // Raises the budget to room for `songs` records, so that a library of any size keeps them all
+    // and rescans without reading its songs again. The scan tells it how many files it found, and
+    // the records file how many it holds. Any thread.
+    void makeRoomFor(qsizetype songs);
 
     // The entry of the file at `path` as `identity` names it, from the cache or else from
     // `loader`, whose result is kept while the budget allows. The cache keeps `path` itself as the
@@ -85,10 +92,11 @@ private:
     };
 
     void readFileLocked();
+    void makeRoomLocked(qsizetype songs);
     void insertLocked(const QString& path, const FileIdentity& identity, const Entry& entry);
     QHash<QString, Stored>::iterator eraseLocked(QHash<QString, Stored>::iterator it);
 
-    const qsizetype memoryBudget_;
+    qsizetype memoryBudget_;
     QMutex mutex_;
     QHash<QString, Stored> records_;
     // The texts that records repeat: artist, album, genre and length.

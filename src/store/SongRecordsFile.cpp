@@ -12,9 +12,9 @@ constexpr quint32 magic = 0x54565352; // "TVSR"
 constexpr quint32 version = 1;
 constexpr QDataStream::Version streamVersion = QDataStream::Qt_6_4;
 constexpr QCryptographicHash::Algorithm checksum = QCryptographicHash::Md5;
-// A record takes fewer bytes in the file than in memory, so no file of ours outgrows the memory
-// budget; a larger one is not read at all.
-constexpr qint64 largestFile = SongMetadataCache::defaultMemoryBudget;
+// A record takes about 250 bytes in the file: room for a million songs' records. A larger file is
+// not ours, and is not read at all.
+constexpr qint64 largestFile = 256 * 1024 * 1024;
 
 QDataStream& operator<<(QDataStream& out, const SongMetadataCache::Record& record)
 {

@@ -18,4 +18,6 @@ inline constexpr const char* insertFavorite = "insert into Favorite (name) value
 inline constexpr const char* deleteFavoriteNamed = "DELETE from Favorite where name = ?";
 inline constexpr const char* selectFavorites = "SELECT * FROM Favorite";
 inline constexpr const char* deleteSongNamedFromPlaylists = "DELETE from Songs where name = ?";
+inline constexpr const char* beginTransaction = "BEGIN";
+inline constexpr const char* commitTransaction = "COMMIT";
 } // namespace Statements

@@ -7,6 +7,7 @@
 #include "store/Statements.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 
 class SongActionsTest : public LibraryFixture {
 protected:
@@ -30,6 +31,14 @@ protected:
         return isFavorite(name, db);
     }
     songInfoModel song(const QString& path) { return songInfoModel::init(path); }
+    // The file change counter of the database header: each committed write transaction of a
+    // rollback-journal database moves it on by one.
+    quint32 committedWrites()
+    {
+        QFile file(*delegate.globalDbPath());
+        const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(28) : QByteArray();
+        return header.size() == 28 ? qFromBigEndian<quint32>(header.constData() + 24) : 0;
+    }
 };
 
 TEST_F(SongActionsTest, DeletingTheLastFileOfANameForgetsItsFavouriteAndPlaylistRows)
@@ -53,6 +62,25 @@ TEST_F(SongActionsTest, DeletingTheLastFileOfANameForgetsItsFavouriteAndPlaylist
     auto rs = db.executeQuery(Statements::countPlaylistsNamed, { QString("a.mp3") });
     ASSERT_TRUE(rs && rs->next());
     EXPECT_EQ(rs->stringForColumn("count"), "1") << "a playlist named like the song stays";
+}
+
+TEST_F(SongActionsTest, DeletingManySongsForgetsTheirRowsInOneTransaction)
+{
+    QList<songInfoModel> songs;
+    for (int i = 0; i < 20; ++i) {
+        songs.append(song(touch(QStringLiteral("song %1.mp3").arg(i))));
+        addToFavorites(songs.last());
+        addToPlaylist(*songs.last().songTitle);
+    }
+    const quint32 before = committedWrites();
+
+    deleteSongs(songs);
+
+    EXPECT_EQ(committedWrites() - before, 1u);
+    for (const songInfoModel& deleted : songs) {
+        EXPECT_FALSE(favorite(*deleted.songTitle)) << qPrintable(*deleted.songTitle);
+        EXPECT_EQ(playlistRows(*deleted.songTitle), 0) << qPrintable(*deleted.songTitle);
+    }
 }
 
 TEST_F(SongActionsTest, ASameNamedFileElsewhereKeepsTheRows)

@@ -21,7 +21,8 @@ protected:
     QString a, b, liveA;
     QList<songInfoModel> songs;
     int reloads = 0;
-    SongListActions actions { [this] { return songs; }, [this] { ++reloads; }, nullptr };
+    HeldLoads deletions;
+    SongListActions actions { [this] { return songs; }, [this] { ++reloads; }, nullptr, deletions.runner() };
 };
 
 TEST_F(SongListActionsTest, SameNamedFilesToggleTogetherAndTheBarFollowsTheSelection)
@@ -89,6 +90,8 @@ TEST_F(SongListActionsTest, SingleDeleteAsksThenDeletesOnlyOnYes)
 
     actions.askDelete(b);
     actions.answerDelete(true);
+    ASSERT_EQ(deletions.tasks.size(), 1);
+    deletions.run(0);
     EXPECT_FALSE(QFileInfo::exists(b));
     EXPECT_EQ(reloads, 1);
 }
@@ -105,6 +108,12 @@ TEST_F(SongListActionsTest, BulkDeleteNoKeepsTheSelectionAndYesDeletesEverySelec
 
     actions.askBulkDelete();
     actions.answerBulkDelete(true);
+    // The files go on the runner, off the screen's thread; the selection ends at once.
+    EXPECT_FALSE(actions.isSelecting());
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_EQ(reloads, 0);
+    ASSERT_EQ(deletions.tasks.size(), 1);
+    deletions.run(0);
     EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_FALSE(QFileInfo::exists(liveA));
     EXPECT_TRUE(QFileInfo::exists(b));

@@ -59,6 +59,23 @@ Item {
             verify(player.width - left - title.width >= 16, "right margin " + (player.width - left - title.width))
         }
 
+        // However long the queue, the artwork pages made are those on screen and their
+        // neighbours, from the first frame on and after paging through it.
+        function test_aLongQueueMakesOnlyThePagesNearTheCurrentOne() {
+            for (let i = 0; i < 1000; ++i)
+                library.touch("song " + String(i).padStart(4, "0") + ".mp3")
+            const player = playFromTheList("song 0000.mp3")
+            const pages = findChild(player, "artworkPages")
+            tryCompare(pages, "count", 1000)
+            const made = () => Array.from(pages.contentItem.children).filter(page => page.objectName === "artworkPage").length
+            verify(made() >= 1 && made() <= 4, made() + " pages made")
+            for (let step = 0; step < 5; ++step)
+                clickDrawn(findChild(player, "nextButton"))
+            tryCompare(pages, "currentIndex", 5)
+            waitForFrame(player)
+            tryVerify(() => made() <= 4, 3000, made() + " pages made after paging")
+        }
+
         // A song that could not be opened (an empty file, which no player can open) says so under
         // its title, and its play button leaves it so. Stepping to a song that
         // opens takes the message away and that song plays; stepping back brings it again.

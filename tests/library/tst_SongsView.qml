@@ -134,7 +134,8 @@ Item {
             fullSwipe(row("b.mp3"))
             tryCompare(alert, "opened", true)
             mouseClick(alertButton("deleteAlert", "Yes"))
-            verify(!library.exists("b.mp3"))
+            // The delete runs off the main thread.
+            tryVerify(() => !library.exists("b.mp3"))
             tryCompare(item("allSongsList"), "count", 1)
         }
 

@@ -204,6 +204,37 @@ TEST_F(CacheOfFiles, KeepsRecordsWithinItsMemoryBudgetOnly)
     EXPECT_EQ(small.count(), kept);
 }
 
+// A library whose records outgrow the budget makes room for them: the scan says how many files it
+// found, the records file how many it holds; either way a rescan reads none of them again.
+TEST_F(CacheOfFiles, ALargeLibraryKeepsEveryRecord)
+{
+    QStringList paths;
+    for (int i = 0; i < 100; ++i)
+        paths.append(file(QStringLiteral("song %1.mp3").arg(i)));
+    const auto scan = [&](SongMetadataCache& records) {
+        int loaded = 0;
+        for (const QString& path : paths)
+            std::ignore = records.entry(path, identityOf(path), [&] {
+                ++loaded;
+                return entryNamed(path);
+            });
+        return loaded;
+    };
+    const QString recordsFile = dir.filePath(QStringLiteral("SongRecords"));
+    SongMetadataCache first(8 * 1024);
+    first.keepRecordsIn(recordsFile);
+    first.makeRoomFor(paths.size());
+    EXPECT_EQ(scan(first), paths.size());
+    EXPECT_EQ(scan(first), 0);
+    first.save();
+
+    SongMetadataCache next(8 * 1024);
+    next.keepRecordsIn(recordsFile);
+    next.readRecordsFile();
+    EXPECT_EQ(next.count(), paths.size());
+    EXPECT_EQ(scan(next), 0);
+}
+
 TEST(SongMetadataCache, ServesManyThreadsAtOnce)
 {
     SongMetadataCache cache;

@@ -1,0 +1,132 @@
+// Delete benchmark: 1,000 songs selected in the Songs list (the bench selects them itself; the app
+// has no select-all) and deleted with the bulk delete, against unlinking the same number of files
+// of the same library in one loop, in the same run. It measures the time from the answer to the
+// list that no longer shows them, and the longest stretch in which the main thread handled no
+// event (a timer ticking every 5 ms): the screen answers while the delete runs.
+
+#include "app/TunevaleApp.h"
+#include "library/SongListActions.h"
+#include "library/SongListModel.h"
+#include "library/SongsViewModel.h"
+
+#include "BenchHome.h"
+#include "BenchWindow.h"
+#include "ScanLibrary.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+QQuickWindow* appWindow()
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && findItem(quick, "SongsView"))
+            return quick;
+    }
+    return nullptr;
+}
+
+// Milliseconds to unlink `count` files of a fresh copy of the song store's links.
+double unlinkReference(const QString& library, int count)
+{
+    QTemporaryDir home;
+    if (!fillSongStore(home.path(), library, 1, count))
+        return 0;
+    const QStringList files = walk(home.path() + QStringLiteral("/Documents/Transfer"));
+    const qint64 start = monotonicNanoseconds();
+    for (const QString& path : files)
+        ::unlink(QFile::encodeName(path).constData());
+    return static_cast<double>(monotonicNanoseconds() - start) / 1e6;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("TUNEVALE_HOME", home.path().toUtf8());
+    qputenv("TUNEVALE_AUDIO_OUTPUT", "null");
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Tunevale"));
+    QGuiApplication::setOrganizationName(QStringLiteral("Tunevale"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Delete benchmark"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("library"), QStringLiteral("Folder of the generated library"));
+    const QCommandLineOption songsOption(
+        QStringLiteral("songs"), QStringLiteral("Songs in the library"), QStringLiteral("count"), "5000");
+    const QCommandLineOption deletedOption(
+        QStringLiteral("delete"), QStringLiteral("Songs selected and deleted"), QStringLiteral("count"), "1000");
+    parser.addOptions({ songsOption, deletedOption });
+    parser.process(application);
+    if (parser.positionalArguments().size() != 1)
+        parser.showHelp(2);
+    const QString library = QDir(parser.positionalArguments()[0]).absolutePath();
+    const int songs = parser.value(songsOption).toInt();
+    const int deleted = parser.value(deletedOption).toInt();
+
+    prepareHome(home.path());
+    if (!ensureLibrary(library, songs) || !fillSongStore(home.path(), library, 1, songs))
+        return 1;
+    TunevaleApp app;
+    if (!app.start({}))
+        return 1;
+    QQuickWindow* window = nullptr;
+    if (!waitFor([&] { return (window = appWindow()) != nullptr; }, 60)) {
+        std::fprintf(stderr, "the Songs screen did not show\n");
+        return 1;
+    }
+    auto* model = qobject_cast<SongsViewModel*>(findItem(window, "SongsView")->property("viewModel").value<QObject*>());
+    SongListModel* shown = model->shownSongs();
+    if (!waitFor([&] { return shown->count() == songs; }, 600)) {
+        std::fprintf(stderr, "the Songs list did not show the %d songs\n", songs);
+        return 1;
+    }
+    SongListActions* actions = model->actions();
+    actions->selectOrCancel();
+    for (int row = 0; row < deleted; ++row)
+        actions->toggle(shown->data(shown->index(row), SongListModel::SongLinkRole).toString());
+    if (actions->selectionCount() != deleted) {
+        std::fprintf(stderr, "%d songs selected instead of %d\n", actions->selectionCount(), deleted);
+        return 1;
+    }
+    actions->askBulkDelete();
+
+    qint64 lastTick = monotonicNanoseconds();
+    qint64 longestStall = 0;
+    QTimer ticks;
+    ticks.setInterval(5);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = monotonicNanoseconds();
+        longestStall = std::max(longestStall, now - lastTick);
+        lastTick = now;
+    });
+    ticks.start();
+    const qint64 start = monotonicNanoseconds();
+    lastTick = start;
+    actions->answerBulkDelete(true);
+    if (!waitFor([&] { return shown->count() == songs - deleted; }, 600)) {
+        std::fprintf(stderr, "the list did not lose the deleted songs\n");
+        return 1;
+    }
+    const double took = static_cast<double>(monotonicNanoseconds() - start) / 1e6;
+    ticks.stop();
+    const double reference = unlinkReference(library, deleted);
+    std::printf("%d of %d songs deleted: %.1f ms to the list without them; unlinking %d files: %.1f ms "
+                "(ratio %.2f)\n",
+        deleted, songs, took, deleted, reference, took / reference);
+    std::printf("longest the main thread handled no event: %.1f ms (target under 100)\n",
+        static_cast<double>(longestStall) / 1e6);
+    return 0;
+}
