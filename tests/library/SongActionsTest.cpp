@@ -35,7 +35,7 @@ protected:
     // rollback-journal database moves it on by one.
     quint32 committedWrites()
     {
-        QFile file(*delegate.globalDbPath());
+        QFile file(library.globalDbPath().value_or(QString()));
         const QByteArray header = file.open(QIODevice::ReadOnly) ? file.read(28) : QByteArray();
         return header.size() == 28 ? qFromBigEndian<quint32>(header.constData() + 24) : 0;
     }
