@@ -13,8 +13,14 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 void printLine(const QString& line)
@@ -23,12 +29,29 @@ void printLine(const QString& line)
     std::fflush(stdout);
 }
 
+// Mesa unloads its OpenGL driver as the display closes at exit, while memory that the driver made
+// is still held by the driver's own data: LeakSanitizer would report it. Pinned, the driver stays.
+void keepOpenGLDriversLoaded()
+{
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* module, size_t, void* found) {
+            if (std::strstr(module->dlpi_name, "/dri/"))
+                static_cast<std::vector<std::string>*>(found)->emplace_back(module->dlpi_name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& driver : drivers)
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 class Report : public QObject {
     Q_OBJECT
 public:
     Q_INVOKABLE void loaded(const QString& line, QQuickWindow* window)
     {
         printLine(line);
+        keepOpenGLDriversLoaded();
         if (line.startsWith(QLatin1String("failed"))) {
             QCoreApplication::exit(1);
             return;

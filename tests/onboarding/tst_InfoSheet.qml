@@ -126,8 +126,17 @@ Item {
             openVideo()
             const webView = find("webView")
             tryCompare(webView, "title", "WiFi Transfer", 20000)
+            // The page scrolls once it has loaded and its laid-out content is taller than the view.
+            tryCompare(webView, "loading", false, 20000)
+            tryVerify(() => webView.contentsSize.height > webView.height, 20000)
+            // One notch at a time, as a hand turns the wheel: the web engine latches events closer
+            // together than half a second to the target of the gesture's first one.
+            let lastNotch = 0
             tryVerify(() => {
-                mouseWheel(webView, webView.width / 2, webView.height / 2, 0, -120)
+                if (Date.now() - lastNotch > 1000) {
+                    mouseWheel(webView, webView.width / 2, webView.height / 2, 0, -120)
+                    lastNotch = Date.now()
+                }
                 return webView.scrollPosition.y > 0
             }, 20000)
         }

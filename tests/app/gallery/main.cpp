@@ -20,6 +20,7 @@
 #include "platform/cloud/GoogleSignInClient.h"
 #include "platform/cloud/TokenStore.h"
 #include "platform/core/AppContainer.h"
+#include "platform/core/BackgroundTasks.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/net/InterfaceAddresses.h"
 #include "platform/net/Reachability.h"
@@ -38,8 +39,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <functional>
@@ -346,13 +345,13 @@ int main(int argc, char* argv[])
     render(QStringLiteral("import-signed-in"),
         [&] { return hub->isDropboxLoggedIn() && hub->isGoogleDriveLoggedIn() && hub->isOneDriveLoggedIn(); });
 
-    // An import whose file is a pipe holds the overlay until the pipe is written and closed.
-    const QString pipe = QDir(home.path()).filePath(QStringLiteral("Slow Song.mp3"));
-    if (mkfifo(QFile::encodeName(pipe).constData(), 0600) != 0)
-        return 1;
-    hub->importManager()->importFiles({ QUrl::fromLocalFile(pipe) });
+    // An import of a picked song holds the overlay while its copy, held back, waits to run.
+    const QList<songInfoModel> picked = writeSongs(QDir(home.path()).filePath(QStringLiteral("Picked")),
+        { { "Slow Song.mp3", "Slow Song", 95, QColor(90, 60, 170), QColor(250, 150, 90) } });
+    holdBackgroundWork();
+    hub->importManager()->importFiles({ QUrl::fromLocalFile(*picked.first().songLink) });
     render(QStringLiteral("import-importing"), [&] { return hub->importManager()->isImporting(); });
-    QFile(pipe).open(QIODevice::WriteOnly);
+    releaseBackgroundWork();
     waitFor([&] { return !hub->importManager()->isImporting(); });
     FullScreenAdPresenter::shared().dismiss();
 
