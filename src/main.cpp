@@ -1,6 +1,8 @@
+#include "app/LaunchClaim.h"
 #include "app/TunevaleApp.h"
 #include "onboarding/WebViewProcess.h"
 #include "platform/core/Console.h"
+#include "platform/core/InstanceLock.h"
 #include "platform/core/TerminationSignals.h"
 #include "platform/net/OpenUrlChannel.h"
 #include "platform/ui/DesktopFileChooser.h"
@@ -9,6 +11,10 @@
 #include <QQuickStyle>
 
 namespace {
+// How long a launch waits for the running app to take what it hands over: that app may be busy
+// starting (it listens before it builds its first screen).
+constexpr std::chrono::seconds handOffPatience { 20 };
+
 bool hasDisplay()
 {
     return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
@@ -42,20 +48,26 @@ int main(int argc, char* argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("tunevale"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
+    // One app per home: a later launch hands what it was given to the app running there and ends,
+    // before it touches the database or the store.
     const QList<QUrl> urls = openedUrls(QGuiApplication::arguments());
-    if (!urls.isEmpty()) {
-        bool handedOff = true;
-        for (const QUrl& url : urls)
-            handedOff = OpenUrlChannel::handOff(url) && handedOff;
-        if (handedOff)
-            return 0;
+    InstanceLock lock;
+    auto urlChannel = std::make_unique<OpenUrlChannel>();
+    switch (claimHome(lock, *urlChannel, urls, handOffPatience)) {
+    case LaunchRole::HandedOff:
+        return 0;
+    case LaunchRole::NoAnswer:
+        Console::print(QStringLiteral("Another Tunevale is running on this home but does not answer."));
+        return 1;
+    case LaunchRole::RunApp:
+        break;
     }
     if (offscreen)
         Console::print(QStringLiteral("No display found: running offscreen."));
 
     quitOnTerminationSignals();
     TunevaleApp app;
-    if (!app.start(urls))
+    if (!app.start(urls, std::move(urlChannel)))
         return 1;
     return QGuiApplication::exec();
 }

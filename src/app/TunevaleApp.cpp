@@ -7,7 +7,6 @@
 #include "platform/audio/SystemAudioOutputDevices.h"
 #include "platform/core/ApplicationStateMonitor.h"
 #include "platform/core/BackgroundTasks.h"
-#include "platform/core/Console.h"
 #include "platform/core/FreedMemory.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/mediacontrols/MprisService.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/Fonts.h"
 #include "platform/ui/FrameStamps.h"
 #include "platform/ui/PresentationStack.h"
+#include "platform/ui/WindowFront.h"
 #include "platform/ui/WindowPlacement.h"
 #include "store/SongMetadataCache.h"
 #include "ui/ControlKeys.h"
@@ -30,6 +30,11 @@ TunevaleApp::~TunevaleApp() = default;
 
 bool TunevaleApp::start(const QList<QUrl>& openedUrls)
 {
+    return start(openedUrls, nullptr);
+}
+
+bool TunevaleApp::start(const QList<QUrl>& openedUrls, std::unique_ptr<OpenUrlChannel> urlChannel)
+{
     // The song records of the last launch: the library's first scan reads only the files that
     // changed since.
     SongMetadataCache::shared().keepRecordsIn(SongMetadataCache::recordsFilePath());
@@ -39,11 +44,15 @@ bool TunevaleApp::start(const QList<QUrl>& openedUrls)
         [monitor = stateMonitor_.get()] { monitor->setSystemAlertShown(TrackingManager::shared().promptVisible()); });
     appDelegate.applicationDidFinishLaunching();
 
-    urlChannel_ = std::make_unique<OpenUrlChannel>();
-    if (!urlChannel_->listen())
-        Console::print(QStringLiteral("Another Tunevale is running; opened links go to the first one."));
-    connect(urlChannel_.get(), &OpenUrlChannel::urlOpened, this,
-        [this](const QUrl& url) { appDelegate.routeRedirectURL(url, std::nullopt); });
+    urlChannel_ = std::move(urlChannel);
+    if (urlChannel_) {
+        connect(urlChannel_.get(), &OpenUrlChannel::urlOpened, this,
+            [this](const QUrl& url) { appDelegate.routeRedirectURL(url, std::nullopt); });
+        connect(urlChannel_.get(), &OpenUrlChannel::frontRequested, this, [this] {
+            if (QWindow* window = appDelegate.getWindow())
+                bringToFront(*window);
+        });
+    }
 
     holdBackgroundWork();
     // The app's faces join the font database before any window draws text.

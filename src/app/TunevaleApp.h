@@ -27,7 +27,10 @@ public:
     TunevaleApp();
     ~TunevaleApp() override;
 
-    // Launches and shows the scene; `openedUrls` are routed like URLs opened into the scene.
+    // Launches and shows the scene; `openedUrls` are routed like URLs opened into the scene, and so
+    // are those later launches hand over through `urlChannel`, which also bring the window to the front.
+    bool start(const QList<QUrl>& openedUrls, std::unique_ptr<OpenUrlChannel> urlChannel);
+    // The same, heard by no later launch.
     bool start(const QList<QUrl>& openedUrls);
 
     AppDelegate appDelegate;

@@ -7,8 +7,9 @@
 
 // The hidden files that writers fill beside their destinations before moving them into place.
 // Each is named with a prefix and a random hexadecimal number, and counts as live from its making
-// until its writer releases it, having moved it into place or removed it. What a writer stopped
-// by a crash or a kill left behind is removed by removeAbandonedStagingFiles. Any thread.
+// until its writer releases it, having moved it into place or removed it, or its process ends.
+// What a writer stopped by a crash or a kill left behind is removed by removeAbandonedStagingFiles,
+// in any process. Any thread.
 
 inline constexpr const char* stagingPrefix = ".staging-";
 inline constexpr const char* uploadPrefix = ".upload-";
@@ -26,5 +27,5 @@ struct OpenStagingFile {
 void releaseStagingFile(const QByteArray& path);
 
 // Removes from `folder`, and from the folders directly inside it, every staging file that no writer
-// of this process holds. Nothing else is touched: not a link, a folder or any other file.
+// of any process holds. Nothing else is touched: not a link, a folder or any other file.
 void removeAbandonedStagingFiles(const QString& folder);
