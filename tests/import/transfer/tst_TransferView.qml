@@ -229,10 +229,11 @@ Item {
             compare(alert.message, "Do you want to delete a.mp3?")
             mouseClick(alertButton("deleteAlert", data.answer, transferScreen))
             tryCompare(alert, "visible", false)
+            // The delete runs off the main thread; the list shows its end.
+            tryCompare(transferScreen.viewModel.shownSongs, "count", data.kept ? 2 : 1)
             compare(library.exists("a.mp3"), data.kept)
             compare(library.query("SELECT name AS value FROM Favorite").length, data.kept ? 1 : 0)
             compare(library.query("SELECT name AS value FROM Songs").length, data.kept ? 1 : 0)
-            tryCompare(transferScreen.viewModel.shownSongs, "count", data.kept ? 2 : 1)
         }
 
         function test_aFolderOpensWithItsBarAndBackReturns() {
