@@ -14,6 +14,8 @@ import Tunevale.Platform.Ui
 // Keys: Return and Enter press the default button (the one button of the default role, else the
 // only button, else the cancel button), or the button Tab has put the focus on; Escape presses the
 // cancel button, or closes an alert that has none where its close policy lets Escape close it.
+// An alert with neither a default nor a cancel button puts the focus on its first button as it
+// opens, so that the keyboard answers it at once.
 Popup {
     id: alert
 
@@ -168,6 +170,10 @@ Popup {
                         Layout.preferredWidth: 1
                         implicitHeight: 44
                         onClicked: alert.run(modelData)
+                        Component.onCompleted: {
+                            if (index === 0 && !alert.defaultAction && !alert.cancelAction)
+                                forceActiveFocus(Qt.TabFocusReason)
+                        }
 
                         Rectangle {
                             anchors.fill: parent
