@@ -98,6 +98,11 @@ Popup {
         Keys.onReturnPressed: if (alert.defaultAction) alert.run(alert.defaultAction)
         Keys.onEnterPressed: if (alert.defaultAction) alert.run(alert.defaultAction)
         Keys.onEscapePressed: alert.cancel()
+        // The first control of the tab chain inside the alert is its first button.
+        onLoaded: {
+            if (!alert.defaultAction && !alert.cancelAction)
+                (item as Item)?.nextItemInFocusChain(true)?.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 
     Component {
@@ -170,10 +175,6 @@ Popup {
                         Layout.preferredWidth: 1
                         implicitHeight: 44
                         onClicked: alert.run(modelData)
-                        Component.onCompleted: {
-                            if (index === 0 && !alert.defaultAction && !alert.cancelAction)
-                                forceActiveFocus(Qt.TabFocusReason)
-                        }
 
                         Rectangle {
                             anchors.fill: parent
