@@ -14,6 +14,8 @@ packages=(
   # The desktop's own file chooser: Qt's portal theme, the GTK dialog where no portal answers, and
   # Qt's platform theme interface that tells which one a file dialog gets.
   qt6-xdgdesktopportal-platformtheme qt6-gtk-platformtheme qt6-base-private-dev
+  # Whether a portal is on the session bus, asked through GLib's D-Bus before Qt starts.
+  libglib2.0-dev
   qt6-svg-dev qt6-multimedia-dev libqt6svg6 qt6-qpa-plugins qt6-networkauth-dev
   qml6-module-qtwebengine qt6-webengine-dev
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev libswscale-dev

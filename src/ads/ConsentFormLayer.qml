@@ -11,6 +11,14 @@ Item {
     id: layer
 
     visible: ConsentInformation.formVisible
+    // The form takes the keyboard as it opens: Return consents, Tab goes to the other answer.
+    onVisibleChanged: takeKeyboard()
+    Component.onCompleted: takeKeyboard()
+
+    function takeKeyboard() {
+        if (visible)
+            consentButton.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     Connections {
         target: ConsentInformation
@@ -74,6 +82,7 @@ Item {
             }
 
             PrimaryButtonStyle {
+                id: consentButton
                 objectName: "consentButton"
                 text: "Consent"
                 onClicked: ConsentInformation.answerForm(true)

@@ -72,7 +72,9 @@ void RootTabViewModel::followAppearance()
 
 void RootTabViewModel::playerButtonTapped()
 {
-    if (player_.engineHasAudioPlayer())
+    // A song that could not be opened leaves no audio player, yet the player names it and says
+    // why: the button opens it as it would for a song that plays.
+    if (player_.engineHasAudioPlayer() || player_.isSongUnplayable())
         player_.setIsPlayerPresented(true);
     else
         setShowPlayerUnavailableAlert(true);

@@ -45,7 +45,8 @@ public:
     [[nodiscard]] bool isWindowActive() const { return isWindowActive_; }
     void setIsWindowActive(bool active);
 
-    // Opens the player when an audio player exists, else raises the alert.
+    // Opens the player when an audio player exists or the song shown could not be opened, else
+    // raises the alert.
     Q_INVOKABLE void playerButtonTapped();
     // Gathers consent from the top-most screen (then restarts the ads SDK when ads may be
     // requested) and, without waiting for it, counts the appearance.

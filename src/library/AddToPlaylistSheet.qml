@@ -105,6 +105,8 @@ SheetContainer {
                 anchors.topMargin: 24
                 visible: sheetModel.isCreating
                 spacing: 20
+                // Typing goes into the name as soon as the form shows.
+                onVisibleChanged: if (visible) nameField.forceActiveFocus(Qt.TabFocusReason)
 
                 TextField {
                     id: nameField

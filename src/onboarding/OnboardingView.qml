@@ -202,7 +202,14 @@ Item {
                     shadowOpacity: 0.45
                     shadowRadius: 12
                     shadowOffset: 4
-                    onClicked: onboarding.advancePage()
+                    // Pressed from the keyboard onto the last page, where Next gives way: the
+                    // keyboard goes on to Get Started.
+                    onClicked: {
+                        const fromKeyboard = activeFocus
+                        onboarding.advancePage()
+                        if (fromKeyboard && onboarding.isLastPage)
+                            getStarted.forceActiveFocus(Qt.TabFocusReason)
+                    }
 
                     contentItem: Row {
                         spacing: 8

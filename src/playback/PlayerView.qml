@@ -183,22 +183,23 @@ Rectangle {
             color: SystemColors.label
             elide: Text.ElideRight
             maximumLineCount: 1
-        }
 
-        // Said under the title while the song shown could not be opened; its play button then
-        // does nothing.
-        Text {
-            objectName: "unplayableMessage"
-            visible: PlayerEnvironment.isSongUnplayable
-            Layout.fillWidth: true
-            Layout.topMargin: 4
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            horizontalAlignment: Text.AlignHCenter
-            text: "This song cannot be played."
-            font: Fonts.custom("Montserrat-Medium", 14)
-            color: SystemColors.secondaryLabel
-            wrapMode: Text.Wrap
+            // Said just above the title, in the room the artwork leaves beneath it, while the song
+            // shown could not be opened; its play button then does nothing. It takes no room of
+            // its own, so the controls stay where they are when it comes and goes.
+            Text {
+                objectName: "unplayableMessage"
+                visible: PlayerEnvironment.isSongUnplayable
+                anchors.bottom: parent.top
+                anchors.bottomMargin: 2
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "This song cannot be played."
+                font: Fonts.custom("Montserrat-Medium", 14)
+                color: SystemColors.secondaryLabel
+                elide: Text.ElideRight
+                maximumLineCount: 1
+            }
         }
 
         ColumnLayout {

@@ -14,6 +14,8 @@ import Tunevale.Platform.Ui
 // Keys: Return and Enter press the default button (the one button of the default role, else the
 // only button, else the cancel button), or the button Tab has put the focus on; Escape presses the
 // cancel button, or closes an alert that has none where its close policy lets Escape close it.
+// An alert with neither a default nor a cancel button puts the focus on its first button as it
+// opens, so that the keyboard answers it at once.
 Popup {
     id: alert
 
@@ -96,6 +98,11 @@ Popup {
         Keys.onReturnPressed: if (alert.defaultAction) alert.run(alert.defaultAction)
         Keys.onEnterPressed: if (alert.defaultAction) alert.run(alert.defaultAction)
         Keys.onEscapePressed: alert.cancel()
+        // The first control of the tab chain inside the alert is its first button.
+        onLoaded: {
+            if (!alert.defaultAction && !alert.cancelAction)
+                (item as Item)?.nextItemInFocusChain(true)?.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 
     Component {

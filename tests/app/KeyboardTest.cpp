@@ -110,8 +110,8 @@ const Row rows[] = {
             return MediaLibraryAuthorization::shared().authorizationStatus() == Library::denied
                 && !MediaLibraryAuthorization::shared().promptVisible();
         } },
-    { "Tab, Tab, Return", "the tracking prompt", "moves the focus to \"Allow\" and presses it",
-        { Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return },
+    { "Tab, Return", "the tracking prompt", "moves the focus from its first button to \"Allow\" and presses it",
+        { Qt::Key_Tab, Qt::Key_Return },
         [](KeyboardApp& app) {
             UserDefaults::standard().removeObject(QStringLiteral("TunevaleTrackingAuthorizationStatus"));
             TrackingManager::shared().requestTrackingAuthorization([](Tracking) {});
@@ -159,6 +159,106 @@ const Row rows[] = {
         [](KeyboardApp& app) { return app.item(QStringLiteral("TransferView")) != nullptr; } },
 };
 } // namespace
+
+namespace {
+struct Step {
+    const char* keys;
+    const char* outcome;
+    std::function<void(AppWindow&)> press;
+    std::function<bool(AppWindow&)> happened;
+};
+
+void press(AppWindow& app, QKeyCombination key)
+{
+    QTest::keyClick(&app.window(), key.key(), key.keyboardModifiers());
+    app.pass(600ms);
+}
+
+// Presses Tab until `name` has the focus, then Return; nothing when Tab never reaches it.
+void tabToAndPress(AppWindow& app, const QString& name)
+{
+    for (int presses = 0; presses < 60; ++presses) {
+        if (QQuickItem* focused = app.window().activeFocusItem(); focused && focused->objectName() == name) {
+            press(app, Qt::Key_Return);
+            return;
+        }
+        press(app, Qt::Key_Tab);
+    }
+}
+
+bool ringed(AppWindow& app, const QString& name)
+{
+    QQuickItem* focused = app.window().activeFocusItem();
+    QQuickItem* ring = focused ? visualChild(focused, QStringLiteral("focusRing")) : nullptr;
+    return focused && focused->objectName() == name && ring && ring->isVisible();
+}
+
+const Step firstLaunch[] = {
+    { "nothing", "the tracking prompt opens with the keyboard on its first answer", [](AppWindow&) {},
+        [](AppWindow& app) { return ringed(app, QStringLiteral("alertButton_Ask App Not to Track")); } },
+    { "Return", "the prompt is answered", [](AppWindow& app) { press(app, Qt::Key_Return); },
+        [](AppWindow&) {
+            return TrackingManager::shared().trackingAuthorizationStatus() == Tracking::Denied
+                && !TrackingManager::shared().promptVisible();
+        } },
+    { "Tab to Next, Return three times", "the last onboarding page, the keyboard on Get Started",
+        [](AppWindow& app) {
+            tabToAndPress(app, QStringLiteral("nextButton"));
+            press(app, Qt::Key_Return);
+            press(app, Qt::Key_Return);
+            app.pass(1s);
+        },
+        [](AppWindow& app) { return ringed(app, QStringLiteral("getStartedButton")); } },
+    { "Return", "the onboarding is done and the consent form opens with the keyboard on Consent",
+        [](AppWindow& app) {
+            press(app, Qt::Key_Return);
+            app.pass(1s);
+        },
+        [](AppWindow& app) {
+            return UserDefaults::standard().boolForKey(QStringLiteral("hasSeenOnboarding"))
+                && ConsentInformation::shared().formVisible() && ringed(app, QStringLiteral("consentButton"));
+        } },
+    { "Return", "consents: the Songs tab is in front", [](AppWindow& app) { press(app, Qt::Key_Return); },
+        [](AppWindow& app) {
+            QQuickItem* frame = app.item(QStringLiteral("RootTabView"));
+            return !ConsentInformation::shared().formVisible() && ConsentInformation::shared().canRequestAds() && frame
+                && frame->property("frame").value<RootTabViewModel*>()->selectedTab() == RootTabViewModel::Tab::Songs;
+        } },
+    { "Tab to Playlists, Return, Tab to +, Return", "the playlist form opens with the keyboard in its name",
+        [](AppWindow& app) {
+            tabToAndPress(app, QStringLiteral("playlistsTabItem"));
+            tabToAndPress(app, QStringLiteral("createButton"));
+            app.pass(1s);
+        },
+        [](AppWindow& app) {
+            QQuickItem* focused = app.window().activeFocusItem();
+            return focused && focused->objectName() == QStringLiteral("playlistName");
+        } },
+    { "Road, Tab to Save, Return", "the playlist is made",
+        [](AppWindow& app) {
+            for (const char letter : { 'R', 'o', 'a', 'd' })
+                QTest::keyClick(&app.window(), letter);
+            app.pass(400ms);
+            tabToAndPress(app, QStringLiteral("formSave"));
+            app.pass(1s);
+        },
+        [](AppWindow& app) { return app.item(QStringLiteral("playlistRow_Road")) != nullptr; } },
+};
+} // namespace
+
+// A first launch by the keyboard alone: each prompt and form takes the keyboard as it opens, the
+// focus goes on from Next to Get Started, and a playlist is made from its name typed at once.
+TEST(Keyboard, AFirstLaunchByKeyboardReachesSongsAndMakesAPlaylist)
+{
+    AppWindow app;
+    app.pass(1s);
+    ASSERT_TRUE(TrackingManager::shared().promptVisible());
+    for (const Step& step : firstLaunch) {
+        SCOPED_TRACE(std::string(step.keys) + ": " + step.outcome);
+        step.press(app);
+        ASSERT_TRUE(step.happened(app));
+    }
+}
 
 // What each key does on each screen, in the order a user might press them.
 TEST(Keyboard, KeysDoWhatTheScreenInFrontOffers)

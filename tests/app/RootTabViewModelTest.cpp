@@ -83,6 +83,20 @@ TEST_F(RootTabViewModelTest, PlayerButtonSaysThePlayerIsNotRunningUntilAPlayerEx
     EXPECT_FALSE(frame.showPlayerUnavailableAlert());
 }
 
+// A song that could not be opened leaves no audio player, but the player that says so opens.
+TEST_F(RootTabViewModelTest, PlayerButtonOpensThePlayerOfASongThatCannotBePlayed)
+{
+    FakeAudioPlayers players;
+    players.unreadable.insert(QStringLiteral("/music/broken.mp3"));
+    engine.replaceQueue({ songInfoModel::init(QStringLiteral("/music/broken.mp3")) }, QStringLiteral("Songs"), 0);
+    engine.GettingInformation(0);
+    ASSERT_TRUE(player.isSongUnplayable());
+    ASSERT_FALSE(player.engineHasAudioPlayer());
+    frame.playerButtonTapped();
+    EXPECT_TRUE(player.isPlayerPresented());
+    EXPECT_FALSE(frame.showPlayerUnavailableAlert());
+}
+
 TEST_F(RootTabViewModelTest, OnlyTheSongsTabKeepsTheSelectionBar)
 {
     for (const Tab tab : { Tab::Cloud, Tab::Spacer, Tab::Favorites, Tab::Playlists }) {

@@ -4,8 +4,10 @@
 #include "platform/ads/TrackingManager.h"
 #include "platform/audio/MediaLibraryAuthorization.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/WindowPlacement.h"
 #include "ui/LineBalance.h"
 
+#include <QQuickItem>
 #include <QSize>
 
 #include <algorithm>
@@ -15,9 +17,15 @@
 using namespace std::chrono_literals;
 
 namespace {
-// The smallest window, a short landscape one and a phone's.
+// The window a 1366 x 768 laptop at 2x opens: its 683 x 384 points, less the title bar, are
+// shorter than the app's minimum size.
+const QSize smallLaptopAt2x = WindowPlacement::geometryFor(QRect(0, 0, 683, 384), std::nullopt,
+    TunevaleApp::minimumWindowSize, TunevaleApp::phoneWindowSize, WindowPlacement::likelyFrame(2))
+                                  .size();
+
+// The smallest window, a short landscape one, a phone's and a small laptop's at 2x.
 const QSize sizes[] = { TunevaleApp::minimumWindowSize, { 640, TunevaleApp::minimumWindowSize.height() },
-    TunevaleApp::phoneWindowSize };
+    TunevaleApp::phoneWindowSize, smallLaptopAt2x };
 
 std::string text(const QSize& size)
 {
@@ -166,4 +174,86 @@ TEST(WindowFit, EveryControlOfTheFirstLaunchShowsInsideTheWindowApart)
                     "favoriteButton", "shuffleButton", "queueList" },
                 app.item(QStringLiteral("PlayerView"))));
     });
+}
+
+namespace {
+// The nearest Flickable above `item`, or none.
+QQuickItem* flickableAbove(QQuickItem* item)
+{
+    for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem())
+        if (parent->inherits("QQuickFlickable"))
+            return parent;
+    return nullptr;
+}
+
+// Each item shows inside the window, or lies in a view that shows inside the window and scrolls it
+// into sight.
+void expectReachable(const AppWindow& app, const Items& items)
+{
+    const QRectF window(QPointF(0, 0), app.window().size());
+    for (const auto& [name, item] : items) {
+        if (!item) {
+            ADD_FAILURE() << name.toStdString() << " is not shown";
+            continue;
+        }
+        const QRectF rect = item->mapRectToScene(item->boundingRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (window.contains(rect))
+            continue;
+        QQuickItem* view = flickableAbove(item);
+        const QRectF viewRect
+            = view ? view->mapRectToScene(view->boundingRect()).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF();
+        auto* content = view ? view->property("contentItem").value<QQuickItem*>() : nullptr;
+        const QRectF inContent = content ? item->mapRectToItem(content, item->boundingRect()) : QRectF();
+        EXPECT_TRUE(view && window.contains(viewRect) && inContent.height() <= view->height()
+            && inContent.bottom() <= view->property("contentHeight").toReal() + 0.5)
+            << name.toStdString()
+            << " leaves the window and cannot be scrolled into it: " << testing::PrintToString(rect.toRect());
+    }
+}
+} // namespace
+
+// At 2x on a 1366 x 768 laptop the window is shorter than the app's minimum size: every tab can
+// still be chosen, and every control of every tab shows inside the window or scrolls into it.
+TEST(WindowFit, EveryControlOfEveryTabIsInsideTheWindowOfASmallScreenAt2x)
+{
+    ASSERT_LT(smallLaptopAt2x.height(), TunevaleApp::minimumWindowSize.height());
+    AppWindow app;
+    UserDefaults::standard().setValue(QStringLiteral("hasSeenOnboarding"), true);
+    app.pass(1s);
+    TrackingManager::shared().answerPrompt(false);
+    ConsentInformation::shared().answerForm(true);
+    app.window().resize(smallLaptopAt2x);
+    app.pass(600ms);
+    QQuickItem* frame = app.item(QStringLiteral("RootTabView"));
+    ASSERT_TRUE(frame);
+    auto* tabs = frame->property("frame").value<RootTabViewModel*>();
+    const Items tabBar
+        = named(app, { "songsTabItem", "cloudTabItem", "favoritesTabItem", "playlistsTabItem", "playerButton" });
+    struct Tab {
+        RootTabViewModel::Tab tab;
+        const char* name;
+        QStringList controls;
+    };
+    const Tab shown[] = {
+        { RootTabViewModel::Tab::Songs, "Songs",
+            { "selectButton", "sortDirectionButton", "viewPicker", "sortPicker" } },
+        { RootTabViewModel::Tab::Cloud, "Import",
+            { "wifiTransferCard", "filesCard", "musicLibraryCard", "dropboxRow", "dropboxSignIn", "googleDriveRow",
+                "googleDriveSignIn", "oneDriveRow", "oneDriveSignIn" } },
+        { RootTabViewModel::Tab::Favorites, "Favorite", { "FavoritesView" } },
+        { RootTabViewModel::Tab::Playlists, "Playlists", { "createButton" } },
+    };
+    for (const Tab& tab : shown) {
+        SCOPED_TRACE(tab.name);
+        tabs->setSelectedTab(tab.tab);
+        app.pass(600ms);
+        expectLaidOut(app, tabBar);
+        expectReachable(app, named(app, tab.controls));
+    }
+    app.playSong();
+    expectReachable(app,
+        named(app,
+            { "closeButton", "playlistTitle", "addToPlaylistButton", "songTitle", "positionSlider", "previousButton",
+                "playPauseButton", "nextButton", "repeatButton", "favoriteButton", "shuffleButton" },
+            app.item(QStringLiteral("PlayerView"))));
 }

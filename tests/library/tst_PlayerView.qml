@@ -78,7 +78,8 @@ Item {
 
         // A song that could not be opened (an empty file, which no player can open) says so under
         // its title, and its play button leaves it so. Stepping to a song that
-        // opens takes the message away and that song plays; stepping back brings it again.
+        // opens takes the message away and that song plays; stepping back brings it again. The
+        // controls stay put meanwhile, so repeated clicks on Next pass the song.
         function test_aSongThatCannotBeOpenedSaysSo() {
             library.writeSong("Good.mp3")
             library.touch("broken.mp3")
@@ -91,6 +92,7 @@ Item {
             clickDrawn(play)
             verify(message.visible)
             verify(!PlayerEnvironment.isPlaying)
+            const controlsAt = play.mapToItem(player, 0, 0).y
 
             const steps = [["nextButton", "Good.mp3"], ["nextButton", "broken.mp3"],
                            ["previousButton", "Good.mp3"], ["previousButton", "broken.mp3"]]
@@ -99,6 +101,7 @@ Item {
                 tryVerify(() => PlayerEnvironment.currentSong.songTitle === title, 3000, button + " to " + title)
                 const playable = title === "Good.mp3"
                 compare(message.visible, !playable, title)
+                compare(play.mapToItem(player, 0, 0).y, controlsAt, title + ": the controls stay put")
                 verify(!PlayerEnvironment.isPlaying, title)
                 if (playable) {
                     clickDrawn(play)

@@ -23,6 +23,7 @@ Item {
 
         delegate: FileDialog {
             objectName: "audioFilePicker"
+            title: "Import from Files"
             parentWindow: DesktopFileChooser.isAvailable() ? localImport.Window.window : pickerWindow
             fileMode: FileDialog.OpenFiles
             currentFolder: localImport.viewModel.fileImporterFolder

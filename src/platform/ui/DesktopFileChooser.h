@@ -7,9 +7,9 @@ class QQmlEngine;
 class QJSEngine;
 
 // The desktop's own file chooser for the app's file dialogs: the XDG desktop portal's, through
-// Qt's xdgdesktopportal platform theme, which leaves everything else to the desktop's own theme
-// and falls back to that theme's native dialog (GTK's on GNOME) when no portal answers. Where the
-// desktop offers neither, the dialogs are Qt Quick's own.
+// Qt's xdgdesktopportal platform theme, which leaves everything else to the desktop's own theme;
+// where the session has no portal, GTK's, through Qt's GTK platform theme. Where the desktop
+// offers neither, the dialogs are Qt Quick's own.
 class DesktopFileChooser : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -17,8 +17,8 @@ class DesktopFileChooser : public QObject {
 public:
     static DesktopFileChooser* create(QQmlEngine*, QJSEngine*) { return new DesktopFileChooser; }
 
-    // Before the application object is made: picks the portal theme unless QT_QPA_PLATFORMTHEME
-    // already names a theme.
+    // Before the application object is made: picks the portal theme where the session bus has a
+    // portal, else GTK's on a display, unless QT_QPA_PLATFORMTHEME already names a theme.
     static void prepare();
     // Whether a file dialog opened now is the desktop's own rather than Qt Quick's.
     [[nodiscard]] Q_INVOKABLE static bool isAvailable();
