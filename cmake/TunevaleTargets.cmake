@@ -171,5 +171,6 @@ function(tunevale_real_window_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TUNEVALE_AUDIO_OUTPUT=null;${TUNEVALE_PLUGIN_ENVIRONMENT};${ARG_ENVIRONMENT}"
     FAIL_REGULAR_EXPRESSION "Running 0 tests"
+    LABELS real-window
     TIMEOUT ${ARG_TIMEOUT})
 endfunction()

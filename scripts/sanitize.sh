@@ -17,4 +17,10 @@ export ASAN_OPTIONS=detect_leaks=1:new_delete_type_mismatch=0
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd out/sanitize
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" "$@"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" -LE real-window "$@"
+# In a real X window Mesa unloads its OpenGL driver as the display closes at exit, and what the
+# driver still holds then has no frame a suppression could name (nor has Qt's context group made on
+# the render thread, which Qt never frees). The tests in a real window run without the leak check;
+# the offscreen tests above hold the same code to it.
+ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0 \
+  ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" -L real-window "$@"
