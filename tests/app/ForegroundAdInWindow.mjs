@@ -4,25 +4,10 @@
 // get no ad, so the ad seen is the return's.
 //   node ForegroundAdInWindow.mjs <tunevale binary>
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { setTimeout as delay } from 'node:timers/promises';
+import { spawn } from 'node:child_process';
+import { rmSync } from 'node:fs';
 import { expectLine, startProcess } from '../import/transfer/transferBrowser.mjs';
-
-const timeout = 30000;
-
-// Polls `ready` every 50 ms until it gives a value, failing after `timeout` ms.
-async function until(what, ready) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = ready();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await delay(50);
-  }
-}
+import { homePastLaunchPrompts, run, timeout, tryRun, until } from './windowSteps.mjs';
 
 // A private X server on a display number it picks itself.
 async function startXvfb() {
@@ -34,25 +19,7 @@ async function startXvfb() {
   return { server, display: `:${number}` };
 }
 
-// A command that must end within a few seconds; none of them waits for the window manager, the
-// steps poll for what they wait for instead.
-const run = (command, args, env) =>
-  execFileSync(command, args, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], timeout: 5000 });
-const tryRun = (command, args, env) => {
-  try {
-    return run(command, args, env);
-  } catch {
-    return '';
-  }
-};
-
-const home = mkdtempSync(path.join(tmpdir(), 'tunevale-foreground-'));
-mkdirSync(path.join(home, 'Preferences'));
-// Past the onboarding and the two launch prompts, with the app-open ad switched on.
-writeFileSync(path.join(home, 'Preferences', 'defaults.ini'), [
-  '[General]', 'hasSeenOnboarding=true', 'ShowOpenAd=true', 'TunevaleConsentAnswered=true',
-  'TunevaleTrackingAuthorizationStatus=denied', '',
-].join('\n'));
+const home = homePastLaunchPrompts('tunevale-foreground-');
 
 const { server, display } = await startXvfb();
 const xEnv = { ...process.env, DISPLAY: display };

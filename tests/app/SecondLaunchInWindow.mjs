@@ -5,43 +5,12 @@
 // to fail, so the step is read from the console.
 //   real-window.sh -- node SecondLaunchInWindow.mjs <tunevale binary>
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import path from 'node:path';
-import { setTimeout as delay } from 'node:timers/promises';
+import { spawnSync } from 'node:child_process';
+import { rmSync } from 'node:fs';
 import { expectLine, startProcess } from '../import/transfer/transferBrowser.mjs';
+import { homePastLaunchPrompts, run, timeout, tryRun, until } from './windowSteps.mjs';
 
-const timeout = 30000;
-
-// Polls `ready` every 50 ms until it gives a value, failing after `timeout` ms.
-async function until(what, ready) {
-  const deadline = Date.now() + timeout;
-  for (;;) {
-    const value = ready();
-    if (value) return value;
-    if (Date.now() > deadline) throw new Error(`timed out waiting for ${what}`);
-    await delay(50);
-  }
-}
-
-const run = (command, args, env) =>
-  execFileSync(command, args, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], timeout: 5000 });
-const tryRun = (command, args, env) => {
-  try {
-    return run(command, args, env);
-  } catch {
-    return '';
-  }
-};
-
-const home = mkdtempSync(path.join(tmpdir(), 'tunevale-second-launch-'));
-mkdirSync(path.join(home, 'Preferences'));
-// Past the onboarding and the two launch prompts, with the app-open ad switched on.
-writeFileSync(path.join(home, 'Preferences', 'defaults.ini'), [
-  '[General]', 'hasSeenOnboarding=true', 'ShowOpenAd=true', 'TunevaleConsentAnswered=true',
-  'TunevaleTrackingAuthorizationStatus=denied', '',
-].join('\n'));
+const home = homePastLaunchPrompts('tunevale-second-launch-');
 
 const xEnv = process.env;
 const appEnv = {
