@@ -23,7 +23,7 @@ void BrowserStandIn::open(const QUrl& url)
 {
     const qsizetype index = visits_.size();
     visits_.append({ url, {}, 0, !isLoopback(url) });
-    if (visits_[index].refused)
+    if (visits_[index].refused || held_)
         return;
     QNetworkRequest request(url);
     // Each address is looked at before the visit goes on to it.

@@ -23,10 +23,14 @@ public:
     BrowserStandIn();
     ~BrowserStandIn() override;
     void open(const QUrl& url) override;
+    // While held, a page opened stays unanswered, as when the user closes the browser: its visit
+    // is kept with no status.
+    void setHeld(bool held) { held_ = held; }
 
     [[nodiscard]] const QList<Visit>& visits() const { return visits_; }
 
 private:
     QNetworkAccessManager network_;
     QList<Visit> visits_;
+    bool held_ = false;
 };

@@ -47,11 +47,12 @@ FakeMicrosoftServer::FakeMicrosoftServer()
                 return refused(Refusal::BadParameter, required);
         }
         const QByteArray presented = form.queryItemValue("refresh_token", QUrl::FullyDecoded).toUtf8();
-        if (presented != refreshToken && presented != rotatedRefreshToken)
+        // Each refresh hands out the grant's rotated refresh token.
+        const QByteArray rotated = grantRefreshToken() + "-rotated";
+        if (presented != grantRefreshToken() && presented != rotated)
             return refused(Refusal::UnknownRefreshToken, "refresh_token");
         return jsonResponse(200,
-            R"({"access_token":")" + rotateToken() + R"(","refresh_token":")" + rotatedRefreshToken
-                + R"(","expires_in":3600})");
+            R"({"access_token":")" + rotateToken() + R"(","refresh_token":")" + rotated + R"(","expires_in":3600})");
     })
 {
     // Every other path is looked up when its request arrives, so tests may script it late.

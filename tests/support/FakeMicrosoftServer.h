@@ -33,7 +33,6 @@ protected:
     HttpResponse refreshed(const HttpRequest& request) override;
 
 private:
-    const QByteArray rotatedRefreshToken = "refresh-2";
     QMutex routesMutex_;
     QHash<QByteArray, Route> routes_;
     Route refresh_;

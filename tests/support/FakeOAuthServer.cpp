@@ -304,7 +304,7 @@ HttpResponse FakeOAuthServer::refreshed(const HttpRequest& request)
         if (!form.values.contains(required))
             return refuse(Refusal::BadParameter, required, "token: no " + required);
     }
-    if (form.values.value("refresh_token") != refreshToken)
+    if (form.values.value("refresh_token") != grantRefreshToken())
         return refuse(Refusal::UnknownRefreshToken, "refresh_token", "token: unknown refresh_token");
     const QByteArray token = rotateToken();
     QMutexLocker lock(&mutex_);
@@ -318,6 +318,20 @@ QByteArray FakeOAuthServer::rotateToken()
     QMutexLocker lock(&mutex_);
     currentToken = nextToken_;
     return currentToken;
+}
+
+void FakeOAuthServer::revokeGrant()
+{
+    QMutexLocker lock(&mutex_);
+    const QByteArray grant = "-grant-" + QByteArray::number(++revocations_ + 1);
+    currentToken = "token" + grant;
+    refreshToken = "refresh" + grant;
+}
+
+QByteArray FakeOAuthServer::grantRefreshToken() const
+{
+    QMutexLocker lock(&mutex_);
+    return refreshToken;
 }
 
 bool FakeOAuthServer::bearsCurrentToken(const HttpRequest& request) const

@@ -52,6 +52,10 @@ public:
     [[nodiscard]] QStringList refusals() const;
     // The token the next refresh hands out.
     void setNextToken(const QByteArray& token);
+    // The user takes the app's access back, as on the service's account page: the current token is
+    // answered 401 and every refresh token handed out is refused (invalid_grant) from now on; the
+    // next sign-in is granted new ones.
+    void revokeGrant();
     // Whether the request's Authorization names the current token as a bearer.
     [[nodiscard]] bool bearsCurrentToken(const HttpRequest& request) const;
 
@@ -88,6 +92,8 @@ protected:
     virtual HttpResponse refreshed(const HttpRequest& request);
     // Makes the token of the next refresh the current one, and answers it.
     QByteArray rotateToken();
+    // The refresh token of the current grant.
+    [[nodiscard]] QByteArray grantRefreshToken() const;
 
     HttpServer server_;
 
@@ -113,6 +119,7 @@ private:
     QStringList calls_;
     QStringList refusals_;
     QByteArray nextToken_ = "token-2";
+    int revocations_ = 0;
     std::optional<QByteArray> pageAnswer_;
     QHash<QByteArray, IssuedCode> codes_;
     // The scope of the code last exchanged.
