@@ -214,7 +214,7 @@ NavigationStack {
                 folderId: navigationValue.folder
                 title: navigationValue.screenTitle
                 onOpenFolder: (folderId, title) => hubModel.openDriveFolder(folderId, title)
-                onSignInRequested: () => hubModel.toggleGoogleDriveSignIn()
+                onSignInRequested: () => hubModel.renewGoogleDriveSignIn()
             }
         }
 

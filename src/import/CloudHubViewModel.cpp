@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 CloudHubViewModel::CloudHubViewModel(QObject* parent)
     : QObject(parent)
@@ -26,7 +27,8 @@ CloudHubViewModel::CloudHubViewModel(FullScreenAdPlayback playback, QObject* par
 
 CloudHubViewModel::~CloudHubViewModel()
 {
-    NotificationCenter::defaultCenter().removeObserver(dropboxLoginObserver_);
+    for (const auto id : dropboxObservers_)
+        NotificationCenter::defaultCenter().removeObserver(id);
 }
 
 void CloudHubViewModel::init()
@@ -40,11 +42,13 @@ void CloudHubViewModel::init()
     connect(&importManager_, &LocalImportManager::endedWithFailures, this, &CloudHubViewModel::showAlert);
     connect(&googleDrive_, &GoogleDriveSignIn::isSigningInChanged, this,
         &CloudHubViewModel::isSigningInToGoogleDriveChanged);
-    dropboxLoginObserver_ = NotificationCenter::defaultCenter().addObserver(
-        dropboxLoginSuccessNotification, [self = QPointer(this)](const Notification&) {
-            if (self)
-                self->setIsDropboxLoggedIn(true);
-        });
+    for (const auto& [name, signedIn] :
+        { std::pair { dropboxLoginSuccessNotification, true }, std::pair { dropboxSignInEndedNotification, false } })
+        dropboxObservers_ << NotificationCenter::defaultCenter().addObserver(
+            name, [self = QPointer(this), signedIn](const Notification&) {
+                if (self)
+                    self->setIsDropboxLoggedIn(signedIn);
+            });
     connect(&TokenStoreEvents::shared(), &TokenStoreEvents::keptInMemory, this, [this] {
         showAlert(QStringLiteral("Sign-in not saved"),
             QStringLiteral("No keyring is available, so you will need to sign in again after the app quits."));

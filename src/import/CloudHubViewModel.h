@@ -20,9 +20,9 @@
 // action, the Google Drive sign-in and an interstitial loader; its cards push their routes on the
 // tab's stack through `push`, and so do the folder screens' folder rows through the open...Folder
 // calls. The three sign-in flags only title the buttons and are refreshed each time the hub comes
-// into view; what a tap does follows the Dropbox client and the Drive client (OneDrive's button
-// follows its flag). The first sign-in that can be kept only until the app quits is told in its
-// alert. Main thread.
+// into view; Dropbox's and Drive's also follow their sign-in's end at once. What a tap does follows
+// the Dropbox client and the Drive client (OneDrive's button follows its flag). The first sign-in that can be kept only
+// until the app quits is told in its alert. Main thread.
 class CloudHubViewModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -84,6 +84,9 @@ public:
     Q_INVOKABLE void toggleDropboxSignIn();
     Q_INVOKABLE void openGoogleDrive() { googleDrive_.openDrive(); }
     Q_INVOKABLE void toggleGoogleDriveSignIn() { googleDrive_.toggleSignIn(); }
+    // A Drive screen's "Sign In": the Google sign-in, after which that screen lists itself again;
+    // nothing is pushed.
+    Q_INVOKABLE void renewGoogleDriveSignIn() { googleDrive_.signInToGoogleDrive(GoogleDriveSignIn::OpenRoot::No); }
     // The OneDrive row: its root, which signs in by itself when it loads.
     Q_INVOKABLE void openOneDrive();
     // Logout while the flag says signed in, otherwise the row's action.
@@ -118,5 +121,5 @@ private:
     bool isDropboxLoggedIn_ = false;
     bool isOneDriveLoggedIn_ = false;
     std::optional<SimpleAlert> alert_;
-    NotificationCenter::ObserverId dropboxLoginObserver_ = 0;
+    QList<NotificationCenter::ObserverId> dropboxObservers_;
 };

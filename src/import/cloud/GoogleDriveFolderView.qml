@@ -17,7 +17,8 @@ NavigationPage {
     }
 
     signal openFolder(string folderId, string title)
-    // Signed out, the error group's button asks for the Google sign-in.
+    // Signed out, the error group's button asks for the Google sign-in; the screen lists itself
+    // again once it ends.
     signal signInRequested()
 
     objectName: "GoogleDriveFolderView"

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 const QString signedOutText = QStringLiteral("Your Google Drive sign-in has ended. Sign in to see your files.");
 const QString folderMimeType = QStringLiteral("application/vnd.google-apps.folder");
@@ -28,8 +30,11 @@ GoogleDriveFolderViewModel::GoogleDriveFolderViewModel(QObject* parent)
     : CloudFolderModel(parent)
 {
     connect(this, &CloudFolderModel::errorMessageChanged, this, &GoogleDriveFolderViewModel::errorButtonTitleChanged);
-    connect(&GoogleDriveSession::shared(), &GoogleDriveSession::googleAPIsChanged, this,
-        &GoogleDriveFolderViewModel::errorButtonTitleChanged);
+    connect(&GoogleDriveSession::shared(), &GoogleDriveSession::googleAPIsChanged, this, [this] {
+        emit errorButtonTitleChanged();
+        if (GoogleDriveSession::shared().googleAPIs() && std::exchange(signInRequested_, false))
+            load();
+    });
 }
 
 GoogleDriveFolderViewModel::GoogleDriveFolderViewModel(const QString& folderId, QObject* parent)
@@ -141,6 +146,8 @@ void GoogleDriveFolderViewModel::retryOrSignIn()
 {
     if (GoogleDriveSession::shared().googleAPIs())
         load();
-    else
+    else {
+        signInRequested_ = true;
         emit signInRequested();
+    }
 }

@@ -39,7 +39,7 @@ public:
     // The listed file of this id.
     Q_INVOKABLE void download(const QString& id);
     // The error group's button: "Retry" lists again; signed out, "Sign In" asks the hub for the
-    // Google sign-in.
+    // Google sign-in, and the next Drive client installed lists the folder.
     [[nodiscard]] QString errorButtonTitle() const;
     Q_INVOKABLE void retryOrSignIn();
 
@@ -53,6 +53,7 @@ private:
     QList<DriveFile> files_;
     QString folderId_;
     bool folderIdSet_ = false;
+    bool signInRequested_ = false;
     // Downloads hold it weakly: once the model has gone they put nothing in place.
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>();
 };

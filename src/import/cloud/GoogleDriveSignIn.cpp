@@ -60,7 +60,7 @@ void GoogleDriveSignIn::restorePreviousSignIn()
         });
 }
 
-void GoogleDriveSignIn::signInToGoogleDrive()
+void GoogleDriveSignIn::signInToGoogleDrive(OpenRoot openRoot)
 {
     QPointer<QObject> presenter = PresentationStack::shared().topMostViewController();
     if (!presenter)
@@ -74,11 +74,11 @@ void GoogleDriveSignIn::signInToGoogleDrive()
     };
     setIsSigningIn(true);
     GoogleSignInClient::shared().signIn(
-        presenter, [self, presenter, ended](std::shared_ptr<GoogleUser> user, std::optional<QString> error) {
+        presenter, [self, presenter, ended, openRoot](std::shared_ptr<GoogleUser> user, std::optional<QString> error) {
             if (!self)
                 return;
             if (!error && hasDriveScope(user)) {
-                self->openRootFor(*user);
+                self->signedIn(*user, openRoot);
                 return;
             }
             // The scope request needs a screen to present from, as the sign-in did.
@@ -87,9 +87,9 @@ void GoogleDriveSignIn::signInToGoogleDrive()
                 return;
             }
             user->addScopes({ driveReadonlyScope }, presenter,
-                [self, ended](std::shared_ptr<GoogleUser> added, std::optional<QString> addError) {
+                [self, ended, openRoot](std::shared_ptr<GoogleUser> added, std::optional<QString> addError) {
                     if (self && !addError && hasDriveScope(added))
-                        self->openRootFor(*added);
+                        self->signedIn(*added, openRoot);
                     else
                         ended();
                 });
@@ -105,11 +105,12 @@ void GoogleDriveSignIn::installDriveClient(const GoogleUser& user)
     setIsGoogleDriveLoggedIn(true);
 }
 
-void GoogleDriveSignIn::openRootFor(const GoogleUser& user)
+void GoogleDriveSignIn::signedIn(const GoogleUser& user, OpenRoot openRoot)
 {
     setIsSigningIn(false);
     installDriveClient(user);
-    emit openDriveFolder(QStringLiteral("root"), QStringLiteral("Google Drive"));
+    if (openRoot == OpenRoot::Yes)
+        emit openDriveFolder(QStringLiteral("root"), QStringLiteral("Google Drive"));
 }
 
 void GoogleDriveSignIn::setIsGoogleDriveLoggedIn(bool value)

@@ -35,7 +35,9 @@ public:
     // comes later still counts.
     void stopWaiting() { setIsSigningIn(false); }
 
-    void signInToGoogleDrive();
+    // Whether a sign-in that ends with the Drive scope pushes the Drive root.
+    enum class OpenRoot { Yes, No };
+    void signInToGoogleDrive(OpenRoot openRoot = OpenRoot::Yes);
     void installDriveClient(const GoogleUser& user);
 
 signals:
@@ -48,8 +50,8 @@ signals:
 private:
     void setIsGoogleDriveLoggedIn(bool value);
     void setIsSigningIn(bool value);
-    // Installs the client and opens the Drive root.
-    void openRootFor(const GoogleUser& user);
+    // Installs the client and, when asked, opens the Drive root.
+    void signedIn(const GoogleUser& user, OpenRoot openRoot);
 
     bool isGoogleDriveLoggedIn_ = false;
     bool isSigningIn_ = false;

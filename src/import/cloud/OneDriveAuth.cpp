@@ -62,16 +62,19 @@ void interactiveToken(const Application& application, OneDriveAuth::TokenComplet
         OneDriveAuth::scopes, *webviewParameters(), QStringLiteral("select_account"), deliver(std::move(completion)));
 }
 
-void silentToken(const Application& application, const MsalAccount& account, OneDriveAuth::TokenCompletion completion)
+void silentToken(const Application& application, const MsalAccount& account, OneDriveAuth::TokenCompletion completion,
+    bool forceRefresh)
 {
-    application->acquireTokenSilent(OneDriveAuth::scopes, account,
+    application->acquireTokenSilent(
+        OneDriveAuth::scopes, account,
         [application, completion](std::optional<MsalResult> result, std::optional<MsalError> error) {
             if (error && error->domain == msalErrorDomain && error->code == msalErrorInteractionRequired) {
                 interactiveToken(application, completion);
                 return;
             }
             deliver(completion)(std::move(result), std::move(error));
-        });
+        },
+        forceRefresh);
 }
 } // namespace
 
@@ -127,7 +130,7 @@ void OneDriveAuth::signOut()
         fail(*error);
 }
 
-void OneDriveAuth::accessToken(QObject* presenter, TokenCompletion completion)
+void OneDriveAuth::accessToken(QObject* presenter, TokenCompletion completion, bool forceRefresh)
 {
     const MsalOutcome<Application> shared = sharedClientApplication();
     if (const auto* error = std::get_if<MsalError>(&shared)) {
@@ -137,9 +140,9 @@ void OneDriveAuth::accessToken(QObject* presenter, TokenCompletion completion)
     const Application application = std::get<Application>(shared);
     if (presenter)
         webviewParameters() = MsalWebviewParameters { presenter };
-    application->getCurrentAccount([application, completion](std::optional<MsalAccount> account) {
+    application->getCurrentAccount([application, completion, forceRefresh](std::optional<MsalAccount> account) {
         if (account)
-            silentToken(application, *account, completion);
+            silentToken(application, *account, completion, forceRefresh);
         else
             interactiveToken(application, completion);
     });

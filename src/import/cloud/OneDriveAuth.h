@@ -30,7 +30,8 @@ inline const QStringList scopes { QStringLiteral("Files.Read.all"), QStringLiter
 void signOut();
 // The token silently when an account is signed in and the cache can renew it; otherwise, or when
 // the silent request asks for it, after a sign-in presented from the last presenter given.
-void accessToken(QObject* presenter, TokenCompletion completion);
+// `forceRefresh` passes over a cached token that the service has refused.
+void accessToken(QObject* presenter, TokenCompletion completion, bool forceRefresh = false);
 // Gives up a sign-in whose page the user left (the screen that asked has gone): its listener
 // closes and its request fails.
 void abandonSignIn();

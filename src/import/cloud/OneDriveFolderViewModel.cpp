@@ -67,6 +67,11 @@ OneDriveFolderViewModel::~OneDriveFolderViewModel()
 
 void OneDriveFolderViewModel::load(QObject* presenter)
 {
+    list(presenter, false);
+}
+
+void OneDriveFolderViewModel::list(QObject* presenter, bool forceRefresh)
+{
     setIsLoading(true);
     setErrorMessage(std::nullopt);
     setEntries({});
@@ -82,7 +87,8 @@ void OneDriveFolderViewModel::load(QObject* presenter)
     };
     waitingForToken_ = true;
     OneDriveAuth::accessToken(
-        presenter, [self, current, fail](std::optional<QString> token, std::optional<QString> authError) {
+        presenter,
+        [self, current, fail, forceRefresh](std::optional<QString> token, std::optional<QString> authError) {
             if (!current())
                 return;
             self->waitingForToken_ = false;
@@ -91,10 +97,16 @@ void OneDriveFolderViewModel::load(QObject* presenter)
                 return;
             }
             OneDriveListing(self->itemId_)
-                .fetchAll(
-                    *token, [self, current, fail](std::optional<QList<DriveItem>> items, std::optional<QString> error) {
+                .fetchAll(*token,
+                    [self, current, fail, forceRefresh](
+                        std::optional<QList<DriveItem>> items, std::optional<QString> error) {
                         if (!current())
                             return;
+                        // A revoked sign-in's token may still be cached: ask for a fresh one.
+                        if (!items && error == oneDriveAccessDeniedText && !forceRefresh) {
+                            self->list(nullptr, true);
+                            return;
+                        }
                         if (!items) {
                             fail(error);
                             return;
@@ -103,7 +115,8 @@ void OneDriveFolderViewModel::load(QObject* presenter)
                         self->setEntries(oneDriveEntries(*items));
                         self->setErrorMessage(std::nullopt);
                     });
-        });
+        },
+        forceRefresh);
 }
 
 void OneDriveFolderViewModel::download(const OneDriveEntry& entry)

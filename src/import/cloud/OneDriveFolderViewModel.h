@@ -11,7 +11,8 @@
 #include <optional>
 
 // The listing and downloads of one OneDrive folder. Each listing asks for a token first (which
-// may present the sign-in). Downloads run on their own: one that is still running when the
+// may present the sign-in); a token Graph refuses is renewed once, which a refused refresh turns
+// into a new sign-in. Downloads run on their own: one that is still running when the
 // screen goes completes and moves its file all the same. Main thread.
 class OneDriveFolderViewModel : public CloudFolderModel {
     Q_OBJECT
@@ -44,6 +45,7 @@ signals:
     void itemIdChanged();
 
 private:
+    void list(QObject* presenter, bool forceRefresh);
     void setEntries(QList<OneDriveEntry> entries);
 
     QList<OneDriveEntry> entries_;

@@ -107,7 +107,7 @@ std::variant<DriveChildrenPage, QString> decodeDriveChildrenPage(const QByteArra
 QString oneDriveErrorText(int status)
 {
     if (status == 401 || status == 403)
-        return QStringLiteral("OneDrive access was denied. Please log out and sign in again.");
+        return oneDriveAccessDeniedText;
     return QStringLiteral("OneDrive returned an error (HTTP ") + QString::number(status)
         + QStringLiteral("). Please try again later.");
 }

@@ -3,6 +3,7 @@
 #include "platform/cloud/DropboxClient.h"
 #include "platform/cloud/OAuthSession.h"
 #include "platform/core/BuildSettings.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/ReplaceableShared.h"
 
 namespace {
@@ -47,6 +48,8 @@ OAuthSession& DropboxClientsManager::session() const
         settings.authorizationParameters.insert(QStringLiteral("token_access_type"), QStringLiteral("offline"));
         settings.tokenKey = QStringLiteral("dropbox");
         session_ = std::make_unique<OAuthSession>(settings);
+        QObject::connect(session_.get(), &OAuthSession::signInEnded,
+            [] { NotificationCenter::defaultCenter().post(dropboxSignInEndedNotification); });
         client_ = std::make_unique<DropboxClient>(*session_);
     }
     return *session_;

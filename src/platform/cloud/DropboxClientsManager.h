@@ -11,6 +11,9 @@
 class DropboxClient;
 class OAuthSession;
 
+// Posted when Dropbox refuses the refresh token: the account's tokens are forgotten.
+inline const QString dropboxSignInEndedNotification = QStringLiteral("Dropbox_sign_in_ended");
+
 struct DropboxOAuthResult {
     enum class Kind { Success, Error, Cancel };
     Kind kind = Kind::Cancel;
@@ -20,7 +23,8 @@ struct DropboxOAuthResult {
 };
 
 // The Dropbox account of the app: its sign-in, kept across launches in the token store, and the
-// authorized client while an account is signed in. Main thread. Tests install fakes through
+// authorized client while an account is signed in; a refused refresh token forgets the sign-in
+// and posts dropboxSignInEndedNotification. Main thread. Tests install fakes through
 // setShared.
 class DropboxClientsManager {
 public:

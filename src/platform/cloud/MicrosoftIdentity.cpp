@@ -79,6 +79,18 @@ void rememberAccount(const MsalAccount& account, const QString& refreshToken)
     writeAccounts(accounts);
 }
 
+// Forgets the account and its access token; false when it was not signed in.
+bool forgetAccount(const QString& identifier)
+{
+    auto read = readAccounts();
+    auto* accounts = std::get_if<QList<CachedAccount>>(&read);
+    if (!accounts || !accounts->removeIf([&](const CachedAccount& c) { return c.account.identifier == identifier; }))
+        return false;
+    writeAccounts(*accounts);
+    accessTokens().remove(identifier);
+    return true;
+}
+
 void rememberAccessToken(const QString& identifier, const QString& token, std::optional<QDateTime> expiresAt)
 {
     // Without a lifetime the token is used once and then refreshed.
@@ -121,6 +133,13 @@ MsalError refreshFailure(QNetworkReply* reply, const QByteArray& body)
         description = QStringLiteral("HTTP %1").arg(status);
     const bool mustInteract = error == QLatin1String("invalid_grant") || error == QLatin1String("interaction_required");
     return { msalErrorDomain, mustInteract ? msalErrorInteractionRequired : msalErrorInternal, description };
+}
+
+// RFC 6749 §5.2: the refresh token is revoked or expired, and no retry can mend it.
+bool grantRefused(const QByteArray& body)
+{
+    return QJsonDocument::fromJson(body).object().value(QStringLiteral("error")).toString()
+        == QLatin1String("invalid_grant");
 }
 } // namespace
 
@@ -228,11 +247,8 @@ std::optional<MsalError> MsalPublicClientApplication::removeAccount(const MsalAc
     auto read = readAccounts();
     if (auto* error = std::get_if<MsalError>(&read))
         return *error;
-    QList<CachedAccount> accounts = std::get<QList<CachedAccount>>(read);
-    if (!accounts.removeIf([&account](const CachedAccount& c) { return c.account.identifier == account.identifier; }))
+    if (!forgetAccount(account.identifier))
         return MsalError { msalErrorDomain, msalErrorInternal, QStringLiteral("The account is not signed in.") };
-    writeAccounts(accounts);
-    accessTokens().remove(account.identifier);
     return std::nullopt;
 }
 
@@ -245,10 +261,11 @@ void MsalPublicClientApplication::getCurrentAccount(
 }
 
 void MsalPublicClientApplication::acquireTokenSilent(
-    const QStringList& scopes, const MsalAccount& account, TokenCompletion completion)
+    const QStringList& scopes, const MsalAccount& account, TokenCompletion completion, bool forceRefresh)
 {
     const auto cached = accessTokens().constFind(account.identifier);
-    if (cached != accessTokens().constEnd() && Clock::shared().now().secsTo(cached->expiresAt) >= expiryMarginSeconds) {
+    if (!forceRefresh && cached != accessTokens().constEnd()
+        && Clock::shared().now().secsTo(cached->expiresAt) >= expiryMarginSeconds) {
         completion(MsalResult { cached->token, account }, std::nullopt);
         return;
     }
@@ -278,6 +295,9 @@ void MsalPublicClientApplication::acquireTokenSilent(
         reply->deleteLater();
         const QByteArray body = reply->readAll();
         if (reply->error() != QNetworkReply::NoError) {
+            // A refused grant signs the account out: only a new sign-in brings it back.
+            if (grantRefused(body))
+                forgetAccount(account.identifier);
             completion(std::nullopt, refreshFailure(reply, body));
             return;
         }

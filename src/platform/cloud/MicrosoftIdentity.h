@@ -80,9 +80,11 @@ public:
     [[nodiscard]] std::optional<MsalError> removeAccount(const MsalAccount& account);
     // The account signed in last, or none.
     void getCurrentAccount(const std::function<void(std::optional<MsalAccount>)>& completion) const;
-    // A cached access token that is good for another minute, else one from the account's refresh
-    // token. No refresh token, or a refusal that asks for a sign-in, gives the interaction code.
-    void acquireTokenSilent(const QStringList& scopes, const MsalAccount& account, TokenCompletion completion);
+    // A cached access token that is good for another minute (unless `forceRefresh`), else one from
+    // the account's refresh token. No refresh token, or a refusal that asks for a sign-in, gives
+    // the interaction code; a refused grant (invalid_grant) also forgets the account.
+    void acquireTokenSilent(
+        const QStringList& scopes, const MsalAccount& account, TokenCompletion completion, bool forceRefresh = false);
     // Opens the sign-in page with the given prompt ("select_account", ...); each call is a sign-in
     // of its own, with its own state.
     // A sign-in still waiting is given up first.

@@ -355,8 +355,8 @@ TEST_F(CloudFailures, EachFailureOfAListingShowsOnTheScreenAndTheHubFollowsTheSi
             { "Google Drive could not be reached. Please check your network connection.", "Retry", false, false,
                 "Logout" } },
 
-        // OneDrive opens a new sign-in by itself; the screen waits for it.
-        { Service::OneDrive, Fault::RefusedRefreshToken, { std::nullopt, "Retry", true, true, "Logout" } },
+        // OneDrive forgets the account and opens a new sign-in by itself; the screen waits for it.
+        { Service::OneDrive, Fault::RefusedRefreshToken, { std::nullopt, "Retry", true, true, "Login" } },
         { Service::OneDrive, Fault::TooManyRequests,
             { "OneDrive returned an error (HTTP 429). Please try again later.", "Retry", false, false, "Logout" } },
         { Service::OneDrive, Fault::ServerError,
@@ -387,6 +387,8 @@ TEST_F(CloudFailures, AfterARefusedRefreshTokenOneTapSignsInToDropboxAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }));
     ASSERT_EQ(model.errorButtonTitle(), "Connect Dropbox");
     EXPECT_EQ(store.read("dropbox"), std::nullopt);
+    // The hub shows it at once, not only when it comes into view again.
+    EXPECT_EQ(hubButton(Service::Dropbox), "Login");
     // Shown again, the screen keeps saying so rather than waiting for a sign-in nobody started.
     model.load();
     EXPECT_FALSE(model.isLoading());
@@ -399,7 +401,6 @@ TEST_F(CloudFailures, AfterARefusedRefreshTokenOneTapSignsInToDropboxAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }));
     ASSERT_EQ(model.entries().size(), 1);
     EXPECT_EQ(model.errorMessage(), std::nullopt);
-    hub->appear();
     EXPECT_EQ(hubButton(Service::Dropbox), "Logout");
 }
 
@@ -418,17 +419,47 @@ TEST_F(CloudFailures, AfterARefusedRefreshTokenOneTapSignsInToGoogleDriveAgain)
     EXPECT_EQ(GoogleDriveSession::shared().googleAPIs(), nullptr);
     ASSERT_EQ(model.errorButtonTitle(), "Sign In");
 
-    // The screen's "Sign In" asks the hub, as its Login does.
+    // The screen's "Sign In" asks the hub, as the Import screen wires it; the screen then lists
+    // itself again and nothing new is pushed over it.
     QObject::connect(
-        &model, &GoogleDriveFolderViewModel::signInRequested, hub.get(), &CloudHubViewModel::toggleGoogleDriveSignIn);
+        &model, &GoogleDriveFolderViewModel::signInRequested, hub.get(), &CloudHubViewModel::renewGoogleDriveSignIn);
     QSignalSpy pushed(hub.get(), &CloudHubViewModel::push);
     model.retryOrSignIn();
     ASSERT_EQ(opener.opened.size(), 1);
     googleServer->grantedScope = "openid " + driveReadonlyScope.toUtf8();
     ASSERT_TRUE(visitSignInPage(opener.opened.first()).answered);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pushed.size() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.files().isEmpty(); }));
+    EXPECT_EQ(model.errorMessage(), std::nullopt);
     EXPECT_EQ(hubButton(Service::GoogleDrive), "Logout");
     EXPECT_EQ(model.errorButtonTitle(), "Retry");
+    EXPECT_EQ(pushed.size(), 0);
+}
+
+TEST_F(CloudFailures, ASignInRevokedWhileOneDriveHoldsItsTokenAsksForANewSignIn)
+{
+    signIn(Service::OneDrive, "token-1");
+    microsoftServer->setRoute("/v1.0/me/drive/root/children", listedRoute(Service::OneDrive));
+    auto listed = std::make_unique<OneDriveFolderViewModel>("root");
+    listed->load(&rootScreen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !listed->isLoading(); }));
+    ASSERT_EQ(listed->errorMessage(), std::nullopt);
+    listed.reset();
+
+    // Its token is still cached when Graph starts refusing it, and the refresh token with it.
+    microsoftServer->revokeGrant();
+    OneDriveFolderViewModel model("root");
+    model.load(&rootScreen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened.isEmpty() || !model.isLoading(); }));
+    ASSERT_EQ(opener.opened.size(), 1) << model.errorMessage().value_or("").toStdString();
+    EXPECT_TRUE(model.isLoading());
+    hub->appear();
+    EXPECT_EQ(hubButton(Service::OneDrive), "Login");
+
+    ASSERT_TRUE(visitSignInPage(opener.opened.first()).answered);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isLoading(); }));
+    EXPECT_EQ(model.errorMessage(), std::nullopt);
+    hub->appear();
+    EXPECT_EQ(hubButton(Service::OneDrive), "Logout");
 }
 
 TEST_F(CloudFailures, AnAbandonedOneDriveSignInClosesItsListenerAtOnce)
