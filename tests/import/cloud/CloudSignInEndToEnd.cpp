@@ -10,39 +10,51 @@
 #include "support/AppDriver.h"
 #include "support/BrowserStandIn.h"
 #include "support/FakeCloudFolders.h"
+#include "support/FakeGoogleServer.h"
+#include "support/ListeningSockets.h"
 #include "support/TempHome.h"
 #include "support/VisualChild.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 namespace {
 const QByteArray songName = "Cloud Tone.mp3";
 
 // One service: how the hub and its folder screen name their items, how many sign-in pages a new
-// user passes, and its fake serving a folder that holds `song`.
+// user passes, and its fake serving a folder that holds `song`. Signed out by the service, its
+// screen says so and offers the sign-in on its error button; OneDrive's opens the sign-in itself.
 struct Service {
     const char* name;
     QString row;
+    QString hubButton;
     QString screen;
     QString songRow;
     qsizetype pages;
     std::function<std::unique_ptr<FakeOAuthServer>(const QByteArray& name, const QByteArray& song)> serve;
+    QString signedOutText;
+    QString signInTitle;
 };
 
 // Google asks a new user for the basic scopes first and for Drive on a second page.
 const Service services[] = {
-    { "Dropbox", "dropboxRow", "DropboxFolderView", "row:" + songName, 1, serveDropboxFolder },
-    { "GoogleDrive", "googleDriveRow", "GoogleDriveFolderView", "row:song", 2, serveGoogleDriveFolder },
-    { "OneDrive", "oneDriveRow", "OneDriveFolderView", "row:" + songName, 1, serveOneDriveFolder },
+    { "Dropbox", "dropboxRow", "dropboxSignIn", "DropboxFolderView", "row:" + songName, 1, serveDropboxFolder,
+        "Your Dropbox sign-in has ended. Connect Dropbox to sign in again.", "Connect Dropbox" },
+    { "GoogleDrive", "googleDriveRow", "googleDriveSignIn", "GoogleDriveFolderView", "row:song", 2,
+        serveGoogleDriveFolder, "Your Google Drive sign-in has ended. Sign in to see your files.", "Sign In" },
+    { "OneDrive", "oneDriveRow", "oneDriveSignIn", "OneDriveFolderView", "row:" + songName, 1, serveOneDriveFolder, {},
+        {} },
 };
 
 void PrintTo(const Service& service, std::ostream* out)
@@ -70,6 +82,12 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         song = file.readAll();
         fake = GetParam().serve(songName, song);
+        // The Drive listing fails with the status set, while it is not 200.
+        if (auto* google = dynamic_cast<FakeGoogleServer*>(fake.get()))
+            google->listFiles = [this, listed = google->listFiles](const HttpRequest& request) {
+                const int status = driveListingStatus;
+                return status == 200 ? listed(request) : jsonResponse(status, R"({"error":{"code":503}})");
+            };
         driver.emplace();
         ASSERT_EQ(driver->start(), "");
     }
@@ -98,6 +116,61 @@ protected:
         return item && driver->tap(item);
     }
 
+    // The Import tab's stack and the screen in front of it.
+    [[nodiscard]] QQuickItem* importStack() const { return driver->find("CloudHubView"); }
+    [[nodiscard]] QQuickItem* front() const
+    {
+        return qobject_cast<QQuickItem*>(importStack()->property("currentPage").value<QObject*>());
+    }
+    [[nodiscard]] int depth() const { return importStack()->property("depth").toInt(); }
+    // The service's screen in view, done listing since, with the song's row.
+    [[nodiscard]] bool listed(QQuickItem* screen) const
+    {
+        const auto* model = screen ? screen->property("viewModel").value<QObject*>() : nullptr;
+        return screen->objectName() == GetParam().screen && screen->property("shown").toBool() && model
+            && !model->property("isLoading").toBool() && visualChild(screen, GetParam().songRow);
+    }
+    // The text of the item named `name` on `screen`, while it shows.
+    [[nodiscard]] static QString shownText(QQuickItem* screen, const QString& name)
+    {
+        const QQuickItem* item = screen ? visualChild(screen, name) : nullptr;
+        return item && item->isVisible() ? item->property("text").toString() : QString();
+    }
+    // Back from the screen in front to the hub.
+    [[nodiscard]] bool backToTheHub()
+    {
+        return tap("backButton", importStack())
+            && QTest::qWaitFor(
+                [&] { return depth() == 1 && front()->property("shown").toBool(); }, AppDriver::stepTimeoutMs);
+    }
+    // Every request the app sent has reached the fake: none came for a second. The sign-in's end
+    // may list the folder twice, the second listing still on its way when the first has shown.
+    [[nodiscard]] bool fakeIsQuiet() const
+    {
+        QElapsedTimer quiet;
+        qsizetype calls = -1;
+        return QTest::qWaitFor(
+            [&] {
+                if (const qsizetype now = fake->calls().size(); now != calls) {
+                    calls = now;
+                    quiet.start();
+                }
+                return quiet.elapsed() >= 1000;
+            },
+            AppDriver::stepTimeoutMs);
+    }
+    // The hub's alert for a first sign-in that the desktop cannot keep, answered when it shows.
+    [[nodiscard]] bool answerKeptInMemoryAlert()
+    {
+        const QObject* alert = driver->window().findChild<QObject*>("hubAlert");
+        if (tokenStore != "no-keyring")
+            return alert && !alert->property("visible").toBool();
+        return alert && QTest::qWaitFor([&] { return alert->property("opened").toBool(); }, AppDriver::stepTimeoutMs)
+            && tap("alertButton_OK")
+            && QTest::qWaitFor([&] { return !alert->property("visible").toBool(); }, AppDriver::stepTimeoutMs);
+    }
+
+    std::atomic<int> driveListingStatus { 200 };
     TempHome home;
     MemoryTokenStore tokens;
     FixedReachability network { true };
@@ -182,6 +255,87 @@ TEST_P(CloudSignInEndToEnd, SignsInFromTheHubListsTheFolderAndDownloadsASongThat
                 && player.isPlaying() && player.currentTime() > 0;
         },
         AppDriver::stepTimeoutMs));
+}
+
+TEST_P(CloudSignInEndToEnd, AfterTheServiceRevokesTheSignInTheScreenIsSignedOutAndOneTapSignsInAgain)
+{
+    const Service& service = GetParam();
+    ASSERT_TRUE(tap("cloudTabItem"));
+    ASSERT_TRUE(tap(service.row));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(front()); }, AppDriver::stepTimeoutMs)) << story();
+    ASSERT_TRUE(answerKeptInMemoryAlert());
+    const auto hubButton = [&] { return visualChild(importStack(), service.hubButton)->property("text").toString(); };
+
+    // Back on the hub, the user takes the app's access back on the service's account page, then
+    // opens the service again: the listing is answered 401 and the refresh invalid_grant.
+    ASSERT_TRUE(backToTheHub());
+    ASSERT_TRUE(fakeIsQuiet());
+    fake->revokeGrant();
+    EXPECT_EQ(hubButton(), "Logout");
+    const QList<quint16> listening = listeningPorts();
+    const qsizetype pagesBefore = browser.visits().size();
+
+    if (!service.signInTitle.isEmpty()) {
+        ASSERT_TRUE(tap(service.row));
+        QQuickItem* screen = front();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return shownText(screen, "errorText") == service.signedOutText; }, AppDriver::stepTimeoutMs))
+            << story();
+        EXPECT_EQ(shownText(screen, "errorButton"), service.signInTitle);
+        EXPECT_EQ(hubButton(), "Login");
+        EXPECT_EQ(browser.visits().size(), pagesBefore);
+        // The refused refresh token is sent once, not again with each listing.
+        EXPECT_EQ(fake->refusals(), QStringList { "token: unknown refresh_token" });
+
+        // One tap signs in again, on the same screen.
+        ASSERT_TRUE(tap("errorButton", screen));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listed(screen); }, AppDriver::stepTimeoutMs)) << story();
+        EXPECT_EQ(front(), screen);
+        EXPECT_EQ(depth(), 2);
+        EXPECT_EQ(browser.visits().size(), pagesBefore + service.pages) << story();
+        EXPECT_EQ(hubButton(), "Logout");
+    } else {
+        // OneDrive opens the sign-in by itself. Twice the user leaves its page and goes back: each
+        // sign-in's listener closes with it.
+        browser.setHeld(true);
+        for (qsizetype abandoned = 1; abandoned <= 2; ++abandoned) {
+            ASSERT_TRUE(tap(service.row));
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return browser.visits().size() == pagesBefore + abandoned; }, AppDriver::stepTimeoutMs))
+                << story();
+            EXPECT_TRUE(visualChild(front(), "loadingOverlay")->isVisible());
+            EXPECT_EQ(listeningPorts().size(), listening.size() + 1);
+            ASSERT_TRUE(backToTheHub());
+            EXPECT_EQ(listeningPorts(), listening);
+            EXPECT_EQ(hubButton(), "Login");
+        }
+        browser.setHeld(false);
+        ASSERT_TRUE(tap(service.row));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listed(front()); }, AppDriver::stepTimeoutMs)) << story();
+        EXPECT_EQ(depth(), 2);
+        EXPECT_EQ(listeningPorts(), listening);
+        ASSERT_TRUE(backToTheHub());
+        EXPECT_EQ(hubButton(), "Logout");
+    }
+
+    if (service.name != std::string_view("GoogleDrive"))
+        return;
+    // A Drive listing that fails says so in the app's words, and Retry lists again.
+    driveListingStatus = 503;
+    ASSERT_TRUE(backToTheHub());
+    ASSERT_TRUE(tap(service.row));
+    QQuickItem* screen = front();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shownText(screen, "errorText") == "Google Drive is unavailable right now. Please try again later.";
+        },
+        AppDriver::stepTimeoutMs))
+        << story();
+    ASSERT_EQ(shownText(screen, "errorButton"), "Retry");
+    driveListingStatus = 200;
+    ASSERT_TRUE(tap("errorButton", screen));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(screen); }, AppDriver::stepTimeoutMs)) << story();
+    EXPECT_EQ(shownText(screen, "errorText"), QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Services, CloudSignInEndToEnd, ::testing::ValuesIn(services),
