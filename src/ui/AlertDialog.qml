@@ -29,7 +29,7 @@ Popup {
     readonly property var shownActions: actions.length > 0 ? Array.from(actions) : [okAction]
     // Measured only while shown: the button font is then loaded only for an alert that appears.
     readonly property bool sideBySide: visible && shownActions.length === 2
-        && shownActions.every(a => buttonFont.advanceWidth(a.text) <= width / 2 - 16)
+        && shownActions.every(a => buttonFont.advanceWidth(a.text) <= width / 2 - 2 * Theme.spacingSmall)
     readonly property var orderedActions: sideBySide
         ? shownActions.filter(a => a.role === "cancel").concat(shownActions.filter(a => a.role !== "cancel"))
         : shownActions.filter(a => a.role !== "cancel").concat(shownActions.filter(a => a.role === "cancel"))
@@ -43,7 +43,7 @@ Popup {
 
     FontMetrics {
         id: buttonFont
-        font: Fonts.system(17, Font.DemiBold)
+        font: Fonts.system(Theme.bodySize, Font.DemiBold)
     }
 
     function run(action) {
@@ -61,7 +61,7 @@ Popup {
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: 270
-    height: parent ? Math.min(implicitHeight, parent.height - 32) : implicitHeight
+    height: parent ? Math.min(implicitHeight, parent.height - 2 * Theme.pageMargin) : implicitHeight
     padding: 0
     modal: true
     focus: true
@@ -85,7 +85,7 @@ Popup {
     }
 
     background: Rectangle {
-        radius: 14
+        radius: Theme.cardRadius
         color: Qt.rgba(0.95, 0.95, 0.95, 1)
     }
 
@@ -125,10 +125,10 @@ Popup {
 
                 ColumnLayout {
                     id: textColumn
-                    x: 16
+                    x: Theme.pageMargin
                     y: 19
-                    width: texts.width - 32
-                    spacing: 4
+                    width: texts.width - 2 * Theme.pageMargin
+                    spacing: Theme.spacingTight
 
                     Text {
                         objectName: "alertTitle"
@@ -138,7 +138,7 @@ Popup {
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        font: Fonts.system(17, Font.DemiBold)
+                        font: Fonts.system(Theme.bodySize, Font.DemiBold)
                         color: SystemColors.label
                     }
 
@@ -150,7 +150,7 @@ Popup {
                         textFormat: Text.PlainText
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        font: Fonts.system(13)
+                        font: Fonts.system(Theme.footnoteSize)
                         color: SystemColors.label
                     }
                 }
@@ -173,7 +173,7 @@ Popup {
                         objectName: "alertButton_" + modelData.text
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
-                        implicitHeight: 44
+                        implicitHeight: Theme.tapTargetSize
                         onClicked: alert.run(modelData)
 
                         Rectangle {
@@ -196,12 +196,12 @@ Popup {
 
                         Text {
                             anchors.centerIn: parent
-                            width: parent.width - 16
+                            width: parent.width - 2 * Theme.spacingSmall
                             horizontalAlignment: Text.AlignHCenter
                             elide: Text.ElideRight
                             text: button.modelData.text
                             textFormat: Text.PlainText
-                            font: Fonts.system(17, button.modelData.role === "cancel" ? Font.DemiBold : Font.Normal)
+                            font: Fonts.system(Theme.bodySize, button.modelData.role === "cancel" ? Font.DemiBold : Font.Normal)
                             color: button.modelData.role === "destructive" ? SystemColors.red : SystemColors.blue
                         }
                     }

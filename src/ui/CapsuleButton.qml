@@ -16,7 +16,7 @@ T.Button {
     Layout.fillWidth: true
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
-    font: Fonts.custom("Montserrat-SemiBold", 15)
+    font: Fonts.custom("Montserrat-SemiBold", Theme.subheadlineSize)
     scale: down ? 0.97 : 1
     focusPolicy: Qt.TabFocus
 
@@ -38,7 +38,7 @@ T.Button {
         Row {
             id: label
             anchors.centerIn: parent
-            spacing: 8
+            spacing: Theme.spacingSmall
 
             SystemImage {
                 anchors.verticalCenter: parent.verticalCenter

@@ -11,12 +11,12 @@ Item {
     Text {
         objectName: "emptyText"
         anchors.centerIn: parent
-        width: parent.width - 32
+        width: parent.width - 2 * Theme.pageMargin
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
         text: view.text
         textFormat: Text.PlainText
-        font: Fonts.system(17)
+        font: Fonts.system(Theme.bodySize)
         color: SystemColors.secondaryLabel
     }
 }

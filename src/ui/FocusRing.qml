@@ -9,7 +9,7 @@ Rectangle {
     objectName: "focusRing"
     anchors.fill: parent
     anchors.margins: -4
-    radius: 8
+    radius: Theme.smallRadius
     color: "transparent"
     border.width: 2
     border.color: Theme.accent
@@ -22,6 +22,6 @@ Rectangle {
         radius: Math.max(0, ring.radius - ring.border.width)
         color: "transparent"
         border.width: 2
-        border.color: "white"
+        border.color: Theme.onFill
     }
 }

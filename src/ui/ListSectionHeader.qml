@@ -9,18 +9,18 @@ Item {
     property string text
 
     implicitWidth: 320
-    implicitHeight: label.implicitHeight + 24
+    implicitHeight: label.implicitHeight + Theme.spacingXXLarge
 
     Text {
         id: label
-        x: 32
+        x: 2 * Theme.pageMargin
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 7
-        width: parent.width - 64
+        width: parent.width - 4 * Theme.pageMargin
         elide: Text.ElideRight
         text: header.text.toUpperCase()
         textFormat: Text.PlainText
-        font: Fonts.system(13)
+        font: Fonts.system(Theme.footnoteSize)
         color: SystemColors.secondaryLabel
     }
 }

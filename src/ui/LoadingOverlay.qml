@@ -34,11 +34,11 @@ Item {
         Column {
             id: card
             anchors.centerIn: parent
-            spacing: 12
+            spacing: Theme.spacingMedium
 
             ActivityIndicator {
                 anchors.horizontalCenter: parent.horizontalCenter
-                color: "white"
+                color: Theme.onFill
             }
 
             Text {
@@ -46,7 +46,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: overlay.text
                 font: Fonts.footnote
-                color: "white"
+                color: Theme.onFill
             }
         }
     }

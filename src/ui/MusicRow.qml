@@ -14,12 +14,12 @@ RowLayout {
     required property string detail
     required property bool isPlayingIndicatorVisible
 
-    spacing: 12
+    spacing: Theme.spacingMedium
 
     Item {
         objectName: "artworkFrame"
-        Layout.preferredWidth: 50
-        Layout.preferredHeight: 50
+        Layout.preferredWidth: Theme.artworkSize
+        Layout.preferredHeight: Theme.artworkSize
         Layout.alignment: Qt.AlignVCenter
 
         // A soft shadow, black at 0.1 fading over 4 points, 2 points down: rings of 1 point.
@@ -29,9 +29,9 @@ RowLayout {
                 required property int index
                 x: -index - 1
                 y: 2 - index - 1
-                width: 50 + 2 * (index + 1)
-                height: 50 + 2 * (index + 1)
-                radius: 8 + index + 1
+                width: Theme.artworkSize + 2 * (index + 1)
+                height: Theme.artworkSize + 2 * (index + 1)
+                radius: Theme.smallRadius + index + 1
                 color: Qt.rgba(0, 0, 0, 0.025)
             }
         }
@@ -40,12 +40,12 @@ RowLayout {
             objectName: "artwork"
             anchors.fill: parent
             artwork: row.artwork
-            radius: 8
+            radius: Theme.smallRadius
         }
 
         Rectangle {
             anchors.fill: parent
-            radius: 8
+            radius: Theme.smallRadius
             color: "transparent"
             border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.2)
             border.width: 1
@@ -62,7 +62,7 @@ RowLayout {
             Layout.fillWidth: true
             text: row.title
             textFormat: Text.PlainText
-            font: Fonts.custom("Montserrat-SemiBold", 14)
+            font: Fonts.custom("Montserrat-SemiBold", Theme.rowTitleSize)
             color: SystemColors.label
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -73,7 +73,7 @@ RowLayout {
             Layout.fillWidth: true
             text: row.subtitle
             textFormat: Text.PlainText
-            font: Fonts.custom("Montserrat-Regular", 12)
+            font: Fonts.custom("Montserrat-Regular", Theme.captionSize)
             color: SystemColors.secondaryLabel
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -95,7 +95,7 @@ RowLayout {
         visible: !row.isPlayingIndicatorVisible
         text: row.detail
         textFormat: Text.PlainText
-        font: Fonts.custom("Montserrat-Regular", 12)
+        font: Fonts.custom("Montserrat-Regular", Theme.captionSize)
         color: SystemColors.secondaryLabel
     }
 }

@@ -61,14 +61,14 @@ Item {
 
             Item {
                 width: parent.width
-                height: 44
+                height: Theme.barHeight
 
                 Row {
                     id: leadingSide
                     anchors.left: parent.left
-                    anchors.leftMargin: stack.depth > 1 ? 4 : 16
+                    anchors.leftMargin: stack.depth > 1 ? Theme.spacingTight : Theme.pageMargin
                     height: parent.height
-                    spacing: 12
+                    spacing: Theme.spacingMedium
 
                     Pressable {
                         id: backButton
@@ -82,13 +82,13 @@ Item {
                         Row {
                             id: backRow
                             anchors.verticalCenter: parent.verticalCenter
-                            spacing: 2
+                            spacing: Theme.spacingHairline
 
                             SystemImage {
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: "chevron.left"
                                 color: Theme.accent
-                                pointSize: 24
+                                pointSize: Theme.navigationIconSize
                             }
 
                             Text {
@@ -97,7 +97,7 @@ Item {
                                 elide: Text.ElideRight
                                 text: stack.previousPage && stack.previousPage.title.length <= 12 ? stack.previousPage.title : "Back"
                                 textFormat: Text.PlainText
-                                font: Fonts.system(17)
+                                font: Fonts.system(Theme.bodySize)
                                 color: Theme.accent
                             }
                         }
@@ -106,7 +106,7 @@ Item {
                     Row {
                         objectName: "leadingItems"
                         height: parent.height
-                        spacing: 16
+                        spacing: Theme.spacingLarge
                         children: stack.currentPage ? stack.currentPage.leadingItems : []
                     }
                 }
@@ -119,7 +119,7 @@ Item {
                     elide: Text.ElideRight
                     text: stack.currentPage ? stack.currentPage.title : ""
                     textFormat: Text.PlainText
-                    font: Fonts.system(17, Font.DemiBold)
+                    font: Fonts.system(Theme.bodySize, Font.DemiBold)
                     color: SystemColors.label
                 }
 
@@ -127,24 +127,24 @@ Item {
                     id: trailing
                     objectName: "trailingItems"
                     anchors.right: parent.right
-                    anchors.rightMargin: 16
+                    anchors.rightMargin: Theme.pageMargin
                     height: parent.height
-                    spacing: 16
+                    spacing: Theme.spacingLarge
                     children: stack.currentPage ? stack.currentPage.trailingItems : []
                 }
             }
 
             Text {
                 objectName: "largeTitle"
-                x: 16
-                width: parent.width - 32
+                x: Theme.pageMargin
+                width: parent.width - 2 * Theme.pageMargin
                 height: visible ? 52 : 0
                 visible: stack.currentPage !== null && !stack.currentPage.inlineTitle
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
                 text: stack.currentPage ? stack.currentPage.title : ""
                 textFormat: Text.PlainText
-                font: Fonts.system(34, Font.Bold)
+                font: Fonts.system(Theme.largeTitleSize, Font.Bold)
                 color: SystemColors.label
             }
 
@@ -156,8 +156,8 @@ Item {
                 SearchField {
                     id: search
                     objectName: "searchField"
-                    x: 16
-                    width: parent.width - 32
+                    x: Theme.pageMargin
+                    width: parent.width - 2 * Theme.pageMargin
                     text: stack.currentPage ? stack.currentPage.searchText : ""
                     onEdited: text => stack.currentPage.searchText = text
                 }

@@ -4,9 +4,9 @@ import QtQuick
 CapsuleButton {
     id: button
 
-    textColor: "white"
-    topPadding: 14
-    bottomPadding: 14
+    textColor: Theme.onFill
+    topPadding: Theme.buttonVerticalPadding
+    bottomPadding: Theme.buttonVerticalPadding
     pressedCapsuleOpacity: 0.75
 
     background: Rectangle {

@@ -19,17 +19,17 @@ Rectangle {
 
     implicitWidth: 200
     implicitHeight: 36
-    radius: 10
+    radius: Theme.controlRadius
     color: SystemColors.tertiarySystemFill
 
     SystemImage {
         id: glass
         anchors.left: parent.left
-        anchors.leftMargin: 8
+        anchors.leftMargin: Theme.spacingSmall
         anchors.verticalCenter: parent.verticalCenter
         name: "magnifyingglass"
         color: SystemColors.secondaryLabel
-        pointSize: 17
+        pointSize: Theme.bodySize
     }
 
     TextInput {
@@ -38,10 +38,10 @@ Rectangle {
         anchors.left: glass.right
         anchors.leftMargin: 6
         anchors.right: clear.visible ? clear.left : parent.right
-        anchors.rightMargin: 8
+        anchors.rightMargin: Theme.spacingSmall
         anchors.verticalCenter: parent.verticalCenter
         text: field.text
-        font: Fonts.system(17)
+        font: Fonts.system(Theme.bodySize)
         color: SystemColors.label
         selectByMouse: true
         clip: true
@@ -61,12 +61,12 @@ Rectangle {
         id: clear
         objectName: "clearSearch"
         anchors.right: parent.right
-        anchors.rightMargin: 8
+        anchors.rightMargin: Theme.spacingSmall
         anchors.verticalCenter: parent.verticalCenter
         visible: field.text !== ""
         name: "xmark.circle.fill"
         color: SystemColors.secondaryLabel
-        pointSize: 17
+        pointSize: Theme.bodySize
 
         MouseArea {
             anchors.fill: parent

@@ -34,7 +34,7 @@ Rectangle {
         height: picker.height - 4
         radius: 7
         color: Theme.accent
-        border.color: Qt.rgba(0, 0, 0, 0.04)
+        border.color: Theme.knobBorder
         border.width: 0.5
 
         Behavior on x {
@@ -49,7 +49,7 @@ Rectangle {
             width: parent.width + 2
             height: parent.height + 2
             radius: parent.radius + 1
-            color: Qt.rgba(0, 0, 0, 0.06)
+            color: Theme.softShadow
         }
     }
 
@@ -84,8 +84,8 @@ Rectangle {
                 elide: Text.ElideRight
                 text: segment.modelData
                 textFormat: Text.PlainText
-                font: Fonts.system(12, segment.index === picker.currentIndex ? Font.DemiBold : Font.Normal)
-                color: segment.index === picker.currentIndex ? "white" : SystemColors.secondaryLabel
+                font: Fonts.system(Theme.captionSize, segment.index === picker.currentIndex ? Font.DemiBold : Font.Normal)
+                color: segment.index === picker.currentIndex ? Theme.onFill : SystemColors.secondaryLabel
                 opacity: segment.pressed && segment.index !== picker.currentIndex ? 0.4 : 1
             }
 

@@ -60,7 +60,7 @@ Popup {
 
     background: Rectangle {
         color: SystemColors.systemBackground
-        radius: 10
+        radius: Theme.controlRadius
 
         // Square bottom corners: only the top ones are rounded.
         Rectangle {

@@ -23,9 +23,9 @@ Item {
     property bool lastInSection: true
     property bool separatorVisible: true
     property bool disclosure
-    property real separatorLeading: 16
-    property real horizontalPadding: 16
-    property real verticalPadding: 8
+    property real separatorLeading: Theme.pageMargin
+    property real horizontalPadding: Theme.pageMargin
+    property real verticalPadding: Theme.spacingSmall
 
     // Negative while the trailing actions show, positive while the leading ones do.
     property real offset: 0
@@ -111,25 +111,25 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     anchors.left: actionButton.fills && strip.trailing ? parent.left : undefined
                     anchors.right: actionButton.fills && !strip.trailing ? parent.right : undefined
-                    anchors.leftMargin: 16
-                    anchors.rightMargin: 16
+                    anchors.leftMargin: Theme.pageMargin
+                    anchors.rightMargin: Theme.pageMargin
                     anchors.horizontalCenter: actionButton.fills ? undefined : parent.horizontalCenter
-                    spacing: 4
+                    spacing: Theme.spacingTight
 
                     SystemImage {
                         anchors.horizontalCenter: parent.horizontalCenter
                         visible: actionButton.modelData.symbol !== ""
                         name: actionButton.modelData.symbol
-                        color: "white"
-                        pointSize: 20
+                        color: Theme.onFill
+                        pointSize: Theme.smallIconSize
                     }
 
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         text: actionButton.modelData.text
                         textFormat: Text.PlainText
-                        font: Fonts.system(14, Font.Medium)
-                        color: "white"
+                        font: Fonts.system(Theme.rowTitleSize, Font.Medium)
+                        color: Theme.onFill
                     }
                 }
 
@@ -148,20 +148,20 @@ Item {
 
     Item {
         id: card
-        x: row.insetGrouped ? 16 : 0
+        x: row.insetGrouped ? Theme.pageMargin : 0
         width: row.width - 2 * x
         height: row.height
         clip: true
 
         Rectangle {
             anchors.fill: parent
-            radius: row.insetGrouped && (row.firstInSection || row.lastInSection) ? 10 : 0
+            radius: row.insetGrouped && (row.firstInSection || row.lastInSection) ? Theme.controlRadius : 0
             color: SystemColors.secondarySystemGroupedBackground
 
             Rectangle {
                 visible: row.insetGrouped && !row.firstInSection
                 width: parent.width
-                height: 10
+                height: Theme.controlRadius
                 color: parent.color
             }
 
@@ -169,7 +169,7 @@ Item {
                 visible: row.insetGrouped && !row.lastInSection
                 anchors.bottom: parent.bottom
                 width: parent.width
-                height: 10
+                height: Theme.controlRadius
                 color: parent.color
             }
         }
@@ -185,7 +185,7 @@ Item {
             id: holder
             x: row.offset + row.horizontalPadding
             y: row.verticalPadding
-            width: card.width - 2 * row.horizontalPadding - (row.disclosure ? chevron.width + 12 : 0)
+            width: card.width - 2 * row.horizontalPadding - (row.disclosure ? chevron.width + Theme.spacingMedium : 0)
             height: card.height - 2 * row.verticalPadding
         }
 

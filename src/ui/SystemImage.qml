@@ -6,7 +6,7 @@ import Tunevale.Ui
 ImageView {
     property string name
     property alias color: symbol.tint
-    property real pointSize: 17
+    property real pointSize: Theme.bodySize
 
     id: symbol
     source: ImageAssets.symbolUrl(name)

@@ -13,7 +13,7 @@ T.AbstractButton {
 
     checkable: false
     focusPolicy: Qt.TabFocus
-    implicitWidth: label.implicitWidth + 12 + track.width
+    implicitWidth: label.implicitWidth + Theme.spacingMedium + track.width
     implicitHeight: Math.max(label.implicitHeight, track.height)
     opacity: enabled ? 1 : 0.5
     Accessible.role: Accessible.CheckBox
@@ -26,7 +26,7 @@ T.AbstractButton {
             id: label
             anchors.left: parent.left
             anchors.right: track.left
-            anchors.rightMargin: 12
+            anchors.rightMargin: Theme.spacingMedium
             anchors.verticalCenter: parent.verticalCenter
             elide: Text.ElideRight
             text: control.text
@@ -55,9 +55,9 @@ T.AbstractButton {
                 width: 27
                 height: 27
                 radius: height / 2
-                color: "white"
+                color: Theme.knob
                 border.width: 0.5
-                border.color: Qt.rgba(0, 0, 0, 0.04)
+                border.color: Theme.knobBorder
 
                 Behavior on x {
                     NumberAnimation { duration: 200; easing.type: Easing.OutCubic }

@@ -10,7 +10,7 @@ Pressable {
     property color color: SystemColors.blue
 
     implicitWidth: (symbol !== "" ? image.implicitWidth : label.implicitWidth) + 8
-    implicitHeight: 44
+    implicitHeight: Theme.tapTargetSize
     hitMargin: 4
     opacity: pressed ? 0.35 : 1
 
@@ -20,7 +20,7 @@ Pressable {
         visible: button.symbol === ""
         text: button.text
         textFormat: Text.PlainText
-        font: Fonts.system(17)
+        font: Fonts.system(Theme.bodySize)
         color: button.color
     }
 
@@ -30,6 +30,6 @@ Pressable {
         visible: button.symbol !== ""
         name: button.symbol
         color: button.color
-        pointSize: 22
+        pointSize: Theme.iconSize
     }
 }
