@@ -48,7 +48,7 @@ SheetContainer {
                 objectName: "playlistList"
                 anchors.fill: parent
                 visible: !sheetModel.isCreating
-                spacing: 8
+                spacing: Theme.spacingSmall
 
                 BannerAdContainer {
                     adUnitID: AdUnitIDs.banner
@@ -79,7 +79,7 @@ SheetContainer {
 
                         objectName: "playlistRow_" + name
                         width: list.width
-                        separatorLeading: 78
+                        separatorLeading: Theme.artworkRowInset
                         separatorVisible: index < list.count - 1
                         onClicked: sheetModel.addSongs(index)
 
@@ -91,8 +91,8 @@ SheetContainer {
 
                 PrimaryButtonStyle {
                     objectName: "createNewPlaylist"
-                    Layout.margins: 16
-                    Layout.topMargin: 8
+                    Layout.margins: Theme.pageMargin
+                    Layout.topMargin: Theme.spacingSmall
                     text: "Create New Playlist"
                     icon.name: "plus"
                     onClicked: sheetModel.createNewPlaylist()
@@ -102,9 +102,9 @@ SheetContainer {
             ColumnLayout {
                 objectName: "playlistForm"
                 anchors.fill: parent
-                anchors.topMargin: 24
+                anchors.topMargin: Theme.spacingXXLarge
                 visible: sheetModel.isCreating
-                spacing: 20
+                spacing: Theme.spacingXLarge
                 // Typing goes into the name as soon as the form shows.
                 onVisibleChanged: if (visible) nameField.forceActiveFocus(Qt.TabFocusReason)
 
@@ -112,19 +112,19 @@ SheetContainer {
                     id: nameField
                     objectName: "playlistName"
                     Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
+                    Layout.leftMargin: Theme.pageMargin
+                    Layout.rightMargin: Theme.pageMargin
                     placeholderText: "Playlist name"
                     placeholderTextColor: SystemColors.secondaryLabel
                     text: sheetModel.newName
-                    font: Fonts.custom("Montserrat-Regular", 15)
+                    font: Fonts.custom("Montserrat-Regular", Theme.subheadlineSize)
                     color: SystemColors.label
-                    padding: 12
+                    padding: Theme.spacingMedium
                     onTextEdited: sheetModel.newName = text
                     onAccepted: focus = false
 
                     background: Rectangle {
-                        radius: 10
+                        radius: Theme.controlRadius
                         color: SystemColors.secondarySystemGroupedBackground
                         border.color: Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.35)
                         border.width: 1
@@ -133,9 +133,9 @@ SheetContainer {
 
                 RowLayout {
                     Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    spacing: 12
+                    Layout.leftMargin: Theme.pageMargin
+                    Layout.rightMargin: Theme.pageMargin
+                    spacing: Theme.spacingMedium
 
                     OutlineButtonStyle {
                         objectName: "formCancel"

@@ -10,8 +10,8 @@ RowLayout {
 
     required property var entry
 
-    spacing: 12
-    implicitHeight: Math.max(symbol.implicitHeight, texts.implicitHeight) + 8
+    spacing: Theme.spacingMedium
+    implicitHeight: Math.max(symbol.implicitHeight, texts.implicitHeight) + Theme.spacingSmall
 
     Item {
         Layout.preferredWidth: 40
@@ -38,7 +38,7 @@ RowLayout {
             Layout.fillWidth: true
             text: row.entry.name
             textFormat: Text.PlainText
-            font: Fonts.custom("Montserrat-SemiBold", 14)
+            font: Fonts.custom("Montserrat-SemiBold", Theme.rowTitleSize)
             color: SystemColors.label
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -49,7 +49,7 @@ RowLayout {
             Layout.fillWidth: true
             text: row.entry.subtitle
             textFormat: Text.PlainText
-            font: Fonts.custom("Montserrat-Regular", 12)
+            font: Fonts.custom("Montserrat-Regular", Theme.captionSize)
             color: SystemColors.secondaryLabel
         }
     }

@@ -18,7 +18,7 @@ SwipeActionsRow {
     property SongListModel songs
 
     objectName: "songRow_" + songTitle
-    separatorLeading: (actions.isSelecting ? 30 : 0) + 78
+    separatorLeading: (actions.isSelecting ? 30 : 0) + Theme.artworkRowInset
     onClicked: actions.isSelecting ? actions.toggle(songLink) : songs.playFrom(songLink)
     trailingActions: [
         SwipeAction {
@@ -42,7 +42,7 @@ SwipeActionsRow {
     ]
 
     RowLayout {
-        spacing: 8
+        spacing: Theme.spacingSmall
 
         SystemImage {
             objectName: "selectionMark"
@@ -52,7 +52,7 @@ SwipeActionsRow {
             visible: row.actions.isSelecting
             name: row.actions.selection.includes(row.songTitle) ? "checkmark.circle.fill" : "circle"
             color: Theme.accent
-            pointSize: 22
+            pointSize: Theme.iconSize
         }
 
         MusicRow {

@@ -73,7 +73,7 @@ NavigationPage {
                 objectName: "playlistRow_" + name
                 width: list.width
                 disclosure: true
-                separatorLeading: 78
+                separatorLeading: Theme.artworkRowInset
                 separatorVisible: index < list.count - 1
                 onClicked: screen.navigationStack.navigate("PlaylistsModel", playlist)
                 trailingActions: [

@@ -32,20 +32,20 @@ Rectangle {
         Column {
             id: label
             anchors.horizontalCenter: parent.horizontalCenter
-            spacing: 4
+            spacing: Theme.spacingTight
 
             SystemImage {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: button.symbol
                 color: button.tint
-                pointSize: 22
+                pointSize: Theme.iconSize
             }
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: button.title
                 textFormat: Text.PlainText
-                font: Fonts.custom("Montserrat-Regular", 11)
+                font: Fonts.custom("Montserrat-Regular", Theme.caption2Size)
                 color: button.tint
             }
         }
@@ -73,10 +73,10 @@ Rectangle {
         Text {
             objectName: "selectedCount"
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 8
+            Layout.topMargin: Theme.spacingSmall
             text: bar.count + " selected"
             textFormat: Text.PlainText
-            font: Fonts.custom("Montserrat-Regular", 11)
+            font: Fonts.custom("Montserrat-Regular", Theme.caption2Size)
             color: SystemColors.secondaryLabel
         }
 

@@ -14,7 +14,7 @@ SwipeActionsRow {
     property SongListModel songs
 
     objectName: "songRow_" + songTitle
-    separatorLeading: 78
+    separatorLeading: Theme.artworkRowInset
     onClicked: songs.playFrom(songLink)
 
     MusicRow {

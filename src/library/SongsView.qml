@@ -107,10 +107,10 @@ NavigationPage {
         SegmentedPicker {
             objectName: "viewPicker"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.topMargin: 8
-            Layout.bottomMargin: 2
+            Layout.leftMargin: Theme.pageMargin
+            Layout.rightMargin: Theme.pageMargin
+            Layout.topMargin: Theme.spacingSmall
+            Layout.bottomMargin: Theme.spacingHairline
             label: "View"
             model: screen.viewModel.viewModeTexts
             currentIndex: screen.viewModel.viewMode
@@ -120,10 +120,10 @@ NavigationPage {
         SegmentedPicker {
             objectName: "sortPicker"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.topMargin: 4
-            Layout.bottomMargin: 2
+            Layout.leftMargin: Theme.pageMargin
+            Layout.rightMargin: Theme.pageMargin
+            Layout.topMargin: Theme.spacingTight
+            Layout.bottomMargin: Theme.spacingHairline
             visible: screen.allSongs
             label: "Sort"
             model: screen.viewModel.filterOptions
