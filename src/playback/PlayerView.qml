@@ -70,7 +70,7 @@ Rectangle {
             id: image
             anchors.centerIn: parent
             color: Theme.accent
-            pointSize: 20
+            pointSize: Theme.smallIconSize
         }
     }
 
@@ -92,8 +92,8 @@ Rectangle {
         RowLayout {
             objectName: "header"
             Layout.fillWidth: true
-            Layout.margins: 16
-            spacing: 8
+            Layout.margins: Theme.pageMargin
+            spacing: Theme.spacingSmall
 
             HeaderButton {
                 objectName: "closeButton"
@@ -107,7 +107,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 text: PlayerEnvironment.playlistTitle
                 textFormat: Text.PlainText
-                font: Fonts.custom("Montserrat-SemiBold", 16)
+                font: Fonts.custom("Montserrat-SemiBold", Theme.calloutSize)
                 color: SystemColors.label
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -164,7 +164,7 @@ Rectangle {
                     songLink: page.songLink
                     thumbnail: false
                     contentMode: ImageView.Fit
-                    radius: 8
+                    radius: Theme.smallRadius
                 }
             }
         }
@@ -172,14 +172,14 @@ Rectangle {
         Text {
             objectName: "songTitle"
             Layout.fillWidth: true
-            Layout.topMargin: 8
+            Layout.topMargin: Theme.spacingSmall
             // The same side margins as the slider beneath, so a long title stops short of the edges.
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.leftMargin: Theme.pageMargin
+            Layout.rightMargin: Theme.pageMargin
             horizontalAlignment: Text.AlignHCenter
             text: PlayerEnvironment.currentSong ? (PlayerEnvironment.currentSong.songTitle ?? "") : ""
             textFormat: Text.PlainText
-            font: Fonts.custom("Montserrat-Bold", 18)
+            font: Fonts.custom("Montserrat-Bold", Theme.songTitleSize)
             color: SystemColors.label
             elide: Text.ElideRight
             maximumLineCount: 1
@@ -195,7 +195,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "This song cannot be played."
-                font: Fonts.custom("Montserrat-Medium", 14)
+                font: Fonts.custom("Montserrat-Medium", Theme.rowTitleSize)
                 color: SystemColors.secondaryLabel
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -204,9 +204,9 @@ Rectangle {
 
         ColumnLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            spacing: 4
+            Layout.leftMargin: Theme.pageMargin
+            Layout.rightMargin: Theme.pageMargin
+            spacing: Theme.spacingTight
 
             Slider {
                 id: slider
@@ -255,7 +255,7 @@ Rectangle {
                     implicitWidth: 28
                     implicitHeight: 28
                     radius: 14
-                    color: "white"
+                    color: Theme.knob
                     border.color: Qt.rgba(0, 0, 0, 0.08)
                     border.width: 0.5
 
@@ -295,9 +295,9 @@ Rectangle {
 
         ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 16
-            Layout.bottomMargin: 16
-            spacing: 20
+            Layout.topMargin: Theme.spacingLarge
+            Layout.bottomMargin: Theme.spacingLarge
+            spacing: Theme.spacingXLarge
 
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
@@ -364,15 +364,15 @@ Rectangle {
                 required property string songLength
                 required property int index
                 width: queue.width
-                height: musicRow.implicitHeight + 16
+                height: musicRow.implicitHeight + 2 * Theme.spacingSmall
 
                 MusicRow {
                     id: musicRow
                     anchors.fill: parent
-                    anchors.leftMargin: 16
-                    anchors.rightMargin: 16
-                    anchors.topMargin: 8
-                    anchors.bottomMargin: 8
+                    anchors.leftMargin: Theme.pageMargin
+                    anchors.rightMargin: Theme.pageMargin
+                    anchors.topMargin: Theme.spacingSmall
+                    anchors.bottomMargin: Theme.spacingSmall
                     artwork: RowArtwork.song(row.songLink)
                     title: row.songTitle
                     subtitle: row.songSize
@@ -383,7 +383,7 @@ Rectangle {
                 Rectangle {
                     anchors.bottom: parent.bottom
                     anchors.left: parent.left
-                    anchors.leftMargin: 78
+                    anchors.leftMargin: Theme.artworkRowInset
                     anchors.right: parent.right
                     height: 0.5
                     color: SystemColors.separator
