@@ -22,13 +22,13 @@ NavigationStack {
             anchors.fill: parent
             anchors.topMargin: 2
             anchors.bottomMargin: -2
-            radius: 14
-            color: Qt.rgba(0, 0, 0, 0.06)
+            radius: Theme.cardRadius
+            color: Theme.softShadow
         }
 
         Rectangle {
             anchors.fill: parent
-            radius: 14
+            radius: Theme.cardRadius
             color: SystemColors.secondarySystemGroupedBackground
         }
     }
@@ -41,7 +41,7 @@ NavigationStack {
             Layout.fillWidth: true
             text: parent.text
             textFormat: Text.PlainText
-            font: Fonts.custom("Montserrat-SemiBold", 15)
+            font: Fonts.custom("Montserrat-SemiBold", Theme.subheadlineSize)
             color: SystemColors.label
             elide: Text.ElideRight
         }
@@ -49,7 +49,7 @@ NavigationStack {
         SystemImage {
             name: "chevron.right"
             color: SystemColors.secondaryLabel
-            pointSize: 13
+            pointSize: Theme.chevronSize
         }
     }
 
@@ -70,10 +70,10 @@ NavigationStack {
         }
 
         contentItem: RowLayout {
-            spacing: 12
+            spacing: Theme.spacingMedium
 
             Rectangle {
-                Layout.leftMargin: 16
+                Layout.leftMargin: Theme.pageMargin
                 implicitWidth: 36
                 implicitHeight: 36
                 radius: 18
@@ -89,7 +89,7 @@ NavigationStack {
 
             CardLabel {
                 Layout.fillWidth: true
-                Layout.rightMargin: 16
+                Layout.rightMargin: Theme.pageMargin
                 text: card.text
             }
         }
@@ -111,9 +111,9 @@ NavigationStack {
 
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 16
-            anchors.rightMargin: 16
-            spacing: 12
+            anchors.leftMargin: Theme.pageMargin
+            anchors.rightMargin: Theme.pageMargin
+            spacing: Theme.spacingMedium
 
             T.AbstractButton {
                 id: rowButton
@@ -136,7 +136,7 @@ NavigationStack {
                 id: signIn
                 objectName: service.objectName + "SignIn"
                 text: service.loggedIn ? "Logout" : "Login"
-                font: Fonts.custom("Montserrat-SemiBold", 13)
+                font: Fonts.custom("Montserrat-SemiBold", Theme.footnoteSize)
                 leftPadding: 14
                 rightPadding: 14
                 topPadding: 7
@@ -159,7 +159,7 @@ NavigationStack {
                 contentItem: Text {
                     text: signIn.text
                     font: signIn.font
-                    color: service.loggedIn ? SystemColors.secondaryLabel : "white"
+                    color: service.loggedIn ? SystemColors.secondaryLabel : Theme.onFill
                     horizontalAlignment: Text.AlignHCenter
                     verticalAlignment: Text.AlignVCenter
                 }
@@ -242,16 +242,16 @@ NavigationStack {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 clip: true
-                contentHeight: cards.implicitHeight + 32
+                contentHeight: cards.implicitHeight + 2 * Theme.pageMargin
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollIndicator.vertical: ScrollIndicator {}
 
                 ColumnLayout {
                     id: cards
-                    x: 16
-                    y: 16
-                    width: parent.width - 32
-                    spacing: 16
+                    x: Theme.pageMargin
+                    y: Theme.pageMargin
+                    width: parent.width - 2 * Theme.pageMargin
+                    spacing: Theme.spacingLarge
 
                     ActionCard {
                         objectName: "wifiTransferCard"

@@ -30,7 +30,7 @@ Item {
         objectName: "errorGroup"
         anchors.centerIn: parent
         width: parent.width
-        spacing: 12
+        spacing: Theme.spacingMedium
         visible: content.failed
 
         SystemImage {
@@ -43,8 +43,8 @@ Item {
         Text {
             objectName: "errorText"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.leftMargin: Theme.pageMargin
+            Layout.rightMargin: Theme.pageMargin
             text: content.failed ? content.viewModel.errorMessage : ""
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -56,7 +56,7 @@ Item {
             objectName: "errorButton"
             Layout.alignment: Qt.AlignHCenter
             text: content.errorButtonTitle
-            font: Fonts.custom("Montserrat-SemiBold", 14)
+            font: Fonts.custom("Montserrat-SemiBold", Theme.rowTitleSize)
             onClicked: content.errorButtonClicked()
         }
     }
@@ -87,8 +87,8 @@ Item {
             RowLayout {
                 id: rowContent
                 anchors.fill: parent
-                anchors.leftMargin: 16
-                anchors.rightMargin: 16
+                anchors.leftMargin: Theme.pageMargin
+                anchors.rightMargin: Theme.pageMargin
 
                 MusicRow {
                     objectName: "entryMusicRow"

@@ -31,22 +31,22 @@ SheetContainer {
                     anchors.left: parent.left
                     anchors.right: parent.right
                     anchors.top: parent.top
-                    anchors.margins: 16
-                    spacing: 8
+                    anchors.margins: Theme.pageMargin
+                    spacing: Theme.spacingSmall
 
                     Rectangle {
                         Layout.fillWidth: true
                         implicitHeight: 52
-                        radius: 10
+                        radius: Theme.controlRadius
                         color: SystemColors.secondarySystemGroupedBackground
 
                         ToggleSwitch {
                             objectName: "musicLibraryAccess"
                             anchors.fill: parent
-                            anchors.leftMargin: 16
-                            anchors.rightMargin: 12
+                            anchors.leftMargin: Theme.pageMargin
+                            anchors.rightMargin: Theme.spacingMedium
                             text: "Music Library"
-                            font: Fonts.custom("Montserrat-SemiBold", 15)
+                            font: Fonts.custom("Montserrat-SemiBold", Theme.subheadlineSize)
                             enabled: MediaLibraryAuthorization.status !== 2
                             checked: MediaLibraryAuthorization.status === 3
                             onClicked: MediaLibraryAuthorization.status = checked ? 1 : 3
@@ -55,7 +55,7 @@ SheetContainer {
 
                     Text {
                         Layout.fillWidth: true
-                        Layout.leftMargin: 16
+                        Layout.leftMargin: Theme.pageMargin
                         wrapMode: Text.WordWrap
                         text: MediaLibraryAuthorization.status === 2
                             ? "Access to the music library is restricted on this device."

@@ -99,25 +99,25 @@ SheetContainer {
 
                     RowLayout {
                         anchors.fill: parent
-                        anchors.leftMargin: 16
-                        anchors.rightMargin: 16
-                        spacing: 12
+                        anchors.leftMargin: Theme.pageMargin
+                        anchors.rightMargin: Theme.pageMargin
+                        spacing: Theme.spacingMedium
 
                         SystemImage {
                             name: row.picked ? "checkmark.circle.fill" : "circle"
                             color: row.picked ? Theme.accent : SystemColors.systemGray2
-                            pointSize: 22
+                            pointSize: Theme.iconSize
                         }
 
                         ColumnLayout {
                             Layout.fillWidth: true
-                            spacing: 2
+                            spacing: Theme.spacingHairline
 
                             Text {
                                 Layout.fillWidth: true
                                 text: row.title
                                 elide: Text.ElideRight
-                                font: Fonts.custom("Montserrat-SemiBold", 15)
+                                font: Fonts.custom("Montserrat-SemiBold", Theme.subheadlineSize)
                                 color: SystemColors.label
                             }
 
@@ -126,14 +126,14 @@ SheetContainer {
                                 text: [row.artist, row.album].filter(part => part.length > 0).join(" · ")
                                 visible: text.length > 0
                                 elide: Text.ElideRight
-                                font: Fonts.custom("Montserrat-Regular", 13)
+                                font: Fonts.custom("Montserrat-Regular", Theme.footnoteSize)
                                 color: SystemColors.secondaryLabel
                             }
                         }
 
                         Text {
                             text: row.duration
-                            font: Fonts.custom("Montserrat-Regular", 13)
+                            font: Fonts.custom("Montserrat-Regular", Theme.footnoteSize)
                             color: SystemColors.secondaryLabel
                         }
                     }

@@ -58,7 +58,7 @@ NavigationPage {
             id: image
             anchors.centerIn: parent
             color: Theme.accent
-            pointSize: 20
+            pointSize: Theme.smallIconSize
         }
     }
 
@@ -96,19 +96,19 @@ NavigationPage {
             ]
 
             RowLayout {
-                spacing: 12
+                spacing: Theme.spacingMedium
 
                 SystemImage {
                     name: "folder.fill"
                     color: SystemColors.yellow
-                    pointSize: 20
+                    pointSize: Theme.smallIconSize
                 }
 
                 Text {
                     Layout.fillWidth: true
                     text: row.modelData
                     textFormat: Text.PlainText
-                    font: Fonts.system(17)
+                    font: Fonts.system(Theme.bodySize)
                     color: SystemColors.label
                     elide: Text.ElideRight
                 }
@@ -133,14 +133,14 @@ NavigationPage {
         ColumnLayout {
             objectName: "serverPanel"
             Layout.fillWidth: true
-            Layout.margins: 16
+            Layout.margins: Theme.pageMargin
             spacing: 6
 
             ToggleSwitch {
                 objectName: "serverSwitch"
                 Layout.fillWidth: true
                 text: "WiFi Transfer"
-                font: Fonts.custom("Montserrat-SemiBold", 15)
+                font: Fonts.custom("Montserrat-SemiBold", Theme.subheadlineSize)
                 tint: Theme.accent
                 checked: screen.viewModel.isServerRunning
                 onClicked: screen.viewModel.toggleServer()
@@ -174,15 +174,15 @@ NavigationPage {
             objectName: "folderBar"
             Layout.fillWidth: true
             visible: screen.inFolder
-            implicitHeight: bar.implicitHeight + 16
+            implicitHeight: bar.implicitHeight + 2 * Theme.spacingSmall
             color: SystemColors.secondarySystemBackground
 
             RowLayout {
                 id: bar
                 anchors.fill: parent
-                anchors.leftMargin: 16
-                anchors.rightMargin: 16
-                spacing: 12
+                anchors.leftMargin: Theme.pageMargin
+                anchors.rightMargin: Theme.pageMargin
+                spacing: Theme.spacingMedium
 
                 Pressable {
                     objectName: "folderBackButton"
@@ -193,19 +193,19 @@ NavigationPage {
 
                     Row {
                         id: back
-                        spacing: 4
+                        spacing: Theme.spacingTight
 
                         SystemImage {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "chevron.left"
                             color: Theme.accent
-                            pointSize: 13
+                            pointSize: Theme.chevronSize
                         }
 
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "Back"
-                            font: Fonts.system(13, Font.DemiBold)
+                            font: Fonts.system(Theme.footnoteSize, Font.DemiBold)
                             color: Theme.accent
                         }
                     }
