@@ -78,8 +78,8 @@ Popup {
                 objectName: "infoCard"
                 anchors.centerIn: parent
                 width: 300
-                height: card.implicitHeight + 48
-                radius: 10
+                height: card.implicitHeight + 2 * Theme.spacingXXLarge
+                radius: Theme.controlRadius
                 color: SystemColors.systemBackground
 
                 // Taps on the card stay on the card.
@@ -90,8 +90,8 @@ Popup {
                 ColumnLayout {
                     id: card
                     anchors.fill: parent
-                    anchors.margins: 24
-                    spacing: 20
+                    anchors.margins: Theme.spacingXXLarge
+                    spacing: Theme.spacingXLarge
 
                     Text {
                         objectName: "infoText"
@@ -100,7 +100,7 @@ Popup {
                         wrapMode: Text.Wrap
                         text: "Both Device should be on\nSame Network"
                         textFormat: Text.PlainText
-                        font: Fonts.custom("Montserrat-Medium", 17)
+                        font: Fonts.custom("Montserrat-Medium", Theme.bodySize)
                         color: Theme.accent
                     }
 

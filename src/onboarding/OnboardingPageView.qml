@@ -196,7 +196,7 @@ Item {
                     width: 68
                     height: 68
                     source: ImageAssets.symbolUrl(view.page.systemIcon)
-                    tint: "white"
+                    tint: Theme.onFill
                     tintEnd: view.page.accentColor
                     rotation: view.iconRotation
                     scale: view.iconScale
@@ -222,8 +222,8 @@ Item {
                 leftPadding: (width - LineBalance.width(text, font, width)) / 2
                 rightPadding: leftPadding
                 text: view.page.title
-                font: Fonts.custom("Montserrat-Bold", 26)
-                color: "white"
+                font: Fonts.custom("Montserrat-Bold", Theme.pageTitleSize)
+                color: Theme.onFill
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 opacity: view.titleOpacity
@@ -257,7 +257,7 @@ Item {
 
                 FontMetrics {
                     id: subtitleMetrics
-                    font: Fonts.custom("Montserrat-Regular", 16)
+                    font: Fonts.custom("Montserrat-Regular", Theme.calloutSize)
                 }
             }
         }

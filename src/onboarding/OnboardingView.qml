@@ -130,7 +130,7 @@ Item {
         Row {
             objectName: "pageIndicator"
             Layout.alignment: Qt.AlignHCenter
-            spacing: 8
+            spacing: Theme.spacingSmall
 
             Repeater {
                 model: onboarding.pageCount
@@ -186,7 +186,7 @@ Item {
 
                     contentItem: Text {
                         text: "Skip"
-                        font: Fonts.custom("Montserrat-Medium", 15)
+                        font: Fonts.custom("Montserrat-Medium", Theme.subheadlineSize)
                         color: Qt.rgba(1, 1, 1, 0.55)
                     }
                 }
@@ -197,8 +197,8 @@ Item {
                     objectName: "nextButton"
                     leftPadding: 28
                     rightPadding: 28
-                    topPadding: 14
-                    bottomPadding: 14
+                    topPadding: Theme.buttonVerticalPadding
+                    bottomPadding: Theme.buttonVerticalPadding
                     shadowOpacity: 0.45
                     shadowRadius: 12
                     shadowOffset: 4
@@ -212,20 +212,20 @@ Item {
                     }
 
                     contentItem: Row {
-                        spacing: 8
+                        spacing: Theme.spacingSmall
 
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             text: "Next"
-                            font: Fonts.custom("Montserrat-SemiBold", 15)
-                            color: "white"
+                            font: Fonts.custom("Montserrat-SemiBold", Theme.subheadlineSize)
+                            color: Theme.onFill
                         }
 
                         SystemImage {
                             anchors.verticalCenter: parent.verticalCenter
                             name: "arrow.right"
-                            pointSize: 15
-                            color: "white"
+                            pointSize: Theme.subheadlineSize
+                            color: Theme.onFill
                         }
                     }
                 }
@@ -261,8 +261,8 @@ Item {
 
                     contentItem: Text {
                         text: "Get Started"
-                        font: Fonts.custom("Montserrat-Bold", 17)
-                        color: "white"
+                        font: Fonts.custom("Montserrat-Bold", Theme.bodySize)
+                        color: Theme.onFill
                         horizontalAlignment: Text.AlignHCenter
                     }
                 }

@@ -40,14 +40,14 @@ NavigationStack {
             objectName: "noNetwork"
             anchors.centerIn: parent
             visible: !view.showsPage
-            spacing: 16
+            spacing: Theme.spacingLarge
 
             Text {
                 objectName: "noNetworkText"
                 Layout.alignment: Qt.AlignHCenter
                 text: "Please check network connection."
                 textFormat: Text.PlainText
-                font: Fonts.system(17)
+                font: Fonts.system(Theme.bodySize)
                 color: SystemColors.secondaryLabel
             }
 
