@@ -41,7 +41,7 @@ Item {
         Column {
             anchors.horizontalCenter: parent.horizontalCenter
             y: 5
-            spacing: 2
+            spacing: Theme.spacingHairline
 
             Item {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -60,14 +60,14 @@ Item {
                     visible: item.symbol !== ""
                     name: item.symbol
                     color: item.tint
-                    pointSize: 24
+                    pointSize: Theme.navigationIconSize
                 }
             }
 
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: item.title
-                font: Fonts.system(10, item.selected ? Font.DemiBold : Font.Normal)
+                font: Fonts.system(Theme.tabLabelSize, item.selected ? Font.DemiBold : Font.Normal)
                 color: item.tint
             }
         }
@@ -125,7 +125,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        height: 49
+        height: Theme.tabBarHeight
         color: SystemColors.systemBackground
         enabled: !cover.presented
 
