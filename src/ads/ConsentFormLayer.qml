@@ -45,30 +45,30 @@ Item {
         id: form
         objectName: "consentForm"
         anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 340)
-        height: content.implicitHeight + 48
-        radius: 14
+        width: Math.min(parent.width - 2 * Theme.spacingXXLarge, 340)
+        height: content.implicitHeight + 2 * Theme.spacingXXLarge
+        radius: Theme.cardRadius
         color: SystemColors.systemBackground
 
         ColumnLayout {
             id: content
             anchors.fill: parent
-            anchors.margins: 24
+            anchors.margins: Theme.spacingXXLarge
             spacing: 14
 
             Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 implicitWidth: badge.implicitWidth + 24
                 implicitHeight: badge.implicitHeight + 10
-                radius: 6
-                color: "#16161c"
+                radius: Theme.badgeRadius
+                color: Theme.adInk
 
                 Text {
                     id: badge
                     anchors.centerIn: parent
                     text: "Test Consent Form"
-                    font: Fonts.system(13, Font.DemiBold)
-                    color: "white"
+                    font: Fonts.system(Theme.footnoteSize, Font.DemiBold)
+                    color: Theme.onFill
                 }
             }
 

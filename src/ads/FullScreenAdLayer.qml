@@ -13,7 +13,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#16161c"
+        color: Theme.adInk
     }
 
     MouseArea {
@@ -32,16 +32,16 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             width: badge.implicitWidth + 24
             height: badge.implicitHeight + 10
-            radius: 6
+            radius: Theme.badgeRadius
             color: "white"
 
             Text {
                 id: badge
                 anchors.centerIn: parent
                 text: "Test Ad"
-                font.pixelSize: 15
+                font.pixelSize: Theme.subheadlineSize
                 font.bold: true
-                color: "#16161c"
+                color: Theme.adInk
             }
         }
 
@@ -49,8 +49,8 @@ Item {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: layer.ad ? "Placeholder " + layer.ad.formatName.toLowerCase() : ""
-            font.pixelSize: 22
-            color: "white"
+            font.pixelSize: Theme.adTitleSize
+            color: Theme.onFill
         }
 
         Text {
@@ -58,7 +58,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WrapAnywhere
             text: layer.ad ? layer.ad.adUnitID : ""
-            font.pixelSize: 12
+            font.pixelSize: Theme.captionSize
             color: "#9a9aa4"
         }
     }
@@ -68,8 +68,8 @@ Item {
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 12
-        width: 44
-        height: 44
+        width: Theme.tapTargetSize
+        height: Theme.tapTargetSize
         ringRadius: 18
         onClicked: FullScreenAdPresenter.dismiss()
 
@@ -88,7 +88,7 @@ Item {
                     width: 14
                     height: 2
                     radius: 1
-                    color: "white"
+                    color: Theme.onFill
                     rotation: modelData
                 }
             }
