@@ -1,11 +1,9 @@
 #include "app/AppDelegate.h"
 
 #include "ads/FullScreenAdPlayback.h"
-#include "import/cloud/DropboxAuth.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/audio/AudioSession.h"
 #include "platform/cloud/DropboxClientsManager.h"
-#include "platform/cloud/GoogleSignInClient.h"
 #include "platform/cloud/OAuthSession.h"
 #include "platform/cloud/SignInClients.h"
 #include "platform/core/AppContainer.h"
@@ -95,19 +93,5 @@ bool AppDelegate::applicationOpenURL(const QUrl& url, const QVariantMap& options
 
 bool AppDelegate::routeRedirectURL(const QUrl& url, const std::optional<QString>& sourceApplication)
 {
-    // Only the scheme is printed: the rest of a redirect carries sign-in codes.
-    Console::print(QStringLiteral("[OAuth] handling redirect for scheme: ")
-        + (url.scheme().isEmpty() ? QStringLiteral("nil") : url.scheme()));
-    if (handledRedirectURLs_.contains(url)) {
-        Console::print(QStringLiteral("[OAuth] ignoring duplicate delivery of an already-consumed redirect"));
-        return true;
-    }
-    const bool taken = MicrosoftIdentityClient::shared().handleResponse(url, sourceApplication)
-        || GoogleSignInClient::shared().handleURL(url)
-        || DropboxClientsManager::shared().handleRedirectURL(
-            url, [](std::optional<DropboxOAuthResult> result) { handleDropboxAuthResult(result); });
-    if (!taken)
-        return false;
-    handledRedirectURLs_.insert(url);
-    return true;
+    return signInRedirects_.route(url, sourceApplication);
 }

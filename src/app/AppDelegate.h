@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ads/AppOpenAdController.h"
+#include "import/cloud/SignInRedirects.h"
 #include "platform/core/NotificationCenter.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/PlayerEnvironment.h"
@@ -36,7 +37,7 @@ public:
     // The database file the launch installed; none before, or without a documents directory.
     [[nodiscard]] const std::optional<QString>& globalDbPath() const { return globalDbPath_; }
     // Every redirect URL a sign-in client has taken.
-    [[nodiscard]] const QSet<QUrl>& handledRedirectURLs() const { return handledRedirectURLs_; }
+    [[nodiscard]] const QSet<QUrl>& handledRedirectURLs() const { return signInRedirects_.handled(); }
 
     [[nodiscard]] PlaybackEngine& playbackEngine() { return playbackEngine_; }
     // Installed as the shared playback state by the launch.
@@ -48,7 +49,7 @@ public:
 private:
     QPointer<QWindow> window_;
     std::optional<QString> globalDbPath_;
-    QSet<QUrl> handledRedirectURLs_;
+    SignInRedirects signInRedirects_;
     PlaybackEngine playbackEngine_;
     PlayerEnvironment player_ { playbackEngine_ };
     AppOpenAdController appOpenAdController_;
