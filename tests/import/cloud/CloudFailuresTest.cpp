@@ -1,9 +1,9 @@
-#include "app/AppDelegate.h"
 #include "import/CloudHubViewModel.h"
 #include "import/cloud/DropboxFolderViewModel.h"
 #include "import/cloud/GoogleDriveFolderViewModel.h"
 #include "import/cloud/GoogleDriveSession.h"
 #include "import/cloud/OneDriveFolderViewModel.h"
+#include "import/cloud/SignInRedirects.h"
 #include "platform/cloud/DropboxClientsManager.h"
 #include "platform/cloud/GoogleSignInClient.h"
 #include "platform/cloud/OAuthSession.h"
@@ -91,8 +91,7 @@ protected:
         Scheduler::setShared(&timedScheduler);
         TokenStore::setShared(&store);
         Reachability::setShared(&reachability);
-        OAuthSession::setRedirectRouter(
-            [this](const QUrl& url) { return delegate.routeRedirectURL(url, std::nullopt); });
+        OAuthSession::setRedirectRouter([this](const QUrl& url) { return redirects.route(url, std::nullopt); });
         for (FakeOAuthServer* fake : { static_cast<FakeOAuthServer*>(dropboxServer),
                  static_cast<FakeOAuthServer*>(googleServer), static_cast<FakeOAuthServer*>(microsoftServer) }) {
             fake->currentToken = "token-1";
@@ -306,7 +305,7 @@ protected:
     MemoryTokenStore store;
     FixedReachability reachability { true };
     RecordingUrlOpener opener;
-    AppDelegate delegate;
+    SignInRedirects redirects;
     std::unique_ptr<DropboxClientsManager> dropbox;
     std::unique_ptr<GoogleSignInClient> google;
     std::unique_ptr<CloudHubViewModel> hub;

@@ -1,8 +1,8 @@
-#include "app/AppDelegate.h"
 #include "import/cloud/GoogleDriveAPI.h"
 #include "import/cloud/GoogleDriveFolderViewModel.h"
 #include "import/cloud/GoogleDriveSession.h"
 #include "import/cloud/GoogleDriveSignIn.h"
+#include "import/cloud/SignInRedirects.h"
 #include "platform/cloud/GoogleSignInClient.h"
 #include "platform/cloud/OAuthSession.h"
 #include "platform/cloud/TokenStore.h"
@@ -48,8 +48,8 @@ QStringList idsOf(const QList<DriveFile>& files)
     return ids;
 }
 
-// The app delegate, the Google client and the Drive of the fake server; a key window to present
-// the sign-in from.
+// The app's redirect router, the Google client and the Drive of the fake server; a key window
+// to present the sign-in from.
 class GoogleDrive : public ::testing::Test {
 protected:
     void SetUp() override
@@ -59,8 +59,7 @@ protected:
         TokenStore::setShared(&store);
         GoogleSignInClient::setShared(&google);
         Reachability::setShared(&reachability);
-        OAuthSession::setRedirectRouter(
-            [this](const QUrl& url) { return delegate.routeRedirectURL(url, std::nullopt); });
+        OAuthSession::setRedirectRouter([this](const QUrl& url) { return redirects.route(url, std::nullopt); });
         PresentationStack::shared().addWindow(&window, &root);
         PresentationStack::shared().setWindowKey(&window, true);
     }
@@ -120,7 +119,7 @@ protected:
     RecordingUrlOpener opener;
     GoogleSignInClient google;
     FixedReachability reachability { true };
-    AppDelegate delegate;
+    SignInRedirects redirects;
     QWindow window;
     QObject root;
 };

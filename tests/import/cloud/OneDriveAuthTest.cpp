@@ -1,5 +1,5 @@
 #include "import/cloud/OneDriveAuth.h"
-#include "app/AppDelegate.h"
+#include "import/cloud/SignInRedirects.h"
 #include "platform/cloud/OAuthSession.h"
 #include "platform/cloud/TokenStore.h"
 #include "platform/core/Clock.h"
@@ -25,7 +25,7 @@ struct Outcome {
 };
 
 // The sign-in as the app runs it: pages go to the opener, the browser's redirect reaches the
-// loopback listener and goes through the app delegate's router. The application, its presenter
+// loopback listener and goes through the app's redirect router. The application, its presenter
 // and the access tokens are process-wide, as in the app: the tests share one server and each signs
 // in accounts of its own.
 class OneDriveSignIn : public ::testing::Test {
@@ -37,8 +37,7 @@ protected:
     {
         TokenStore::setShared(&store);
         Clock::setShared(&clock);
-        OAuthSession::setRedirectRouter(
-            [this](const QUrl& url) { return delegate.routeRedirectURL(url, std::nullopt); });
+        OAuthSession::setRedirectRouter([this](const QUrl& url) { return redirects.route(url, std::nullopt); });
     }
     void TearDown() override
     {
@@ -86,7 +85,7 @@ protected:
     MemoryTokenStore store;
     ManualClock clock;
     RecordingUrlOpener opener;
-    AppDelegate delegate;
+    SignInRedirects redirects;
     ConsoleCapture console;
     QObject presenter;
 };
