@@ -134,19 +134,10 @@ void SongListModel::insertNewRows(const QList<qsizetype>& positions, const QList
     }
 }
 
-QList<songInfoModel> SongListModel::shownSongs() const
-{
-    QList<songInfoModel> songs;
-    songs.reserve(rows_.size());
-    for (const qsizetype position : rows_)
-        songs.append(source_.at(position));
-    return songs;
-}
-
 void SongListModel::playFrom(const QString& songLink)
 {
     emit willPlayFrom(songLink);
-    const QList<songInfoModel> songs = shownSongs();
+    const SongQueue songs = shownSongs();
     const qsizetype index = indexOfSong(songs, songLink).value_or(0);
     PlayerEnvironment::shared().startQueue(songs, queueTitle_, index);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/SongQueue.h"
 #include "store/songInfoModel.h"
 
 #include <QAbstractListModel>
@@ -50,7 +51,8 @@ signals:
     void willPlayFrom(const QString& songLink);
 
 private:
-    [[nodiscard]] QList<songInfoModel> shownSongs() const;
+    // The shown rows as a queue: the list and positions shared, no record copied.
+    [[nodiscard]] SongQueue shownSongs() const { return { source_, rows_ }; }
     [[nodiscard]] QList<qsizetype> targetsOfRows(
         const QList<songInfoModel>& songs, const QList<qsizetype>& positions) const;
     void removeRowsWithoutTarget(QList<qsizetype>& targets);

@@ -2,8 +2,6 @@
 
 #include "playback/PlaybackEngine.h"
 
-#include <QRandomGenerator>
-
 qint64 PlayQueue::wrapped(qint64 position, qint64 count)
 {
     return ((position % count) + count) % count;
@@ -18,13 +16,4 @@ qint64 PlayQueue::nextPosition(qint64 position, qint64 count)
 qint64 PlayQueue::previousPosition(qint64 position, qint64 count)
 {
     return position == 0 ? count * PlaybackEngine::groupCount - 1 : position - 1;
-}
-
-QList<songInfoModel> PlayQueue::shuffled(QList<songInfoModel> songs)
-{
-    for (qsizetype i = songs.size() - 1; i > 0; --i) {
-        const auto j = static_cast<qsizetype>(QRandomGenerator::system()->bounded(static_cast<quint64>(i) + 1));
-        songs.swapItemsAt(i, j);
-    }
-    return songs;
 }

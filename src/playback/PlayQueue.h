@@ -1,8 +1,6 @@
 #pragma once
 
-#include "store/songInfoModel.h"
-
-#include <QList>
+#include <QtGlobal>
 
 // Steps through the play queue as the engine and PlayerEnvironment read it. A position is a
 // virtual index: the song at position p is entry p mod n of the active list, and stepping wraps
@@ -12,6 +10,4 @@ namespace PlayQueue {
 [[nodiscard]] qint64 wrapped(qint64 position, qint64 count);
 [[nodiscard]] qint64 nextPosition(qint64 position, qint64 count);
 [[nodiscard]] qint64 previousPosition(qint64 position, qint64 count);
-// A uniformly random order of `songs` (Fisher–Yates on the system's generator).
-[[nodiscard]] QList<songInfoModel> shuffled(QList<songInfoModel> songs);
 } // namespace PlayQueue

@@ -19,12 +19,12 @@ PlaybackEngine::PlaybackEngine(BackgroundRunner artworkRunner, QObject* parent)
     , artworkRunner_(std::move(artworkRunner))
 { }
 
-const QList<songInfoModel>& PlaybackEngine::activeList() const
+const SongQueue& PlaybackEngine::activeList() const
 {
     return isShuffle_ ? ShuffleArray_ : fileList_;
 }
 
-qint64 PlaybackEngine::replaceQueue(const QList<songInfoModel>& songs, const QString& title, qint64 index)
+qint64 PlaybackEngine::replaceQueue(const SongQueue& songs, const QString& title, qint64 index)
 {
     if (avPlayer_)
         avPlayer_->stop();
@@ -36,7 +36,7 @@ qint64 PlaybackEngine::replaceQueue(const QList<songInfoModel>& songs, const QSt
     qint64 position = index;
     if (isShuffle_) {
         // The chosen song plays first; the rest follow in the shuffled order.
-        ShuffleArray_ = PlayQueue::shuffled(songs);
+        ShuffleArray_ = songs.shuffled();
         position = indexOfSong(ShuffleArray_, songs.at(index).songLink).value_or(index);
     }
     currentIndexPath_.row = position;
@@ -71,7 +71,7 @@ void PlaybackEngine::toggleShuffle()
     }
     isShuffle_ = !isShuffle_;
     emit isShuffleChanged();
-    ShuffleArray_ = isShuffle_ ? PlayQueue::shuffled(fileList_) : QList<songInfoModel> {};
+    ShuffleArray_ = isShuffle_ ? fileList_.shuffled() : SongQueue {};
     const auto& after = activeList();
     if (current) {
         if (const auto index = indexOfSong(after, current->songLink))

@@ -4,7 +4,7 @@
 #include "platform/core/BackgroundTasks.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Scheduler.h"
-#include "store/songInfoModel.h"
+#include "playback/SongQueue.h"
 
 #include <QList>
 #include <QObject>
@@ -44,10 +44,10 @@ public:
     // The index, in the active list, of the song the player was last made for; -1 before the first.
     [[nodiscard]] qint64 indexPlay() const { return indexPlay_; }
     [[nodiscard]] const IndexPath& currentIndexPath() const { return currentIndexPath_; }
-    [[nodiscard]] const QList<songInfoModel>& fileList() const { return fileList_; }
-    [[nodiscard]] const QList<songInfoModel>& ShuffleArray() const { return ShuffleArray_; }
+    [[nodiscard]] const SongQueue& fileList() const { return fileList_; }
+    [[nodiscard]] const SongQueue& ShuffleArray() const { return ShuffleArray_; }
     // ShuffleArray while shuffle is on, else fileList.
-    [[nodiscard]] const QList<songInfoModel>& activeList() const;
+    [[nodiscard]] const SongQueue& activeList() const;
     // None before the first song and after a song that could not be opened.
     [[nodiscard]] const AudioPlayer* avPlayer() const { return avPlayer_.get(); }
     // The slider timer: it runs while the song sounds.
@@ -64,8 +64,9 @@ public:
     [[nodiscard]] bool wasPlayingBeforeAd() const { return wasPlayingBeforeAd_; }
 
     // A new queue under `title`: the player is stopped and dropped, and the position set to the
-    // song at `index` of `songs`, which a shuffled order plays first. Answers that position.
-    qint64 replaceQueue(const QList<songInfoModel>& songs, const QString& title, qint64 index);
+    // song at `index` of `songs`, which a shuffled order plays first. Answers that position. The
+    // queue shares `songs`: nothing is done per song unless shuffle is on.
+    qint64 replaceQueue(const SongQueue& songs, const QString& title, qint64 index);
     void setCurrentRow(qint64 row);
     void setIsRepeat(bool repeat);
     // Shuffle on or off; the song at the position and the song in the player keep their places
@@ -155,8 +156,8 @@ private:
     QString PlaylistTitle_;
     qint64 indexPlay_ = -1;
     IndexPath currentIndexPath_;
-    QList<songInfoModel> fileList_;
-    QList<songInfoModel> ShuffleArray_;
+    SongQueue fileList_;
+    SongQueue ShuffleArray_;
     std::optional<Scheduler::TaskId> timer_;
     std::unique_ptr<AudioPlayer> avPlayer_;
     QPointer<AudioOutputDevices> outputDevices_;

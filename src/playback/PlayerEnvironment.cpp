@@ -113,15 +113,16 @@ void PlayerEnvironment::setCurrentSong(const std::optional<songInfoModel>& song)
     emit currentSongChanged();
 }
 
-const QList<songInfoModel>& PlayerEnvironment::queue() const
+const SongQueue& PlayerEnvironment::queue() const
 {
     return showsActiveList_ ? engine_.activeList() : engine_.fileList();
 }
 
-void PlayerEnvironment::showQueue(bool activeList, const QList<songInfoModel>& shown)
+void PlayerEnvironment::showQueue(bool activeList, const SongQueue& shown)
 {
     showsActiveList_ = activeList;
-    if (!sameSongInfos(shown, queue()))
+    // By identity: comparing the songs would visit every one of a long queue.
+    if (!shown.isSameQueue(queue()))
         emit queueChanged();
 }
 
@@ -131,11 +132,11 @@ void PlayerEnvironment::setIsPlayerPresented(bool value)
         emit isPlayerPresentedChanged();
 }
 
-void PlayerEnvironment::startQueue(const QList<songInfoModel>& songs, const QString& title, qint64 index)
+void PlayerEnvironment::startQueue(const SongQueue& songs, const QString& title, qint64 index)
 {
     if (songs.isEmpty() || index < 0 || index >= songs.size())
         return;
-    const QList<songInfoModel> shown = queue();
+    const SongQueue shown = queue();
     const qint64 position = engine_.replaceQueue(songs, title, index);
     showQueue(false, shown);
     setCurrentSong(songs.at(index));
@@ -184,7 +185,7 @@ void PlayerEnvironment::togglePlayPause()
 
 void PlayerEnvironment::toggleShuffle()
 {
-    const QList<songInfoModel> shown = queue();
+    const SongQueue shown = queue();
     engine_.toggleShuffle();
     showQueue(true, shown);
     refreshCurrentSong();

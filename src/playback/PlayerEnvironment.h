@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/SongQueue.h"
 #include "store/songInfoModel.h"
 
 #include <QList>
@@ -55,7 +56,7 @@ public:
     [[nodiscard]] const std::optional<songInfoModel>& currentSong() const { return currentSong_; }
     // The engine's queue: in list order from a start until the player screen asks for the active
     // list, which shuffle puts in another order.
-    [[nodiscard]] const QList<songInfoModel>& queue() const;
+    [[nodiscard]] const SongQueue& queue() const;
     // The held player's; 0 without one.
     [[nodiscard]] double currentTime() const;
     [[nodiscard]] double duration() const;
@@ -72,8 +73,8 @@ public:
     void setAdDisplayCount(qint64 count) { adDisplayCount_ = count; }
 
     // Plays `songs` from `index` under `title`; does nothing for an empty list or an index
-    // outside it. From QML the songs are given as the values `queue` publishes.
-    void startQueue(const QList<songInfoModel>& songs, const QString& title, qint64 index);
+    // outside it. The queue shares `songs`; nothing is done per song before the player shows.
+    void startQueue(const SongQueue& songs, const QString& title, qint64 index);
     Q_INVOKABLE void selectSong(qint64 position);
     Q_INVOKABLE void playSong(qint64 position);
     Q_INVOKABLE void playNext();
@@ -108,9 +109,9 @@ signals:
     void isPlayerPresentedChanged();
 
 private:
-    // Shows the list order or the active list, and tells the screens when that differs from
-    // `shown`, the queue they showed before.
-    void showQueue(bool activeList, const QList<songInfoModel>& shown);
+    // Shows the list order or the active list, and tells the screens when that is not `shown`, the
+    // queue they showed before.
+    void showQueue(bool activeList, const SongQueue& shown);
     // The song at the engine's position and its favourite state, after the engine moved.
     void followSong();
 

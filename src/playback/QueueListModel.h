@@ -1,9 +1,8 @@
 #pragma once
 
-#include "store/songInfoModel.h"
+#include "playback/SongQueue.h"
 
 #include <QAbstractListModel>
-#include <QList>
 #include <QtQml/qqmlregistration.h>
 
 class PlayerEnvironment;
@@ -28,5 +27,5 @@ private:
     void follow();
 
     PlayerEnvironment& environment_;
-    QList<songInfoModel> songs_;
+    SongQueue songs_;
 };

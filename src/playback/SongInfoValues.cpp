@@ -1,6 +1,5 @@
 #include "playback/SongInfoValues.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -10,11 +9,6 @@ bool sameSongInfo(const songInfoModel& a, const songInfoModel& b)
     return a.songTitle == b.songTitle && a.byteCount == b.byteCount && a.songLength == b.songLength
         && a.songLink == b.songLink && a.artist == b.artist && a.album == b.album && a.genre == b.genre
         && a.creationDate == b.creationDate && a.name == b.name;
-}
-
-bool sameSongInfos(const QList<songInfoModel>& a, const QList<songInfoModel>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameSongInfo);
 }
 
 namespace {

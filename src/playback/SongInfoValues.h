@@ -2,11 +2,9 @@
 
 #include "store/songInfoModel.h"
 
-#include <QList>
 #include <QVariantMap>
 
 // songInfoModel as published to QML and compared by the published state.
 [[nodiscard]] bool sameSongInfo(const songInfoModel& a, const songInfoModel& b);
-[[nodiscard]] bool sameSongInfos(const QList<songInfoModel>& a, const QList<songInfoModel>& b);
 // The record's fields by name; a field the record lacks is left out.
 [[nodiscard]] QVariantMap songInfoValue(const songInfoModel& song);

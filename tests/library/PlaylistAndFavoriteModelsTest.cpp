@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 
 namespace {
-QStringList links(const QList<songInfoModel>& songs, const QString& root)
+QStringList links(const SongQueue& songs, const QString& root)
 {
     QStringList result;
     for (const songInfoModel& s : songs)

@@ -35,7 +35,7 @@ public:
     }
 
 protected:
-    QStringList relative(const QList<songInfoModel>& songs) const
+    QStringList relative(const SongQueue& songs) const
     {
         QStringList paths;
         for (const songInfoModel& s : songs)
@@ -66,6 +66,12 @@ TEST_F(ShownSongListsTest, ATapPlaysTheFilteredSortedListFromTheTappedSong)
     shown.playFrom(bravo);
     PlayerEnvironment& player = PlayerEnvironment::shared();
     EXPECT_EQ(relative(player.queue()), QStringList({ "x.mp3", "Live/c.mp3", "d.mp3" }));
+    // The queue is the shown list itself: the screen's own records, none copied.
+    for (const songInfoModel& queued : player.queue()) {
+        const auto at = indexOfSong(model.songs(), queued.songLink);
+        ASSERT_TRUE(at);
+        EXPECT_EQ(&queued, &model.songs().at(*at));
+    }
     EXPECT_EQ(player.currentSong()->songLink, bravo);
     EXPECT_EQ(library.player().engine().currentIndexPath().row, 2);
     EXPECT_EQ(player.playlistTitle(), "Songs");

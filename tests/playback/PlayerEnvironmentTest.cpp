@@ -20,7 +20,7 @@ protected:
     }
 
     // Plays `list` from `index` and shows the player screen, as a tap on a row does.
-    void startAndShow(const QList<songInfoModel>& list, qint64 index)
+    void startAndShow(const SongQueue& list, qint64 index)
     {
         environment.startQueue(list, QStringLiteral("Songs"), index);
         environment.syncWithPlayer();
@@ -97,6 +97,27 @@ TEST_F(PlayerEnvironmentTest, StartQueueRestartsTheFileThatPlays)
     EXPECT_TRUE(players.made.first().isNull());
     EXPECT_EQ(player()->currentTime(), 0);
     EXPECT_TRUE(player()->isPlaying());
+}
+
+TEST_F(PlayerEnvironmentTest, TheQueueSharesTheGivenListAndIsComparedByIdentity)
+{
+    const auto list = songs(4);
+    QSignalSpy changed(&environment, &PlayerEnvironment::queueChanged);
+    startAndShow(SongQueue(list, { 3, 1 }), 1);
+    EXPECT_EQ(changed.count(), 1);
+    ASSERT_EQ(environment.queue().size(), 2);
+    // The records themselves, not copies: a long list costs no more to start than a short one.
+    EXPECT_EQ(&environment.queue().at(0), &list.at(3));
+    EXPECT_EQ(&environment.queue().at(1), &list.at(1));
+    EXPECT_EQ(environment.currentSong()->songLink, list.at(1).songLink);
+
+    // The same list again is the same queue; an equal list of its own is a new one, announced
+    // without comparing song by song.
+    startAndShow(list, 0);
+    startAndShow(list, 2);
+    EXPECT_EQ(changed.count(), 2);
+    startAndShow(songs(4), 2);
+    EXPECT_EQ(changed.count(), 3);
 }
 
 TEST_F(PlayerEnvironmentTest, ShuffledStartPlaysTheChosenFile)

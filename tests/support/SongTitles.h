@@ -4,8 +4,8 @@
 
 #include <QStringList>
 
-// The songs' file names in list order; "<none>" for a record without one.
-inline QStringList titles(const QList<songInfoModel>& songs)
+// The songs' file names in list order (of a list or a queue); "<none>" for a record without one.
+template <typename Songs> QStringList titles(const Songs& songs)
 {
     QStringList names;
     for (const songInfoModel& song : songs)
