@@ -57,6 +57,6 @@ private:
     bool isLoading_ = false;
     FolderRoute route_;
     qint64 loadToken_ = 0;
-    SongListActions actions_ { [this] { return songs_; }, [this] { load(); }, this };
+    SongListActions actions_ { [this] { return songs_; }, [this](const QList<songInfoModel>&) { load(); }, this };
     SongListModel shownSongs_ { this };
 };

@@ -49,7 +49,7 @@ std::optional<QString> locateSongFile(const QString& name)
     return std::nullopt;
 }
 
-void deleteSongs(const QList<songInfoModel>& songs)
+QList<songInfoModel> deleteSongs(const QList<songInfoModel>& songs)
 {
     for (const songInfoModel& song : songs) {
         if (song.songLink)
@@ -57,19 +57,25 @@ void deleteSongs(const QList<songInfoModel>& songs)
         else if (song.songTitle)
             Utilities::deleteSongFile(*song.songTitle);
     }
+    QList<songInfoModel> gone;
+    for (const songInfoModel& song : songs) {
+        if (!stillOnDisk(song))
+            gone.append(song);
+    }
     const QSet<QString> remaining = songNamesInStore();
     Database database = newAppDatabaseConnection();
     database.open();
     // One transaction: committed alone, each statement waits for the disk.
     database.executeUpdate(Statements::beginTransaction);
-    for (const songInfoModel& song : songs) {
-        if (!song.songTitle || remaining.contains(*song.songTitle) || stillOnDisk(song))
+    for (const songInfoModel& song : gone) {
+        if (!song.songTitle || remaining.contains(*song.songTitle))
             continue;
         database.executeUpdate(Statements::deleteFavoriteNamed, { *song.songTitle });
         database.executeUpdate(Statements::deleteSongNamedFromPlaylists, { *song.songTitle });
     }
     database.executeUpdate(Statements::commitTransaction);
     database.close();
+    return gone;
 }
 
 bool addToFavorites(const songInfoModel& song)

@@ -15,8 +15,8 @@
 // Removes the songs' files, then forgets the names whose last file is gone from the store:
 // a failed removal, or a file of the same name in another folder, keeps the favourite and the
 // playlist entries of that name. Blocking (one transaction for all the names); the screens run it
-// off the main thread.
-void deleteSongs(const QList<songInfoModel>& songs);
+// off the main thread. Answers the songs whose files are gone.
+QList<songInfoModel> deleteSongs(const QList<songInfoModel>& songs);
 
 // True when the song was added; false without a file name, when already a favourite, or when
 // the insert failed.

@@ -2,11 +2,10 @@
 
 #include "library/SongActions.h"
 
-SongListActions::SongListActions(
-    SongSource songs, std::function<void()> reload, QObject* parent, BackgroundRunner runner)
+SongListActions::SongListActions(SongSource songs, SongsGone songsGone, QObject* parent, BackgroundRunner runner)
     : QObject(parent)
     , songs_(std::move(songs))
-    , reload_(std::move(reload))
+    , songsGone_(std::move(songsGone))
     , runner_(std::move(runner))
 { }
 
@@ -139,8 +138,7 @@ void SongListActions::deleteInBackground(QList<songInfoModel> songs)
 {
     // Thousands of files and their rows take seconds; the screen keeps answering meanwhile.
     runner_([songs = std::move(songs), self = QPointer(this)] {
-        deleteSongs(songs);
-        publishOnMainThread(self, [](SongListActions& actions) { actions.reload_(); });
+        publishOnMainThread(self, [gone = deleteSongs(songs)](SongListActions& actions) { actions.songsGone_(gone); });
     });
 }
 

@@ -37,11 +37,13 @@ class SongListActions : public QObject {
     Q_PROPERTY(QVariant playlistTarget READ playlistTargetValue NOTIFY playlistTargetChanged)
 public:
     using SongSource = std::function<QList<songInfoModel>()>;
+    // Told on the main thread of the songs a delete removed from the disk.
+    using SongsGone = std::function<void(const QList<songInfoModel>& gone)>;
 
-    // `songs` gives the owner's full list (selections act on it); `reload` reloads it from disk.
-    // Deletions run on `runner`, and the list reloads once they are done.
-    SongListActions(SongSource songs, std::function<void()> reload, QObject* parent,
-        BackgroundRunner runner = userInitiatedRunner());
+    // `songs` gives the owner's full list (selections act on it). Deletions run on `runner`, and
+    // `songsGone` hears of them once they are done.
+    SongListActions(
+        SongSource songs, SongsGone songsGone, QObject* parent, BackgroundRunner runner = userInitiatedRunner());
     // What follows the song's title in the favourite alerts, when a screen words them its own way.
     void setFavoriteMessages(const QString& added, const QString& alreadyAdded);
 
@@ -95,7 +97,7 @@ private:
     void deleteInBackground(QList<songInfoModel> songs);
 
     SongSource songs_;
-    std::function<void()> reload_;
+    SongsGone songsGone_;
     BackgroundRunner runner_;
     QString favoriteAdded_ = QStringLiteral(" added to Favorite list.");
     QString favoriteAlreadyAdded_ = QStringLiteral(" already in Favorite list.");

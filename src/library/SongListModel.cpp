@@ -45,6 +45,20 @@ void SongListModel::setRows(const QList<songInfoModel>& songs, QList<qsizetype> 
         emit countChanged();
 }
 
+void SongListModel::dropSongs(const QList<songInfoModel>& songs, const QList<qsizetype>& positionAfter)
+{
+    const int before = count();
+    QList<qsizetype> targets(rows_.size());
+    for (qsizetype row = 0; row < rows_.size(); ++row)
+        targets[row] = positionAfter.at(rows_.at(row));
+    // The rows left read the old list until they are all moved to the new one.
+    removeRowsWithoutTarget(targets);
+    source_ = songs;
+    rows_ = std::move(targets);
+    if (count() != before)
+        emit countChanged();
+}
+
 QList<qsizetype> SongListModel::targetsOfRows(
     const QList<songInfoModel>& songs, const QList<qsizetype>& positions) const
 {

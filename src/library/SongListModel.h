@@ -30,6 +30,10 @@ public:
     // delegates of the rows that stay. A song is known by its position when `songs` is the list
     // shown before, else by its songLink; `textsChanged` says the rows' subtitles changed.
     void setRows(const QList<songInfoModel>& songs, QList<qsizetype> positions, bool textsChanged = false);
+    // `songs` is the list shown before less some of its songs, and `positionAfter` gives each of its
+    // old positions' place in `songs`, −1 for a song that went. The rows of the songs that went are
+    // removed, a run of rows at a time; the others stay as they are.
+    void dropSongs(const QList<songInfoModel>& songs, const QList<qsizetype>& positionAfter);
     [[nodiscard]] int count() const { return static_cast<int>(rows_.size()); }
 
     void setQueueTitle(const QString& title) { queueTitle_ = title; }

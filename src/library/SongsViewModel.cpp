@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <numeric>
@@ -36,6 +37,23 @@ const QString& searchField(const songInfoModel& song, const QString& sortField)
 bool matchesSearch(const QString& field, const QString& searchText)
 {
     return searchText.isEmpty() || field.contains(searchText, Qt::CaseInsensitive);
+}
+
+// `order` without the songs that went, by `positionAfter` (see SongListModel::dropSongs): a run of
+// equal keys whose first song went starts at its next song.
+template <typename Order> Order withoutSongsGone(const Order& order, const QList<qsizetype>& positionAfter)
+{
+    Order kept;
+    bool startsRun = false;
+    for (qsizetype i = 0; i < order.positions.size(); ++i) {
+        startsRun = startsRun || order.startsRun.at(i);
+        const qsizetype position = positionAfter.at(order.positions.at(i));
+        if (position < 0)
+            continue;
+        kept.positions.append(position);
+        kept.startsRun.append(std::exchange(startsRun, false));
+    }
+    return kept;
 }
 
 // The positions of `songs` stably sorted by `keyOf` of each, with the starts of runs of equal keys.
@@ -191,6 +209,36 @@ void SongsViewModel::load()
             m.setLoading(false);
         });
     });
+}
+
+void SongsViewModel::forget(const QList<songInfoModel>& gone)
+{
+    if (isLoading_ || viewMode_ != ViewMode::allSongs) {
+        load();
+        return;
+    }
+    QSet<QString> links;
+    for (const songInfoModel& song : gone)
+        links.insert(song.songLink.value_or(QString()));
+    QList<qsizetype> positionAfter(songs_.size(), -1);
+    QList<songInfoModel> kept;
+    kept.reserve(songs_.size());
+    for (qsizetype position = 0; position < songs_.size(); ++position) {
+        if (links.contains(songs_.at(position).songLink.value_or(QString())))
+            continue;
+        positionAfter[position] = kept.size();
+        kept.append(songs_.at(position));
+    }
+    if (kept.size() == songs_.size())
+        return;
+    songs_ = std::move(kept);
+    // The sorted orders stay: sorting again would hold the screen.
+    for (std::optional<Order>& order : ascendingOrders_) {
+        if (order)
+            order = withoutSongsGone(*order, positionAfter);
+    }
+    shownSongs_.dropSongs(songs_, positionAfter);
+    emit shownListsChanged();
 }
 
 QList<songInfoModel> SongsViewModel::filteredSongs() const

@@ -104,6 +104,10 @@ private:
         QList<bool> startsRun;
     };
 
+    // The songs a delete removed from the disk leave the lists where they are shown, row by row.
+    // During a load, and in File System mode, whose folders they may have emptied, the lists load
+    // again instead.
+    void forget(const QList<songInfoModel>& gone);
     void setLoading(bool loading);
     void refreshShownLists(bool subtitlesChanged);
     [[nodiscard]] SortKey sortKey() const;
@@ -123,7 +127,8 @@ private:
     ViewMode viewMode_ = ViewMode::allSongs;
     qint64 loadToken_ = 0;
     mutable std::array<std::optional<Order>, 6> ascendingOrders_;
-    SongListActions actions_ { [this] { return songs_; }, [this] { load(); }, this };
+    SongListActions actions_ { [this] { return songs_; }, [this](const QList<songInfoModel>& gone) { forget(gone); },
+        this, runner_ };
     SongListModel shownSongs_ { this, [this](const songInfoModel& song) { return detailText(song); } };
     SongListModel shownRootSongs_ { this };
 };

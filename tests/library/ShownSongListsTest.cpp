@@ -80,6 +80,48 @@ TEST_F(ShownSongListsTest, ATapPlaysTheFilteredSortedListFromTheTappedSong)
     EXPECT_EQ(player.currentSong()->songTitle, "x.mp3") << "an unknown song plays the list from its start";
 }
 
+TEST_F(ShownSongListsTest, DeletedSongsLeaveTheListRowByRowWithoutALoad)
+{
+    for (const auto& [name, title] : { std::pair { "a.mp3", "Same" }, { "b.mp3", "Alpha" }, { "c.mp3", "Same" },
+             { "d.mp3", "Bravo" }, { "e.mp3", "Same" }, { "f.mp3", "Zulu" } })
+        song(name, title);
+    SongsViewModel model(loads.runner());
+    model.load();
+    loads.run(0);
+    model.setSortField("Title");
+    model.setAscending(false);
+    SongListModel& shown = *model.shownSongs();
+    ASSERT_EQ(column(shown, SongListModel::SongTitleRole),
+        QStringList({ "f.mp3", "a.mp3", "c.mp3", "e.mp3", "d.mp3", "b.mp3" }));
+    QAbstractItemModelTester tester(&shown, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy removed(&shown, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy otherChanges[]
+        = { { &shown, &QAbstractItemModel::modelReset }, { &shown, &QAbstractItemModel::rowsInserted },
+              { &shown, &QAbstractItemModel::layoutChanged }, { &shown, &QAbstractItemModel::dataChanged } };
+
+    SongListActions& actions = *model.actions();
+    actions.selectOrCancel();
+    for (const char* name : { "a.mp3", "c.mp3", "b.mp3" })
+        actions.toggle(transfer + "/" + name);
+    actions.askBulkDelete();
+    actions.answerBulkDelete(true);
+    const qsizetype tasks = loads.tasks.size();
+    loads.run(static_cast<int>(tasks - 1));
+    EXPECT_EQ(loads.tasks.size(), tasks) << "the library is not scanned again";
+    EXPECT_EQ(column(shown, SongListModel::SongTitleRole), QStringList({ "f.mp3", "e.mp3", "d.mp3" }));
+    ASSERT_EQ(removed.count(), 2) << "a removal for each run of rows";
+    EXPECT_EQ(removed[0].mid(1), QVariantList({ 5, 5 }));
+    EXPECT_EQ(removed[1].mid(1), QVariantList({ 1, 2 }));
+    for (const QSignalSpy& spy : otherChanges)
+        EXPECT_EQ(spy.count(), 0);
+
+    // The sorted orders lost the songs too; the run of equal titles now starts at e.mp3.
+    model.setAscending(true);
+    EXPECT_EQ(column(shown, SongListModel::SongTitleRole), QStringList({ "d.mp3", "e.mp3", "f.mp3" }));
+    model.setAscending(false);
+    EXPECT_EQ(column(shown, SongListModel::SongTitleRole), QStringList({ "f.mp3", "e.mp3", "d.mp3" }));
+}
+
 TEST_F(ShownSongListsTest, AFolderPlaysItsOwnSongsUnderItsName)
 {
     touch("Live/a.mp3");

@@ -111,7 +111,7 @@ TEST_F(SongActionsTest, AFailedRemovalLosesNothing)
         addFavorite("stuck.mp3", db);
     }
 
-    deleteSongs({ stuck });
+    EXPECT_TRUE(deleteSongs({ stuck }).isEmpty()) << "a song whose file stays is not gone";
 
     EXPECT_TRUE(QFileInfo(transfer + "/stuck.mp3").isDir());
     EXPECT_EQ(playlistRows("stuck.mp3"), 1);
@@ -124,7 +124,7 @@ TEST_F(SongActionsTest, ASongWhoseFileIsAlreadyGoneStillLosesItsRows)
     songInfoModel gone = song(path);
     addToFavorites(gone);
     QFile::remove(path);
-    deleteSongs({ gone });
+    EXPECT_EQ(deleteSongs({ gone }).size(), 1);
     EXPECT_FALSE(favorite("gone.mp3"));
 }
 

@@ -20,9 +20,17 @@ protected:
 
     QString a, b, liveA;
     QList<songInfoModel> songs;
-    int reloads = 0;
+    // The songs each finished delete said were gone, by link.
+    QList<QStringList> gone;
     HeldLoads deletions;
-    SongListActions actions { [this] { return songs; }, [this] { ++reloads; }, nullptr, deletions.runner() };
+    SongListActions actions { [this] { return songs; },
+        [this](const QList<songInfoModel>& songsGone) {
+            QStringList links;
+            for (const songInfoModel& song : songsGone)
+                links << *song.songLink;
+            gone << links;
+        },
+        nullptr, deletions.runner() };
 };
 
 TEST_F(SongListActionsTest, SameNamedFilesToggleTogetherAndTheBarFollowsTheSelection)
@@ -86,14 +94,14 @@ TEST_F(SongListActionsTest, SingleDeleteAsksThenDeletesOnlyOnYes)
     actions.answerDelete(false);
     EXPECT_FALSE(actions.hasDeleteTarget());
     EXPECT_TRUE(QFileInfo::exists(b));
-    EXPECT_EQ(reloads, 0);
+    EXPECT_TRUE(gone.isEmpty());
 
     actions.askDelete(b);
     actions.answerDelete(true);
     ASSERT_EQ(deletions.tasks.size(), 1);
     deletions.run(0);
     EXPECT_FALSE(QFileInfo::exists(b));
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(gone, QList<QStringList>({ { b } }));
 }
 
 TEST_F(SongListActionsTest, BulkDeleteNoKeepsTheSelectionAndYesDeletesEverySelectedFile)
@@ -111,14 +119,15 @@ TEST_F(SongListActionsTest, BulkDeleteNoKeepsTheSelectionAndYesDeletesEverySelec
     // The files go on the runner, off the screen's thread; the selection ends at once.
     EXPECT_FALSE(actions.isSelecting());
     EXPECT_TRUE(QFileInfo::exists(a));
-    EXPECT_EQ(reloads, 0);
+    EXPECT_TRUE(gone.isEmpty());
     ASSERT_EQ(deletions.tasks.size(), 1);
     deletions.run(0);
     EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_FALSE(QFileInfo::exists(liveA));
     EXPECT_TRUE(QFileInfo::exists(b));
     EXPECT_FALSE(actions.isSelecting());
-    EXPECT_EQ(reloads, 1);
+    ASSERT_EQ(gone.size(), 1);
+    EXPECT_EQ(QSet<QString>(gone[0].begin(), gone[0].end()), QSet<QString>({ a, liveA }));
 }
 
 TEST_F(SongListActionsTest, PlaylistTargetsAreFreshForEachPresentation)

@@ -121,5 +121,5 @@ private:
     QHostAddress serverAddress_ { defaultServerAddress_ };
     quint16 serverPort_ = defaultServerPort_;
     SongListModel shownSongs_ { this };
-    SongListActions actions_ { [this] { return songs_; }, [this] { reload(); }, this };
+    SongListActions actions_ { [this] { return songs_; }, [this](const QList<songInfoModel>&) { reload(); }, this };
 };
