@@ -2,7 +2,8 @@
 // has no select-all) and deleted with the bulk delete, against unlinking the same number of files
 // of the same library in one loop, in the same run. It measures the time from the answer to the
 // list that no longer shows them, and the longest stretch in which the main thread handled no
-// event (a timer ticking every 5 ms): the screen answers while the delete runs.
+// event (a timer ticking every 5 ms): the screen answers while the delete runs. The answer comes
+// once the confirmation has been drawn.
 
 #include "app/TunevaleApp.h"
 #include "library/SongListActions.h"
@@ -101,7 +102,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%d songs selected instead of %d\n", actions->selectionCount(), deleted);
         return 1;
     }
+    // The confirmation is on screen before it is answered, as the user sees it: the frames that show
+    // it are not the delete's.
+    int swaps = 0;
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window, [&swaps] { ++swaps; }, Qt::QueuedConnection);
     actions->askBulkDelete();
+    window->update();
+    if (!waitFor([&] { return swaps >= 2; }, 10)) {
+        std::fprintf(stderr, "the confirmation was not drawn\n");
+        return 1;
+    }
 
     qint64 lastTick = monotonicNanoseconds();
     qint64 longestStall = 0;
