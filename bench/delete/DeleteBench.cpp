@@ -10,6 +10,8 @@
 #include "library/SongListModel.h"
 #include "library/SongsViewModel.h"
 
+#include "AppUnderBench.h"
+#include "BenchCommandLine.h"
 #include "BenchHome.h"
 #include "BenchWindow.h"
 #include "ScanLibrary.h"
@@ -17,10 +19,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,15 +27,6 @@
 #include <cstdio>
 
 namespace {
-QQuickWindow* appWindow()
-{
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && findItem(quick, "SongsView"))
-            return quick;
-    }
-    return nullptr;
-}
-
 // Milliseconds to unlink `count` files of a fresh copy of the song store's links.
 double unlinkReference(const QString& library, int count)
 {
@@ -54,47 +43,29 @@ double unlinkReference(const QString& library, int count)
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("TUNEVALE_HOME", home.path().toUtf8());
-    qputenv("TUNEVALE_AUDIO_OUTPUT", "null");
-    QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Tunevale"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Tunevale"));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    BenchApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Delete benchmark"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("library"), QStringLiteral("Folder of the generated library"));
     const QCommandLineOption songsOption(
         QStringLiteral("songs"), QStringLiteral("Songs in the library"), QStringLiteral("count"), "5000");
     const QCommandLineOption deletedOption(
         QStringLiteral("delete"), QStringLiteral("Songs selected and deleted"), QStringLiteral("count"), "1000");
-    parser.addOptions({ songsOption, deletedOption });
-    parser.process(application);
-    if (parser.positionalArguments().size() != 1)
-        parser.showHelp(2);
-    const QString library = QDir(parser.positionalArguments()[0]).absolutePath();
+    const QStringList arguments = parseBenchCommandLine(parser, QStringLiteral("Delete benchmark"),
+        { { QStringLiteral("library"), QStringLiteral("Folder of the generated library") } },
+        { songsOption, deletedOption });
+    const QString library = QDir(arguments[0]).absolutePath();
     const int songs = parser.value(songsOption).toInt();
     const int deleted = parser.value(deletedOption).toInt();
 
-    prepareHome(home.path());
+    QTemporaryDir home;
+    enterHome(home.path());
     if (!ensureLibrary(library, songs) || !fillSongStore(home.path(), library, 1, songs))
         return 1;
     TunevaleApp app;
-    if (!app.start({}))
+    const auto screen = startOnSongs(app, songs);
+    if (!screen)
         return 1;
-    QQuickWindow* window = nullptr;
-    if (!waitFor([&] { return (window = appWindow()) != nullptr; }, 60)) {
-        std::fprintf(stderr, "the Songs screen did not show\n");
-        return 1;
-    }
-    auto* model = qobject_cast<SongsViewModel*>(findItem(window, "SongsView")->property("viewModel").value<QObject*>());
-    SongListModel* shown = model->shownSongs();
-    if (!waitFor([&] { return shown->count() == songs; }, 600)) {
-        std::fprintf(stderr, "the Songs list did not show the %d songs\n", songs);
-        return 1;
-    }
-    SongListActions* actions = model->actions();
+    SongListModel* shown = screen->model->shownSongs();
+    SongListActions* actions = screen->model->actions();
     actions->selectOrCancel();
     for (int row = 0; row < deleted; ++row)
         actions->toggle(shown->data(shown->index(row), SongListModel::SongLinkRole).toString());

@@ -8,6 +8,7 @@
 #include "generator/AudioFixture.h"
 #include "platform/audio/M4AExport.h"
 
+#include "BenchCommandLine.h"
 #include "SecondsOf.h"
 
 #include <QCommandLineParser>
@@ -258,9 +259,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Export and import benchmark"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("work"), QStringLiteral("An empty folder for the files"));
     const QCommandLineOption secondsOption(
         QStringLiteral("seconds"), QStringLiteral("Length of the exported songs"), QStringLiteral("s"), "300");
     const QCommandLineOption filesOption(
@@ -269,14 +267,13 @@ int main(int argc, char** argv)
         QStringLiteral("file-mib"), QStringLiteral("Size of each imported file"), QStringLiteral("MiB"), "10");
     const QCommandLineOption runsOption(
         QStringLiteral("runs"), QStringLiteral("Runs of each measurement"), QStringLiteral("count"), "5");
-    parser.addOptions({ secondsOption, filesOption, sizeOption, runsOption });
-    parser.process(application);
-    if (parser.positionalArguments().size() != 1)
-        parser.showHelp(2);
+    const QStringList arguments = parseBenchCommandLine(parser, QStringLiteral("Export and import benchmark"),
+        { { QStringLiteral("work"), QStringLiteral("An empty folder for the files") } },
+        { secondsOption, filesOption, sizeOption, runsOption });
 
     // FFmpeg's notes on the files (encoder statistics, muxer passes) are not part of the figures.
     av_log_set_level(AV_LOG_ERROR);
-    const QDir work(parser.positionalArguments().constFirst());
+    const QDir work(arguments.constFirst());
     // The driver empties folders of its own inside it: it takes only a folder that holds nothing yet.
     if (!work.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         fail(QStringLiteral("%1 is not an empty folder: nothing is written there").arg(work.path()));

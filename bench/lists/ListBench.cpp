@@ -12,6 +12,8 @@
 #include "library/SongsViewModel.h"
 #include "platform/ads/FullScreenAdPresenter.h"
 
+#include "AppUnderBench.h"
+#include "BenchCommandLine.h"
 #include "BenchHome.h"
 #include "BenchWindow.h"
 #include "PeerList.h"
@@ -21,16 +23,13 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QStyleHints>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <cstdio>
 #include <functional>
 
@@ -40,19 +39,8 @@ class FrameClock {
 public:
     explicit FrameClock(QQuickWindow* window)
         : window_(window)
-    {
-        QObject::connect(
-            window, &QQuickWindow::beforeSynchronizing, window, [this] { syncStart_ = monotonicNanoseconds(); },
-            Qt::DirectConnection);
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [this] {
-                // The swap first: whoever sees this frame's sync sees its swap too.
-                swapped_ = monotonicNanoseconds();
-                swappedSync_ = syncStart_.load();
-            },
-            Qt::DirectConnection);
-    }
+        , swaps_(window)
+    { }
 
     int inputsWhileDrawing = 0;
     // Milliseconds the main thread took to handle the last input (the event, the model's work and
@@ -64,25 +52,24 @@ public:
     {
         // Quiet: no frame for 150 ms, so the next one is the input's. A window that keeps drawing
         // gets the input after 2 s all the same, and is counted.
-        if (!waitFor([this] { return monotonicNanoseconds() - swapped_ > 150'000'000; }, 2))
+        if (!waitFor([this] { return monotonicNanoseconds() - swaps_.lastSwap() > 150'000'000; }, 2))
             ++inputsWhileDrawing;
         const qint64 start = monotonicNanoseconds();
         input();
         const qint64 handled = monotonicNanoseconds();
         lastHandling = static_cast<double>(handled - start) / 1e6;
         window_->update();
-        if (!waitFor([this, handled] { return swappedSync_ >= handled; }, 10)) {
+        const auto swapped = swaps_.swapAfter(handled);
+        if (!swapped) {
             std::fprintf(stderr, "no frame came after the input\n");
             return std::nullopt;
         }
-        return static_cast<double>(swapped_ - start) / 1e6;
+        return static_cast<double>(*swapped - start) / 1e6;
     }
 
 private:
     QQuickWindow* window_;
-    std::atomic<qint64> syncStart_ = 0;
-    std::atomic<qint64> swappedSync_ = 0;
-    std::atomic<qint64> swapped_ = 0;
+    FrameSwaps swaps_;
 };
 
 void sendKey(QQuickWindow* window, int key, const QString& text)
@@ -97,10 +84,7 @@ void sendKey(QQuickWindow* window, int key, const QString& text)
 // before the timed input, the release is it.
 void press(QQuickWindow* window, QQuickItem* item, QPointF at, QEvent::Type type)
 {
-    const QPointF point = item->mapToScene({ item->width() * at.x(), item->height() * at.y() });
-    QMouseEvent event(type, point, point, window->mapToGlobal(point), Qt::LeftButton,
-        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &event);
+    sendClick(window, item->mapToScene({ item->width() * at.x(), item->height() * at.y() }), type);
 }
 
 // A window under test, the names of its controls, and its figures.
@@ -176,67 +160,36 @@ void printSeries(const char* name, const QList<double>& values)
     std::printf("  %-36s %8.1f %8.1f %8.1f\n", name, *low, median(values), *high);
 }
 
-QQuickWindow* appWindow()
-{
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && findItem(quick, "SongsView"))
-            return quick;
-    }
-    return nullptr;
-}
-
-SongsViewModel* songsModel(QQuickWindow* window)
-{
-    return qobject_cast<SongsViewModel*>(findItem(window, "SongsView")->property("viewModel").value<QObject*>());
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    qputenv("TUNEVALE_HOME", home.path().toUtf8());
-    qputenv("TUNEVALE_AUDIO_OUTPUT", "null");
-    QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Tunevale"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Tunevale"));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    BenchApplication application(argc, argv);
     // A blinking cursor would draw frames of its own in both windows.
     QGuiApplication::styleHints()->setCursorFlashTime(0);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("List benchmark"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("library"), QStringLiteral("Folder of the generated library"));
     const QCommandLineOption songsOption(
         QStringLiteral("songs"), QStringLiteral("Songs in the library"), QStringLiteral("count"), "20000");
     const QCommandLineOption roundsOption(
         QStringLiteral("rounds"), QStringLiteral("Rounds of inputs on each screen"), QStringLiteral("count"), "5");
-    parser.addOptions({ songsOption, roundsOption });
-    parser.process(application);
-    if (parser.positionalArguments().size() != 1)
-        parser.showHelp(2);
-    const QString library = QDir(parser.positionalArguments()[0]).absolutePath();
+    const QStringList arguments = parseBenchCommandLine(parser, QStringLiteral("List benchmark"),
+        { { QStringLiteral("library"), QStringLiteral("Folder of the generated library") } },
+        { songsOption, roundsOption });
+    const QString library = QDir(arguments[0]).absolutePath();
     const int songs = parser.value(songsOption).toInt();
     const int rounds = std::max(1, parser.value(roundsOption).toInt());
 
-    prepareHome(home.path());
-    const auto origin = ensureLibrary(library, songs);
-    if (!origin || !fillSongStore(home.path(), library))
+    QTemporaryDir home;
+    enterHome(home.path());
+    if (!ensureLibrary(library, songs) || !fillSongStore(home.path(), library))
         return 1;
-
-    TunevaleApp app;
-    if (!app.start({}))
-        return 1;
-    QQuickWindow* window = nullptr;
-    if (!waitFor([&] { return (window = appWindow()) != nullptr; }, 60)) {
-        std::fprintf(stderr, "the Songs screen did not show\n");
-        return 1;
-    }
     const qsizetype listed = walk(home.path() + QStringLiteral("/Documents/Transfer")).size();
-    SongsViewModel* model = songsModel(window);
-    if (!waitFor([&] { return model->shownSongs()->count() == listed; }, 600)) {
-        std::fprintf(stderr, "the Songs list did not show the library's %lld songs\n", static_cast<long long>(listed));
+    TunevaleApp app;
+    const auto songsScreen = startOnSongs(app, listed);
+    if (!songsScreen)
         return 1;
-    }
+    QQuickWindow* window = songsScreen->window;
+    SongsViewModel* model = songsScreen->model;
 
     PeerList peerList(model->songs());
     QQmlApplicationEngine engine;

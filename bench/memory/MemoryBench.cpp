@@ -12,6 +12,7 @@
 #include "library/LibraryScan.h"
 #include "store/SongMetadataCache.h"
 
+#include "BenchCommandLine.h"
 #include "BenchHome.h"
 #include "ScanLibrary.h"
 
@@ -230,12 +231,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Memory benchmark"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("app"), QStringLiteral("The app's executable"));
-    parser.addPositionalArgument(QStringLiteral("reference"), QStringLiteral("The reference windows' executable"));
-    parser.addPositionalArgument(QStringLiteral("library"),
-        QStringLiteral("Folder of the generated library: made there when missing or empty, else used read-only"));
     const QCommandLineOption runsOption(
         QStringLiteral("runs"), QStringLiteral("Runs of each program"), QStringLiteral("count"), "5");
     const QCommandLineOption filesOption(QStringLiteral("files"),
@@ -246,17 +241,20 @@ int main(int argc, char** argv)
     const QCommandLineOption recordsOption(QStringLiteral("records-heap"),
         QStringLiteral("Only print the heap the song records of a folder hold, with their list and alone"),
         QStringLiteral("folder"));
-    parser.addOptions({ runsOption, filesOption, copiesOption, recordsOption });
-    parser.process(application);
+    const QStringList arguments = parseBenchCommandLine(parser, QStringLiteral("Memory benchmark"),
+        { { QStringLiteral("app"), QStringLiteral("The app's executable") },
+            { QStringLiteral("reference"), QStringLiteral("The reference windows' executable") },
+            { QStringLiteral("library"),
+                QStringLiteral(
+                    "Folder of the generated library: made there when missing or empty, else used read-only") } },
+        { runsOption, filesOption, copiesOption, recordsOption }, &recordsOption);
     if (parser.isSet(recordsOption)) {
         printRecordsHeap(parser.value(recordsOption));
         return 0;
     }
-    if (parser.positionalArguments().size() != 3)
-        parser.showHelp(2);
-    const QString app = QFileInfo(parser.positionalArguments()[0]).absoluteFilePath();
-    const QString reference = QFileInfo(parser.positionalArguments()[1]).absoluteFilePath();
-    const QString library = QDir(parser.positionalArguments()[2]).absolutePath();
+    const QString app = QFileInfo(arguments[0]).absoluteFilePath();
+    const QString reference = QFileInfo(arguments[1]).absoluteFilePath();
+    const QString library = QDir(arguments[2]).absolutePath();
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const int files = parser.value(filesOption).toInt();
     const int copies = std::max(1, parser.value(copiesOption).toInt());

@@ -5,18 +5,13 @@
 # taken out by measuring a short and a long file and dividing the difference by the difference
 # in length.
 #
-# Usage: bench/playback/run.sh [build-dir]   (Release build in out/bench by default; needs valgrind and ffmpeg)
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-build=${1:-out/bench}
+# Usage: [BUILD_DIR=dir] bench/playback/run.sh   (needs valgrind and ffmpeg)
+. "$(dirname "$0")/../bench.sh"
 driver="$build/bench/playback/playback_driver"
-if [ "$build" = out/bench ]; then
-  cmake -S . -B out/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$build" --target playback_driver >/dev/null || { echo "cannot build $driver" >&2; exit 1; }
+bench_build playback_driver || { echo "cannot build $driver" >&2; exit 1; }
 command -v valgrind >/dev/null && command -v ffmpeg >/dev/null || { echo "needs valgrind and ffmpeg" >&2; exit 1; }
 
-work=$(mktemp -d)
+work=$(bench_work_folder)
 trap 'rm -rf "$work"' EXIT
 short=4
 long=24

@@ -10,11 +10,11 @@
 // song plays on) and the memory has settled again.
 
 #include "app/TunevaleApp.h"
-#include "library/SongListModel.h"
-#include "library/SongsViewModel.h"
 #include "platform/ads/FullScreenAdPresenter.h"
 #include "playback/PlayerEnvironment.h"
 
+#include "AppUnderBench.h"
+#include "BenchCommandLine.h"
 #include "BenchHome.h"
 #include "BenchWindow.h"
 #include "ScanLibrary.h"
@@ -22,17 +22,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
 #include <malloc.h>
 
-#include <atomic>
 #include <cstdio>
 #include <ctime>
 
@@ -57,40 +53,10 @@ double writtenKiB()
     return 0;
 }
 
-QQuickWindow* appWindow()
-{
-    for (QWindow* window : QGuiApplication::topLevelWindows()) {
-        if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && findItem(quick, "SongsView"))
-            return quick;
-    }
-    return nullptr;
-}
-
-// The swaps of a window, and whether a frame is being drawn: stamps taken on the render thread.
-class Frames {
+// The swaps of a window, and whether a frame is being drawn.
+class Frames : public FrameSwaps {
 public:
-    explicit Frames(QQuickWindow* window)
-    {
-        QObject::connect(
-            window, &QQuickWindow::beforeSynchronizing, window, [this] { syncStart_ = monotonicNanoseconds(); },
-            Qt::DirectConnection);
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, window,
-            [this] {
-                swapped_ = monotonicNanoseconds();
-                swappedSync_ = syncStart_.load();
-            },
-            Qt::DirectConnection);
-    }
-
-    // The swap of the first frame whose synchronisation began at or after `since`; none when it
-    // did not come within ten seconds.
-    std::optional<qint64> swapAfter(qint64 since)
-    {
-        if (!waitFor([this, since] { return swappedSync_ >= since; }, 10))
-            return std::nullopt;
-        return swapped_.load();
-    }
+    using FrameSwaps::FrameSwaps;
 
     // Waits until no frame has been swapped for `quietNs` (none: frames may go on) and the written
     // memory has stayed within 256 KiB for a second; false after a minute.
@@ -106,49 +72,28 @@ public:
                     last = written;
                     steadySince = now;
                 }
-                return now - swapped_ > quietNs && now - steadySince > 1'000'000'000;
+                return now - lastSwap() > quietNs && now - steadySince > 1'000'000'000;
             },
             60);
     }
-
-private:
-    std::atomic<qint64> syncStart_ = 0;
-    std::atomic<qint64> swappedSync_ = 0;
-    std::atomic<qint64> swapped_ = 0;
 };
-
-void click(QQuickWindow* window, QPointF point, QEvent::Type type)
-{
-    QMouseEvent event(type, point, point, window->mapToGlobal(point), Qt::LeftButton,
-        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window, &event);
-}
 
 // One case in this process: prints "case <songs> <first frame ms> <processor ms> <settled ms>
 // <growth KiB> <growth after closing KiB>".
 int runCase(const QString& library, int songs)
 {
     QTemporaryDir home;
-    qputenv("TUNEVALE_HOME", home.path().toUtf8());
-    prepareHome(home.path());
+    enterHome(home.path());
     const qsizetype libraryFiles = walk(library).size();
     const int copies = static_cast<int>((songs + libraryFiles - 1) / libraryFiles);
     if (!fillSongStore(home.path(), library, copies, songs))
         return 1;
 
     TunevaleApp app;
-    if (!app.start({}))
+    const auto screen = startOnSongs(app, songs);
+    if (!screen)
         return 1;
-    QQuickWindow* window = nullptr;
-    if (!waitFor([&] { return (window = appWindow()) != nullptr; }, 60)) {
-        std::fprintf(stderr, "the Songs screen did not show\n");
-        return 1;
-    }
-    auto* model = qobject_cast<SongsViewModel*>(findItem(window, "SongsView")->property("viewModel").value<QObject*>());
-    if (!waitFor([&] { return model->shownSongs()->count() == songs; }, 600)) {
-        std::fprintf(stderr, "the Songs list did not show the %d songs\n", songs);
-        return 1;
-    }
+    QQuickWindow* window = screen->window;
     FullScreenAdPresenter::shared().dismiss();
     Frames frames(window);
     QQuickItem* list = findItem(window, "allSongsList");
@@ -172,10 +117,10 @@ int runCase(const QString& library, int songs)
     const double before = writtenKiB();
 
     const QPointF point = row->mapToScene({ row->width() / 2, row->height() / 2 });
-    click(window, point, QEvent::MouseButtonPress);
+    sendClick(window, point, QEvent::MouseButtonPress);
     const qint64 start = monotonicNanoseconds();
     const qint64 processorStart = processorNanoseconds();
-    click(window, point, QEvent::MouseButtonRelease);
+    sendClick(window, point, QEvent::MouseButtonRelease);
     if (!waitFor([&] { return findItem(window, "PlayerView") != nullptr; }, 30)) {
         std::fprintf(stderr, "the player did not open\n");
         return 1;
@@ -225,15 +170,8 @@ void printSeries(const char* name, const QList<double>& values)
 
 int main(int argc, char** argv)
 {
-    qputenv("TUNEVALE_AUDIO_OUTPUT", "null");
-    QGuiApplication application(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Tunevale"));
-    QGuiApplication::setOrganizationName(QStringLiteral("Tunevale"));
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    BenchApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Player benchmark"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("library"), QStringLiteral("Folder of the generated library"));
     const QCommandLineOption shortOption(
         QStringLiteral("short"), QStringLiteral("Songs in the short list"), QStringLiteral("count"), "10");
     const QCommandLineOption longOption(
@@ -245,11 +183,10 @@ int main(int argc, char** argv)
         QStringLiteral("runs"), QStringLiteral("Runs of each case"), QStringLiteral("count"), "3");
     const QCommandLineOption caseOption(
         QStringLiteral("case"), QStringLiteral("Runs one case in this process"), QStringLiteral("songs"));
-    parser.addOptions({ shortOption, longOption, filesOption, runsOption, caseOption });
-    parser.process(application);
-    if (parser.positionalArguments().size() != 1)
-        parser.showHelp(2);
-    const QString library = QDir(parser.positionalArguments()[0]).absolutePath();
+    const QStringList arguments = parseBenchCommandLine(parser, QStringLiteral("Player benchmark"),
+        { { QStringLiteral("library"), QStringLiteral("Folder of the generated library") } },
+        { shortOption, longOption, filesOption, runsOption, caseOption });
+    const QString library = QDir(arguments[0]).absolutePath();
     if (parser.isSet(caseOption))
         return runCase(library, parser.value(caseOption).toInt());
 

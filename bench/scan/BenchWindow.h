@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QEvent>
+#include <QPointF>
 #include <QString>
 
+#include <atomic>
 #include <functional>
+#include <optional>
 
 class QQuickItem;
 class QQuickWindow;
@@ -18,3 +22,23 @@ bool waitFor(const std::function<bool()>& done, int seconds);
 // By the visual tree: screens made by loaders are not the QObject children of their window.
 QQuickItem* findItem(QQuickItem* item, const QString& objectName);
 QQuickItem* findItem(QQuickWindow* window, const char* objectName);
+
+// The frames of a window, stamped on the render thread: when each began to synchronise with the
+// scene, and when it was swapped.
+class FrameSwaps {
+public:
+    explicit FrameSwaps(QQuickWindow* window);
+
+    // The swap of the first frame whose synchronisation began at or after `since`; none when it
+    // did not come within ten seconds.
+    std::optional<qint64> swapAfter(qint64 since);
+    [[nodiscard]] qint64 lastSwap() const { return swapped_; }
+
+private:
+    std::atomic<qint64> syncStart_ = 0;
+    std::atomic<qint64> swappedSync_ = 0;
+    std::atomic<qint64> swapped_ = 0;
+};
+
+// Sends a press or a release (`type`) of the left mouse button at `point` of the window's scene.
+void sendClick(QQuickWindow* window, QPointF point, QEvent::Type type);

@@ -13,6 +13,7 @@
 #include "store/SongMetadataCache.h"
 #include "store/songInfoModel.h"
 
+#include "BenchCommandLine.h"
 #include "ScanLibrary.h"
 #include "SecondsOf.h"
 
@@ -194,10 +195,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Library scan benchmark"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("library"),
-        QStringLiteral("Folder of the library: generated there when missing or empty, else measured read-only"));
     const QCommandLineOption filesOption(QStringLiteral("files"), QStringLiteral("Files in a generated library"),
         QStringLiteral("count"), QStringLiteral("5000"));
     const QCommandLineOption sampleOption(QStringLiteral("sample"), QStringLiteral("Files probed with ffprobe"),
@@ -207,17 +204,17 @@ int main(int argc, char** argv)
         QStringLiteral("100"));
     const QCommandLineOption evictOption(QStringLiteral("evict-page-cache"),
         QStringLiteral("Drop the library from the page cache before the passes that read file contents"));
-    parser.addOptions({ filesOption, sampleOption, changedOption, evictOption });
-    parser.process(application);
-    if (parser.positionalArguments().size() != 1)
-        parser.showHelp(2);
+    const QStringList arguments = parseBenchCommandLine(parser, QStringLiteral("Library scan benchmark"),
+        { { QStringLiteral("library"),
+            QStringLiteral("Folder of the library: generated there when missing or empty, else measured read-only") } },
+        { filesOption, sampleOption, changedOption, evictOption });
 
     // The records file goes into a home of the benchmark's own, never the user's.
     QTemporaryDir home;
     qputenv("TUNEVALE_HOME", QFile::encodeName(home.path()));
     const QString recordsFile = SongMetadataCache::recordsFilePath();
 
-    const QString root = QDir(parser.positionalArguments().constFirst()).absolutePath();
+    const QString root = QDir(arguments.constFirst()).absolutePath();
     const int count = parser.value(filesOption).toInt();
     const auto origin = ensureLibrary(root, count);
     if (!origin)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QtConcurrent>
 
 #include <atomic>
@@ -111,6 +112,65 @@ bool generatorMade(const QDir& root)
         || !root.entryList({ QStringLiteral(".complete-*") }, QDir::Files | QDir::Hidden).isEmpty();
 }
 
+// Whether `relative` names a file the generator writes: the path of the index its name carries.
+bool isGeneratorFile(const QString& relative)
+{
+    static const QRegularExpression indexed(QStringLiteral(" Track (\\d+)\\.\\w+$"));
+    const QRegularExpressionMatch match = indexed.match(relative);
+    return match.hasMatch() && relativePathFor(match.captured(1).toInt()) == relative;
+}
+
+// What a folder the generator made holds now: the files it wrote, their bytes, and any other file.
+struct Contents {
+    int generated = 0;
+    qint64 bytes = 0;
+    QStringList others;
+};
+
+Contents contentsOf(const QString& root)
+{
+    Contents contents;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = QDir(root).relativeFilePath(it.next());
+        if (relative == generatedMarker || relative.startsWith(QStringLiteral(".complete-")))
+            continue;
+        if (isGeneratorFile(relative)) {
+            ++contents.generated;
+            contents.bytes += it.fileInfo().size();
+        } else {
+            contents.others.append(relative);
+        }
+    }
+    return contents;
+}
+
+// Empties a folder the generator made for another count, or whose making was cut short, when the
+// caller allows it (REPLACE_LIBRARY=1) and it holds nothing else; says what it deletes first, or
+// why it deletes nothing.
+bool replaceable(const QString& root, int count)
+{
+    const Contents contents = contentsOf(root);
+    const double mebibytes = static_cast<double>(contents.bytes) / (1 << 20);
+    if (!contents.others.isEmpty()) {
+        std::printf("%s was made by this benchmark but now holds %lld files it did not make (%s, ...): nothing "
+                    "is deleted or generated there.\n",
+            qPrintable(root), static_cast<long long>(contents.others.size()), qPrintable(contents.others.first()));
+        return false;
+    }
+    if (qEnvironmentVariable("REPLACE_LIBRARY") != QStringLiteral("1")) {
+        std::printf("%s holds %d files (%.0f MiB) this benchmark made, not a complete library of %d: nothing is "
+                    "deleted. Name another folder, or run again with REPLACE_LIBRARY=1 to delete those files and "
+                    "generate %d.\n",
+            qPrintable(root), contents.generated, mebibytes, count, count);
+        return false;
+    }
+    std::printf("deleting the %d files (%.0f MiB) this benchmark made in %s ...\n", contents.generated, mebibytes,
+        qPrintable(root));
+    std::fflush(stdout);
+    return QDir(root).removeRecursively();
+}
+
 bool generate(const QString& root, int count)
 {
     std::printf("generating %d files in %s ...\n", count, qPrintable(root));
@@ -140,8 +200,7 @@ std::optional<LibraryOrigin> ensureLibrary(const QString& root, int count)
         return LibraryOrigin::Generated;
     const bool empty = folder.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (!folder.exists() || empty || generatorMade(folder)) {
-        // Only what the generator made itself is ever removed.
-        if (folder.exists() && !empty && !folder.removeRecursively())
+        if (folder.exists() && !empty && !replaceable(root, count))
             return std::nullopt;
         return generate(root, count) ? std::optional(LibraryOrigin::Generated) : std::nullopt;
     }

@@ -11,9 +11,12 @@
 enum class LibraryOrigin { Generated, Foreign };
 
 // Makes `count` files under `root` unless a complete library of that size is there. Only a missing
-// or empty folder, or one this generator made (it carries the generator's hidden marker), is
-// written to; any other folder is left as it is and answered as Foreign, for measuring read-only.
-// None when a file could not be written or a foreign folder holds no audio file.
+// or empty folder is written to as it is. A folder this generator made (it carries the generator's
+// hidden marker) for another count, or whose making was cut short, is emptied and made anew only
+// with REPLACE_LIBRARY=1 in the environment and when it holds no file the generator did not make;
+// what it deletes is printed first. Any other folder is left as it is and answered as Foreign, for
+// measuring read-only. None when a file could not be written, a folder of the generator's is left
+// as it is, or a foreign folder holds no audio file.
 std::optional<LibraryOrigin> ensureLibrary(const QString& root, int count);
 
 // Whether the file of that index carries cover art.

@@ -8,6 +8,7 @@
 #include "library/LibraryScan.h"
 #include "store/SongMetadataCache.h"
 
+#include "BenchCommandLine.h"
 #include "BenchHome.h"
 #include "ScanLibrary.h"
 
@@ -240,11 +241,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Start-up benchmark"));
-    parser.addHelpOption();
-    parser.addPositionalArgument(QStringLiteral("app"), QStringLiteral("The app's executable"));
-    parser.addPositionalArgument(QStringLiteral("reference"), QStringLiteral("The reference windows' executable"));
-    parser.addPositionalArgument(QStringLiteral("library"), QStringLiteral("Folder of the generated library"));
     const QCommandLineOption runsOption(
         QStringLiteral("runs"), QStringLiteral("Timed runs of each program"), QStringLiteral("count"), "10");
     const QCommandLineOption songsOption(QStringLiteral("songs"),
@@ -252,17 +248,18 @@ int main(int argc, char** argv)
     const QCommandLineOption recordsOption(QStringLiteral("build-records"),
         QStringLiteral("Only print the milliseconds building the song records of a folder takes"),
         QStringLiteral("folder"));
-    parser.addOptions({ runsOption, songsOption, recordsOption });
-    parser.process(application);
+    const QStringList arguments = parseBenchCommandLine(parser, QStringLiteral("Start-up benchmark"),
+        { { QStringLiteral("app"), QStringLiteral("The app's executable") },
+            { QStringLiteral("reference"), QStringLiteral("The reference windows' executable") },
+            { QStringLiteral("library"), QStringLiteral("Folder of the generated library") } },
+        { runsOption, songsOption, recordsOption }, &recordsOption);
     if (parser.isSet(recordsOption)) {
         std::printf("%.1f\n", millisecondsBuildingRecords(parser.value(recordsOption)));
         return 0;
     }
-    if (parser.positionalArguments().size() != 3)
-        parser.showHelp(2);
-    const QByteArray app = QFile::encodeName(QFileInfo(parser.positionalArguments()[0]).absoluteFilePath());
-    const QByteArray reference = QFile::encodeName(QFileInfo(parser.positionalArguments()[1]).absoluteFilePath());
-    const QString library = QDir(parser.positionalArguments()[2]).absolutePath();
+    const QByteArray app = QFile::encodeName(QFileInfo(arguments[0]).absoluteFilePath());
+    const QByteArray reference = QFile::encodeName(QFileInfo(arguments[1]).absoluteFilePath());
+    const QString library = QDir(arguments[2]).absolutePath();
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const int songs = parser.value(songsOption).toInt();
 

@@ -13,11 +13,10 @@
 #     and the time must grow with the parts, not with the parts of one name.
 # Each timing is the median of RUNS runs (3 unless RUNS says otherwise). The server listens on
 # 127.0.0.1 at PORT (a free port unless PORT says otherwise). Prints figures; asserts nothing about
-# time. Needs curl; builds its own Release copy of the server in out/bench.
-# Usage: [SIZE_MIB=1024] [RUNS=3] [PORT=8080] [PARTS=10000] bench/transfer/run.sh
-set -euo pipefail
+# time. Needs curl. The files live in a work folder beside the build tree, removed afterwards.
+# Usage: [BUILD_DIR=dir] [SIZE_MIB=1024] [RUNS=3] [PORT=8080] [PARTS=10000] bench/transfer/run.sh
+. "$(dirname "$0")/../bench.sh"
 shopt -s inherit_errexit
-cd "$(dirname "$0")/../.."
 
 size_mib=${SIZE_MIB:-1024}
 runs=${RUNS:-3}
@@ -26,10 +25,9 @@ clients=8
 parts=${PARTS:-10000}
 boundary=TunevaleBenchBoundary
 
-cmake -S . -B out/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build out/bench --target transfer_server >/dev/null
+bench_build transfer_server
 
-work=$(mktemp -d "$PWD/out/bench-transfer.XXXXXX")
+work=$(bench_work_folder)
 server_pid=
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
@@ -83,7 +81,7 @@ upload_all() {
   for pid in "${pids[@]}"; do wait "$pid"; done
 }
 
-TUNEVALE_HOME="$work/home" out/bench/tests/import/transfer/transfer_server "$listen_port" >"$work/server.out" 2>"$work/server.err" &
+TUNEVALE_HOME="$work/home" "$build/tests/import/transfer/transfer_server" "$listen_port" >"$work/server.out" 2>"$work/server.err" &
 server_pid=$!
 for _ in $(seq 100); do grep -q '^listening' "$work/server.out" 2>/dev/null && break; sleep 0.1; done
 port=$(awk '{ print $2 }' "$work/server.out")

@@ -7,6 +7,13 @@
 #include "store/FileIdentityKey.h"
 #include "store/ImageDownscale.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace {
 constexpr double artworkMaxSide = 600;
 constexpr double thumbnailMaxSide = 120;
@@ -14,6 +21,37 @@ constexpr double thumbnailMaxSide = 120;
 bool isPlaceholder(const QImage& image)
 {
     return image.cacheKey() == artworkPlaceholder().cacheKey();
+}
+
+// `picture` decoded at no more than `maxSide` pixels on its longer side; a JPEG is decoded
+// straight at a fraction of its size. None when it does not decode.
+std::optional<QImage> decodedPicture(const QByteArray& picture, double maxSide)
+{
+    QBuffer buffer;
+    buffer.setData(picture);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    const double longer = std::max(size.width(), size.height());
+    if (longer > maxSide) {
+        const double factor = maxSide / longer;
+        reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::lround(size.width() * factor))),
+            std::max(1, static_cast<int>(std::lround(size.height() * factor)))));
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    // In the format downscaled() gives a reduced image.
+    return longer > maxSide ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied) : image;
+}
+
+// The first attached picture of the file that decodes, at no more than `maxSide` pixels.
+std::optional<QImage> embeddedPicture(const QString& path, double maxSide)
+{
+    for (const QByteArray& picture : MediaAsset::attachedPictures(path)) {
+        if (auto image = decodedPicture(picture, maxSide))
+            return image;
+    }
+    return std::nullopt;
 }
 
 // The artwork of the file `key` names, from the cache or read from `path`.
@@ -31,12 +69,7 @@ const QImage& artworkPlaceholder()
 
 QImage loadEmbeddedArtwork(const QString& path)
 {
-    for (const QByteArray& picture : MediaAsset::attachedPictures(path)) {
-        const QImage image = QImage::fromData(picture);
-        if (!image.isNull())
-            return downscaled(image, artworkMaxSide);
-    }
-    return artworkPlaceholder();
+    return embeddedPicture(path, artworkMaxSide).value_or(artworkPlaceholder());
 }
 
 QImage artworkImage(const QString& path)
@@ -53,7 +86,13 @@ QImage thumbnailImage(const QString& path)
         return artworkPlaceholder();
     const QString key = fileIdentityKey(path, FileAttributes::ofItem(path));
     return thumbnailCache().entry(key, [&] {
-        const QImage artwork = artworkImage(path, key);
-        return isPlaceholder(artwork) ? artwork : downscaled(artwork, thumbnailMaxSide);
+        if (const auto artwork = artworkCache().object(key))
+            return isPlaceholder(*artwork) ? *artwork : downscaled(*artwork, thumbnailMaxSide);
+        // Read at the thumbnail's size, and not kept as artwork: the rows of a list would otherwise
+        // hold their covers at full size, each some twenty-five times its thumbnail.
+        if (auto thumbnail = embeddedPicture(path, thumbnailMaxSide))
+            return *std::move(thumbnail);
+        artworkCache().insert(key, artworkPlaceholder());
+        return artworkPlaceholder();
     });
 }

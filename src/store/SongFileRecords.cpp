@@ -43,10 +43,11 @@ QList<songInfoModel> songInfoModelsOf(const QList<SongFile>& files, int threadCo
         std::for_each(unread.begin(), unread.end(), read);
     }
 
+    // The records take the cache's texts, which other records share, rather than those just read.
     for (Unread& file : unread) {
-        if (identities.at(file.index))
-            cache.keep(files.at(file.index).path, *identities.at(file.index), file.entry);
-        entries[file.index] = std::move(file.entry);
+        const std::optional<FileIdentity>& identity = identities.at(file.index);
+        entries[file.index]
+            = identity ? cache.keep(files.at(file.index).path, *identity, file.entry) : std::move(file.entry);
     }
     QList<songInfoModel> songs;
     songs.reserve(files.size());

@@ -1,6 +1,7 @@
 #include "store/SongMetadataCache.h"
 
 #include "platform/core/AppContainer.h"
+#include "platform/core/FreedMemory.h"
 #include "store/SongRecordsFile.h"
 
 #include <QSet>
@@ -67,9 +68,7 @@ SongMetadataCache::Entry SongMetadataCache::entry(
         return loader();
     if (auto held = cached(path, *identity))
         return *std::move(held);
-    Entry loaded = loader();
-    keep(path, *identity, loaded);
-    return loaded;
+    return keep(path, *identity, loader());
 }
 
 std::optional<SongMetadataCache::Entry> SongMetadataCache::cached(const QString& path, const FileIdentity& identity)
@@ -84,11 +83,11 @@ std::optional<SongMetadataCache::Entry> SongMetadataCache::cached(const QString&
     return it->entry;
 }
 
-void SongMetadataCache::keep(const QString& path, const FileIdentity& identity, const Entry& entry)
+SongMetadataCache::Entry SongMetadataCache::keep(const QString& path, const FileIdentity& identity, const Entry& entry)
 {
     QMutexLocker lock(&mutex_);
     readFileLocked();
-    insertLocked(path, identity, entry);
+    return insertLocked(path, identity, entry).value_or(entry);
 }
 
 void SongMetadataCache::forgetAbsentFiles(const QString& folder, const QStringList& present, Depth depth)
@@ -168,7 +167,8 @@ void SongMetadataCache::readFileLocked()
     changed_ = changedBefore || !records;
 }
 
-void SongMetadataCache::insertLocked(const QString& path, const FileIdentity& identity, const Entry& entry)
+std::optional<SongMetadataCache::Entry> SongMetadataCache::insertLocked(
+    const QString& path, const FileIdentity& identity, const Entry& entry)
 {
     if (const auto it = records_.find(path); it != records_.end())
         eraseLocked(it);
@@ -176,12 +176,15 @@ void SongMetadataCache::insertLocked(const QString& path, const FileIdentity& id
     // Past the budget new records are not kept, rather than old ones dropped: scans visit the
     // files in the same order each time, so dropping would take what the next pass needs.
     if (cost_ + cost > memoryBudget_)
-        return;
+        return std::nullopt;
+    // The title is a copy of the cache's own, as the pool's texts are: the entry given was made
+    // amid a file's decoding, or the records file's.
     const Entry shared { texts_.intern(entry.artist), texts_.intern(entry.album), texts_.intern(entry.genre),
-        entry.name, texts_.intern(entry.length) };
+        freshCopy(entry.name), texts_.intern(entry.length) };
     records_.insert(path, { identity, shared, cost });
     cost_ += cost;
     changed_ = true;
+    return shared;
 }
 
 QHash<QString, SongMetadataCache::Stored>::iterator SongMetadataCache::eraseLocked(QHash<QString, Stored>::iterator it)

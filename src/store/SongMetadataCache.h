@@ -67,9 +67,11 @@ public:
     [[nodiscard]] Entry entry(
         const QString& path, const std::optional<FileIdentity>& identity, const std::function<Entry()>& loader);
     // The two halves of entry(), for a caller that loads many files at once: the entry the cache
-    // holds for the file (taking `path` as its key the same way), and the keeping of one loaded.
+    // holds for the file (taking `path` as its key the same way), and the keeping of one loaded,
+    // which answers it with the texts it repeats from other records shared with them (as it came
+    // when past the budget).
     [[nodiscard]] std::optional<Entry> cached(const QString& path, const FileIdentity& identity);
-    void keep(const QString& path, const FileIdentity& identity, const Entry& entry);
+    Entry keep(const QString& path, const FileIdentity& identity, const Entry& entry);
 
     // Forgets the records of files inside `folder` (at any depth, or directly inside it) that are
     // not among `present`, the files a scan of that folder has just found.
@@ -93,7 +95,8 @@ private:
 
     void readFileLocked();
     void makeRoomLocked(qsizetype songs);
-    void insertLocked(const QString& path, const FileIdentity& identity, const Entry& entry);
+    // The entry as kept, or none past the budget.
+    std::optional<Entry> insertLocked(const QString& path, const FileIdentity& identity, const Entry& entry);
     QHash<QString, Stored>::iterator eraseLocked(QHash<QString, Stored>::iterator it);
 
     qsizetype memoryBudget_;

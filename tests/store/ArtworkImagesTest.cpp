@@ -56,6 +56,21 @@ TEST_F(ArtworkImages, ReducesArtworkAndThumbnails)
     }
 }
 
+// A list's rows ask for thumbnails only: their covers are read at that size, and none is kept at
+// full size for them.
+TEST_F(ArtworkImages, AThumbnailAloneKeepsNoFullSizeCover)
+{
+    const QString path = songWithPictures(
+        QStringLiteral("row.mp3"), { solidPicture({ 1200, 800 }, Qt::darkRed, AttachedPicture::Format::Jpeg) });
+    const QImage thumbnail = thumbnailImage(path);
+    EXPECT_EQ(thumbnail.size(), QSize(120, 80));
+    const QColor middle = thumbnail.pixelColor(60, 40);
+    EXPECT_NEAR(middle.red(), QColor(Qt::darkRed).red(), 8);
+    EXPECT_LT(middle.green() + middle.blue(), 16);
+    EXPECT_FALSE(artworkCache().objectForFile(path));
+    EXPECT_EQ(artworkImage(path).size(), QSize(600, 400));
+}
+
 TEST_F(ArtworkImages, LeavesSmallImagesAlone)
 {
     const QImage small(600, 300, QImage::Format_RGB32);

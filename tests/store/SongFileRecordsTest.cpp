@@ -113,4 +113,32 @@ TEST(SongFileRecords, ReadOnManyThreadsAsOneByOne)
     }
     cache.removeAll();
 }
+// The songs of a first scan take the texts they repeat (artist, album, genre, length) from the
+// records cache, each held once, not the copies each file's reading made.
+TEST(SongFileRecords, SongsOfAFirstScanShareTheTextsTheyRepeat)
+{
+    QTemporaryDir dir;
+    QList<SongFile> files;
+    for (const char* name : { "one.mp3", "two.mp3", "three.mp3" }) {
+        AudioFixture fixture;
+        fixture.durationSeconds = 1;
+        fixture.tags = { { QStringLiteral("title"), QLatin1String(name) },
+            { QStringLiteral("artist"), QStringLiteral("Band") }, { QStringLiteral("album"), QStringLiteral("Piers") },
+            { QStringLiteral("genre"), QStringLiteral("Folk") } };
+        const QString path = dir.filePath(QLatin1String(name));
+        ASSERT_EQ(writeAudioFixture(path, fixture), QString());
+        files.append({ path, FileAttributes::ofItem(path) });
+    }
+    SongMetadataCache::shared().removeAll();
+    const QList<songInfoModel> songs = songInfoModelsOf(files, 2);
+    ASSERT_EQ(songs.size(), 3);
+    for (const songInfoModel& song : songs) {
+        EXPECT_EQ(song.artist, QStringLiteral("Band"));
+        EXPECT_EQ(song.artist->constData(), songs.first().artist->constData());
+        EXPECT_EQ(song.album->constData(), songs.first().album->constData());
+        EXPECT_EQ(song.genre->constData(), songs.first().genre->constData());
+        EXPECT_EQ(song.songLength->constData(), songs.first().songLength->constData());
+    }
+    SongMetadataCache::shared().removeAll();
+}
 } // namespace

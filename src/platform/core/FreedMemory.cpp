@@ -6,3 +6,8 @@ void returnFreedMemory()
 {
     malloc_trim(0);
 }
+
+QString freshCopy(const QString& text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
