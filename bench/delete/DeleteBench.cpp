@@ -19,6 +19,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     }
     // The confirmation is on screen before it is answered, as the user sees it: the frames that show
     // it are not the delete's.
+    QQuickWindow* window = screen->window;
     int swaps = 0;
     QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [&swaps] { ++swaps; }, Qt::QueuedConnection);
