@@ -104,6 +104,10 @@ private:
     [[nodiscard]] QVariant currentFolderValue() const;
     void setCurrentFolderValue(const QVariant& folder);
     void publish(const QStringList& folders, const QList<songInfoModel>& songs);
+    // After an upload: the rows of the files it stored in the folder on view, made from those
+    // files alone, take their places among the rows shown.
+    void addStoredSongs(const QStringList& stored);
+    void merge(const QList<songInfoModel>& stored);
     void setIsServerRunning(bool running);
     void setServerLink(const QString& link);
 
@@ -116,6 +120,8 @@ private:
     std::optional<QString> currentFolder_;
     std::unique_ptr<HttpServer> httpServer;
     quint64 loadToken = 0;
+    // The load whose result is shown; below loadToken while a load is under way.
+    quint64 publishedToken = 0;
     static inline QHostAddress defaultServerAddress_ { QHostAddress::AnyIPv4 };
     static inline quint16 defaultServerPort_ = 8080;
     QHostAddress serverAddress_ { defaultServerAddress_ };
