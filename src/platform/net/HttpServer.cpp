@@ -61,15 +61,18 @@ struct PendingStream {
     QByteArray pending;
 };
 
-ssize_t readStream(void* cls, uint64_t, char* buffer, size_t max)
+ssize_t readStream(void* cls, uint64_t position, char* buffer, size_t max)
 {
     auto* stream = static_cast<PendingStream*>(cls);
     if (stream->pending.isEmpty()) {
         const std::optional<QByteArray> next = stream->body.next();
         if (!next)
             return MHD_CONTENT_READER_END_WITH_ERROR;
+        // A body shorter than its stated length breaks the connection off: the client could
+        // otherwise only wait for the rest.
         if (next->isEmpty())
-            return MHD_CONTENT_READER_END_OF_STREAM;
+            return stream->body.size && position < quint64(*stream->body.size) ? MHD_CONTENT_READER_END_WITH_ERROR
+                                                                               : MHD_CONTENT_READER_END_OF_STREAM;
         stream->pending = *next;
     }
     const qsizetype taken = std::min(stream->pending.size(), qsizetype(max));
