@@ -190,14 +190,29 @@ void TransferViewModel::addStoredSongs(const QStringList& stored)
         reload();
         return;
     }
-    // Only the new files' records are read; a load begun since then lists them anyway.
-    runner_([self = QPointer(this), shown, token = loadToken] {
+    // A load begun since these files came lists them anyway.
+    if (storedToRead.token != loadToken)
+        storedToRead = { {}, loadToken, storedToRead.reading };
+    storedToRead.paths += shown;
+    readStoredSongs();
+}
+
+void TransferViewModel::readStoredSongs()
+{
+    if (storedToRead.reading || storedToRead.paths.isEmpty())
+        return;
+    storedToRead.reading = true;
+    // Only the new files' records are read, one batch at a time, while more uploads come.
+    runner_([self = QPointer(this), paths = std::exchange(storedToRead.paths, {}), token = storedToRead.token] {
         QList<songInfoModel> songs;
-        for (const QString& path : shown)
+        for (const QString& path : paths)
             songs.append(songInfoModel::init(path));
         publishOnMainThread(self, [token, songs = std::move(songs)](TransferViewModel& model) {
+            model.storedToRead.reading = false;
             if (model.loadToken == token)
                 model.merge(songs);
+            if (model.storedToRead.token == model.loadToken)
+                model.readStoredSongs();
         });
     });
 }

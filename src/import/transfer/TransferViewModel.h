@@ -107,6 +107,7 @@ private:
     // After an upload: the rows of the files it stored in the folder on view, made from those
     // files alone, take their places among the rows shown.
     void addStoredSongs(const QStringList& stored);
+    void readStoredSongs();
     void merge(const QList<songInfoModel>& stored);
     void setIsServerRunning(bool running);
     void setServerLink(const QString& link);
@@ -122,6 +123,12 @@ private:
     quint64 loadToken = 0;
     // The load whose result is shown; below loadToken while a load is under way.
     quint64 publishedToken = 0;
+    // Files stored by uploads since the load `token`, whose records are still to read.
+    struct StoredToRead {
+        QStringList paths;
+        quint64 token = 0;
+        bool reading = false;
+    } storedToRead;
     static inline QHostAddress defaultServerAddress_ { QHostAddress::AnyIPv4 };
     static inline quint16 defaultServerPort_ = 8080;
     QHostAddress serverAddress_ { defaultServerAddress_ };

@@ -180,19 +180,29 @@ TEST_F(TransferViewModelTest, AnUploadAddsTheRowsOfItsFilesWithoutListingTheFold
     const int loaded = int(scans.tasks.size());
     ASSERT_TRUE(QTest::qWaitFor([&] { return scans.tasks.size() > loaded; })) << "the upload's songs are read";
     EXPECT_EQ(scans.tasks.size(), loaded + 1) << "only the upload into the folder on view";
+    // Stored while those records are read: read next, in a batch of their own.
+    EXPECT_EQ(upload("/upload", { { "f.mp3", "ID3" } }), "OK");
+    // The request after it is served once the upload has ended and told so.
+    ASSERT_TRUE(connection.send(keepingConnection(rawHttpRequest("GET", "/list"))) && connection.receiveOne());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scans.tasks.size(), loaded + 1);
     scans.run(loaded);
     EXPECT_EQ(published.count(), 1);
     EXPECT_EQ(titles(model.songs()), QStringList({ u"a.mp3"_qs, u"b.mp3"_qs, u"c.mp3"_qs, u"d.mp3"_qs }))
         << "the new rows in their places, the replaced file's row once";
+    ASSERT_EQ(scans.tasks.size(), loaded + 2);
+    scans.run(loaded + 1);
+    EXPECT_EQ(titles(model.songs()), QStringList({ u"a.mp3"_qs, u"b.mp3"_qs, u"c.mp3"_qs, u"d.mp3"_qs, u"f.mp3"_qs }));
 
     // Stored while a load is under way, which may have listed the folder before: listed again.
     model.reload();
     EXPECT_EQ(upload("/upload", { { "e.mp3", "ID3" } }), "OK");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scans.tasks.size() == loaded + 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scans.tasks.size() == loaded + 4; }));
+    scans.run(loaded + 3);
     scans.run(loaded + 2);
-    scans.run(loaded + 1);
     EXPECT_EQ(titles(model.songs()),
-        QStringList({ u"a.mp3"_qs, u"b.mp3"_qs, u"c.mp3"_qs, u"d.mp3"_qs, u"e.mp3"_qs, u"unlisted.mp3"_qs }));
+        QStringList(
+            { u"a.mp3"_qs, u"b.mp3"_qs, u"c.mp3"_qs, u"d.mp3"_qs, u"e.mp3"_qs, u"f.mp3"_qs, u"unlisted.mp3"_qs }));
 }
 
 TEST_F(TransferViewModelTest, AStartRemovesAbandonedStagingFilesAndSparesAnUploadUnderWay)
