@@ -40,12 +40,17 @@ void TransferViewModel::setDefaultServerEndpoint(const QHostAddress& address, qu
 }
 
 TransferViewModel::TransferViewModel(QObject* parent)
-    : TransferViewModel(userInitiatedRunner(), parent)
+    : TransferViewModel(userInitiatedRunner(), backgroundPriorityRunner(), parent)
 { }
 
 TransferViewModel::TransferViewModel(BackgroundRunner runner, QObject* parent)
+    : TransferViewModel(runner, runner, parent)
+{ }
+
+TransferViewModel::TransferViewModel(BackgroundRunner runner, BackgroundRunner storedRunner, QObject* parent)
     : QObject(parent)
     , runner_(std::move(runner))
+    , storedRunner_(std::move(storedRunner))
 {
     shownSongs_.setQueueTitle(title());
     actions_.setFavoriteMessages(QStringLiteral(" added to Favorites."), QStringLiteral(" is already in Favorites."));
@@ -203,7 +208,7 @@ void TransferViewModel::readStoredSongs()
         return;
     storedToRead.reading = true;
     // Only the new files' records are read, one batch at a time, while more uploads come.
-    runner_([self = QPointer(this), paths = std::exchange(storedToRead.paths, {}), token = storedToRead.token] {
+    storedRunner_([self = QPointer(this), paths = std::exchange(storedToRead.paths, {}), token = storedToRead.token] {
         QList<songInfoModel> songs;
         for (const QString& path : paths)
             songs.append(songInfoModel::init(path));

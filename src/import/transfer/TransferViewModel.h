@@ -49,8 +49,10 @@ public:
     // the app; tests move it to loopback.
     static void setDefaultServerEndpoint(const QHostAddress& address, quint16 port);
 
-    // Folders are scanned on the shared pool.
+    // Folders are scanned on the shared pool; the records of uploaded files are read behind the
+    // server's work, at its priority.
     explicit TransferViewModel(QObject* parent = nullptr);
+    // Both on `runner`.
     TransferViewModel(BackgroundRunner runner, QObject* parent = nullptr);
     ~TransferViewModel() override;
 
@@ -99,6 +101,7 @@ signals:
     void currentFolderChanged();
 
 private:
+    TransferViewModel(BackgroundRunner runner, BackgroundRunner storedRunner, QObject* parent);
     [[nodiscard]] QVariant serverStartErrorValue() const;
     void setServerStartErrorValue(const QVariant& error);
     [[nodiscard]] QVariant currentFolderValue() const;
@@ -113,6 +116,7 @@ private:
     void setServerLink(const QString& link);
 
     BackgroundRunner runner_;
+    BackgroundRunner storedRunner_;
     QList<songInfoModel> songs_;
     QStringList folders_;
     bool isServerRunning_ = false;
