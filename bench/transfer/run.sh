@@ -12,7 +12,8 @@
 #     against the same upload with a name for each part: the store keeps the last part of a name,
 #     and the time must grow with the parts, not with the parts of one name;
 #   - SMALL_FILES files (500 unless it says otherwise) of about 100 KiB uploaded, then downloaded,
-#     by one curl reusing its connection, against nginx on the same files: nginx stores each
+#     by one curl reusing its connection, against nginx on the same files: the server is posted
+#     each file's form as a browser sends it, made beforehand, and nginx the file; nginx stores each
 #     upload with WebDAV's PUT, into a temporary file in the store that is then renamed over its
 #     name (as the server does with each part), and serves the downloads as static files, at the
 #     nice value of the server's threads; with the server's peak memory growth during the uploads.
@@ -170,8 +171,17 @@ distinct_names=$(median "${distinct_times[@]}")
 # Many small files, one curl each way reusing its connection: the server against nginx.
 small_dir="$work/small"
 mkdir -p "$small_dir"
+mkdir -p "$work/small-bodies"
 for i in $(seq -w 1 "$small_files"); do
   head -c $((100 * 1024 + 10#$i)) "$work/source.bin" >"$small_dir/small$i.mp3"
+  # The form a browser sends, made beforehand: curl's own -F costs it about four times the
+  # processor time of sending a file as it is, which would count against the server.
+  {
+    printf -- '--%s\r\nContent-Disposition: form-data; name="file"; filename="small%s.mp3"\r\n' "$boundary" "$i"
+    printf 'Content-Type: audio/mpeg\r\n\r\n'
+    cat "$small_dir/small$i.mp3"
+    printf -- '\r\n--%s--\r\n' "$boundary"
+  } >"$work/small-bodies/small$i.mp3"
 done
 # A curl configuration of one transfer after another, one for each small file.
 small_config() {
@@ -180,7 +190,10 @@ small_config() {
     ((first)) || echo next
     first=0
     case $kind in
-      upload) printf 'url = "%s/upload"\nform = "file=@%s;filename=%s"\n' "$base" "$file" "${file##*/}" ;;
+      upload)
+        printf 'url = "%s/upload"\nrequest = "POST"\nupload-file = "%s"\n' "$base" "$work/small-bodies/${file##*/}"
+        printf 'header = "Content-Type: multipart/form-data; boundary=%s"\n' "$boundary"
+        ;;
       put) printf 'url = "%s/%s"\nupload-file = "%s"\n' "$base" "${file##*/}" "$file" ;;
       download) printf 'url = "%s/download?file=%s"\n' "$base" "${file##*/}" ;;
       get) printf 'url = "%s/%s"\n' "$base" "${file##*/}" ;;
