@@ -10,11 +10,19 @@
 #     (FFmpeg reading the first song) is not counted as any transfer's;
 #   - one upload of PARTS parts (10,000 unless PARTS says otherwise) of 1 KiB, all of one name,
 #     against the same upload with a name for each part: the store keeps the last part of a name,
-#     and the time must grow with the parts, not with the parts of one name.
+#     and the time must grow with the parts, not with the parts of one name;
+#   - SMALL_FILES files (500 unless it says otherwise) of about 100 KiB uploaded, then downloaded,
+#     by one curl reusing its connection, against nginx on the same files: the server is posted
+#     each file's form as a browser sends it, made beforehand, and nginx the file; nginx stores each
+#     upload with WebDAV's PUT, into a temporary file in the store that is then renamed over its
+#     name (as the server does with each part), and serves the downloads as static files, at the
+#     nice value of the server's threads; with the server's peak memory growth during the uploads.
+#     Skipped, saying so, when nginx is missing.
 # Each timing is the median of RUNS runs (3 unless RUNS says otherwise). The server listens on
 # 127.0.0.1 at PORT (a free port unless PORT says otherwise). Prints figures; asserts nothing about
-# time. Needs curl. The files live in a work folder beside the build tree, removed afterwards.
-# Usage: [BUILD_DIR=dir] [SIZE_MIB=1024] [RUNS=3] [PORT=8080] [PARTS=10000] bench/transfer/run.sh
+# time. Needs curl, and nginx for the small files. The files live in a work folder beside the
+# build tree, removed afterwards.
+# Usage: [BUILD_DIR=dir] [SIZE_MIB=1024] [RUNS=3] [PORT=8080] [PARTS=10000] [SMALL_FILES=500] bench/transfer/run.sh
 . "$(dirname "$0")/../bench.sh"
 shopt -s inherit_errexit
 
@@ -23,14 +31,17 @@ runs=${RUNS:-3}
 listen_port=${PORT:-0}
 clients=8
 parts=${PARTS:-10000}
+small_files=${SMALL_FILES:-500}
 boundary=TunevaleBenchBoundary
 
 bench_build transfer_server
 
 work=$(bench_work_folder)
 server_pid=
+nginx_pid=
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+  [ -n "$nginx_pid" ] && kill "$nginx_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -155,6 +166,110 @@ done
 same_name=$(median "${same_times[@]}")
 distinct_names=$(median "${distinct_times[@]}")
 
+# Many small files, one curl each way reusing its connection: the server against nginx.
+small_dir="$work/small"
+mkdir -p "$small_dir"
+mkdir -p "$work/small-bodies"
+for i in $(seq -w 1 "$small_files"); do
+  head -c $((100 * 1024 + 10#$i)) "$work/source.bin" >"$small_dir/small$i.mp3"
+  # The form a browser sends, made beforehand: curl's own -F costs it about four times the
+  # processor time of sending a file as it is, which would count against the server.
+  {
+    printf -- '--%s\r\nContent-Disposition: form-data; name="file"; filename="small%s.mp3"\r\n' "$boundary" "$i"
+    printf 'Content-Type: audio/mpeg\r\n\r\n'
+    cat "$small_dir/small$i.mp3"
+    printf -- '\r\n--%s--\r\n' "$boundary"
+  } >"$work/small-bodies/small$i.mp3"
+done
+# A curl configuration of one transfer after another, one for each small file.
+small_config() {
+  local kind=$1 base=$2 file first=1
+  for file in "$small_dir"/small*.mp3; do
+    ((first)) || echo next
+    first=0
+    case $kind in
+      upload)
+        printf 'url = "%s/upload"\nrequest = "POST"\nupload-file = "%s"\n' "$base" "$work/small-bodies/${file##*/}"
+        printf 'header = "Content-Type: multipart/form-data; boundary=%s"\n' "$boundary"
+        ;;
+      put) printf 'url = "%s/%s"\nupload-file = "%s"\n' "$base" "${file##*/}" "$file" ;;
+      download) printf 'url = "%s/download?file=%s"\n' "$base" "${file##*/}" ;;
+      get) printf 'url = "%s/%s"\n' "$base" "${file##*/}" ;;
+    esac
+    printf 'output = /dev/null\nwrite-out = "%%{num_connects}\\n"\n'
+  done
+}
+# Runs a configuration; says so when curl could not keep to one connection.
+run_small() {
+  local connections
+  connections=$(curl -sS --fail -K "$1" | awk '{ n += $1 } END { print n }')
+  [ "$connections" = 1 ] || echo "note: ${1##*/} took $connections connections" >&2
+}
+small_checked() {
+  local file
+  for file in "$small_dir"/small*.mp3; do
+    cmp -s "$file" "$1/${file##*/}" || { echo "small file ${file##*/} differs in $1" >&2; exit 1; }
+  done
+}
+
+nginx_bin=$(command -v nginx || echo /usr/sbin/nginx)
+if [ -x "$nginx_bin" ]; then
+  nginx_root="$work/nginx"
+  nginx_store="$nginx_root/store"
+  mkdir -p "$nginx_store/.temporary" "$nginx_root/logs"
+  nginx_port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  cat >"$nginx_root/nginx.conf" <<CONF
+daemon off;
+master_process off;
+worker_processes 1;
+pid $nginx_root/nginx.pid;
+error_log $nginx_root/logs/error.log;
+events { worker_connections 64; }
+http {
+  access_log off;
+  sendfile on;
+  keepalive_requests 100000;
+  client_max_body_size 0;
+  client_body_temp_path $nginx_store/.temporary;
+  server {
+    listen 127.0.0.1:$nginx_port;
+    root $nginx_store;
+    location / { dav_methods PUT; create_full_put_path off; }
+  }
+}
+CONF
+  # At the nice value of the server's threads (10, background work), so that the machine's other
+  # load weighs on both alike.
+  nice -n $(($(nice) < 10 ? 10 - $(nice) : 0)) "$nginx_bin" -p "$nginx_root" -c "$nginx_root/nginx.conf" -e "$nginx_root/logs/error.log" &
+  nginx_pid=$!
+  for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$nginx_port/" && break; sleep 0.1; done
+
+  small_config upload "http://127.0.0.1:$port" >"$work/small-upload.curl"
+  small_config download "http://127.0.0.1:$port" >"$work/small-download.curl"
+  small_config put "http://127.0.0.1:$nginx_port" >"$work/small-put.curl"
+  small_config get "http://127.0.0.1:$nginx_port" >"$work/small-get.curl"
+  small_upload_times=() small_put_times=() small_download_times=() small_get_times=()
+  small_peak=0
+  for _ in $(seq "$runs"); do
+    rm -f "$store"/small*.mp3 "$nginx_store"/small*.mp3
+    small_put_times+=("$(seconds run_small "$work/small-put.curl")")
+    reset_peak
+    small_upload_times+=("$(seconds run_small "$work/small-upload.curl")")
+    peak=$(kib VmHWM); ((peak > small_peak)) && small_peak=$peak
+    small_checked "$store"
+    small_checked "$nginx_store"
+    small_get_times+=("$(seconds run_small "$work/small-get.curl")")
+    small_download_times+=("$(seconds run_small "$work/small-download.curl")")
+  done
+  nginx_kib=$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$nginx_pid/status")
+  small_upload=$(median "${small_upload_times[@]}")
+  small_put=$(median "${small_put_times[@]}")
+  small_download=$(median "${small_download_times[@]}")
+  small_get=$(median "${small_get_times[@]}")
+else
+  echo "nginx is missing (apt-get install nginx-light): the small-file comparison is skipped" >&2
+fi
+
 copy=$(median "${copy_times[@]}")
 upload=$(median "${upload_times[@]}")
 download=$(median "${download_times[@]}")
@@ -177,3 +292,10 @@ echo "peak growth: upload $(growth "$upload_peak") MiB, download $(growth "$down
   "8 uploads $(growth "$concurrent_peak") MiB (target < 32 MiB)"
 printf '%d parts of one name %6.2f s, of %d names %.2f s: ratio %s (target <= 1.5)\n' \
   "$parts" "$same_name" "$parts" "$distinct_names" "$(ratio "$same_name" "$distinct_names")"
+if [ -n "${small_upload:-}" ]; then
+  echo "$small_files files of ~100 KiB, one connection each way, beside nginx (WebDAV PUT, static GET):"
+  printf '  uploads   %6.2f s, nginx %.2f s: ratio %s (target <= 2)\n' "$small_upload" "$small_put" "$(ratio "$small_upload" "$small_put")"
+  printf '  downloads %6.2f s, nginx %.2f s: ratio %s (target <= 1.5)\n' "$small_download" "$small_get" "$(ratio "$small_download" "$small_get")"
+  echo "  server peak growth during the uploads $(growth "$small_peak") MiB (target < 16 MiB);" \
+    "nginx peak resident $((nginx_kib / 1024)) MiB"
+fi

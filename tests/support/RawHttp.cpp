@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <utility>
+
 RawHttpConnection::RawHttpConnection(quint16 port, std::chrono::milliseconds wait)
 {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -52,7 +54,7 @@ std::optional<QByteArray> RawHttpConnection::receiveUntilClosed()
 {
     if (fd_ < 0)
         return std::nullopt;
-    QByteArray raw;
+    QByteArray raw = std::exchange(early_, {});
     char buffer[65536];
     for (;;) {
         const ssize_t received = ::recv(fd_, buffer, sizeof buffer, 0);
@@ -78,12 +80,23 @@ bool RawHttpConnection::closedByServer()
     }
 }
 
-std::optional<RawHttpResponse> RawHttpConnection::receive()
+namespace {
+// The length of the whole answer at the start of `raw`, head and body, once its head is in.
+std::optional<qsizetype> answerLength(const QByteArray& raw)
 {
-    const std::optional<QByteArray> received = receiveUntilClosed();
-    if (!received)
+    const qsizetype headEnd = raw.indexOf("\r\n\r\n");
+    if (headEnd < 0)
         return std::nullopt;
-    const QByteArray& raw = *received;
+    qsizetype bodyLength = 0;
+    for (const QByteArray& line : raw.first(headEnd).split('\n')) {
+        if (line.toLower().startsWith("content-length:"))
+            bodyLength = line.sliced(15).trimmed().toLongLong();
+    }
+    return headEnd + 4 + bodyLength;
+}
+
+std::optional<RawHttpResponse> parsedAnswer(const QByteArray& raw)
+{
     const qsizetype headEnd = raw.indexOf("\r\n\r\n");
     if (headEnd < 0)
         return std::nullopt;
@@ -104,6 +117,33 @@ std::optional<RawHttpResponse> RawHttpConnection::receive()
     if (const auto length = response.header("Content-Length"); length && length->toLongLong() != response.body.size())
         return std::nullopt;
     return response;
+}
+} // namespace
+
+std::optional<RawHttpResponse> RawHttpConnection::receive()
+{
+    const std::optional<QByteArray> received = receiveUntilClosed();
+    if (!received)
+        return std::nullopt;
+    return parsedAnswer(*received);
+}
+
+std::optional<RawHttpResponse> RawHttpConnection::receiveOne()
+{
+    if (fd_ < 0)
+        return std::nullopt;
+    QByteArray raw = std::exchange(early_, {});
+    char buffer[65536];
+    for (;;) {
+        if (const auto length = answerLength(raw); length && raw.size() >= *length) {
+            early_ = raw.sliced(*length);
+            return parsedAnswer(raw.first(*length));
+        }
+        const ssize_t received = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (received <= 0)
+            return std::nullopt;
+        raw.append(buffer, received);
+    }
 }
 
 void RawHttpConnection::abort()
@@ -136,6 +176,11 @@ QByteArray rawHttpRequest(
     request += "\r\n";
     request += body.toByteArray();
     return request;
+}
+
+QByteArray keepingConnection(QByteArray request)
+{
+    return request.replace("Connection: close\r\n", "");
 }
 
 QByteArray multipartBody(const QList<MultipartTestPart>& parts)

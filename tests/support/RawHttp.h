@@ -33,6 +33,9 @@ public:
     void finishSending();
     // Reads until the server closes the connection; none when no whole answer came.
     std::optional<RawHttpResponse> receive();
+    // Reads one answer, which gives its length, and leaves the connection open; none when no whole
+    // answer came. What came after it is kept for the next read.
+    std::optional<RawHttpResponse> receiveOne();
     // Everything the server sent until it closed the connection; none when it did not close in time.
     std::optional<QByteArray> receiveUntilClosed();
     // Takes what has arrived without waiting; true once the server has closed the connection.
@@ -42,6 +45,7 @@ public:
 
 private:
     int fd_ = -1;
+    QByteArray early_;
 };
 
 // One request on a fresh connection; the request should ask for "Connection: close".
@@ -50,6 +54,9 @@ std::optional<RawHttpResponse> rawHttpExchange(quint16 port, QByteArrayView requ
 // A request with Host 127.0.0.1 and Connection close; a body brings its Content-Length.
 QByteArray rawHttpRequest(
     QByteArrayView method, QByteArrayView target, const QList<HttpHeader>& headers = {}, QByteArrayView body = {});
+
+// The request without its "Connection: close", for a connection that carries more.
+QByteArray keepingConnection(QByteArray request);
 
 struct MultipartTestPart {
     std::optional<QByteArray> fileName;

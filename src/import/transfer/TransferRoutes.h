@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -13,8 +14,8 @@ struct TransferRouteContext {
     QString base;
     // Lower-case extensions of the files that are listed and accepted.
     QSet<QString> extensions;
-    // Runs on the request's thread after each upload request.
-    std::function<void()> uploadEnded;
+    // Runs on the request's thread after each upload request, with the paths of the files it stored.
+    std::function<void(const QStringList& stored)> uploadEnded;
 };
 
 // Registers "/", "/list", "/mkdir", "/upload" and "/download". A POST whose Origin names another

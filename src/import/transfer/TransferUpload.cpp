@@ -14,7 +14,7 @@
 
 #include <utility>
 
-TransferUpload::TransferUpload(QString folder, QSet<QString> extensions, std::function<void()> ended)
+TransferUpload::TransferUpload(QString folder, QSet<QString> extensions, std::function<void(const QStringList&)> ended)
     : folder_(std::move(folder))
     , extensions_(std::move(extensions))
     , ended_(std::move(ended))
@@ -24,7 +24,7 @@ TransferUpload::~TransferUpload()
 {
     discardTemporaryFiles();
     if (ended_)
-        ended_();
+        ended_(stored_);
 }
 
 void TransferUpload::partBegan(const HttpPart& part)
@@ -103,6 +103,7 @@ void TransferUpload::storeWrittenParts()
     for (const WrittenPart& part : std::exchange(written_, {})) {
         if (std::rename(part.temporaryPath.constData(), part.targetPath.constData()) == 0) {
             releaseStagingFile(part.temporaryPath);
+            stored_.append(QFile::decodeName(part.targetPath));
             continue;
         }
         fail(failureOf(errno));

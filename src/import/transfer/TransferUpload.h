@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -20,8 +21,9 @@
 // the others are kept in composed form (songFileNameIn).
 class TransferUpload final : public HttpRequestHandler {
 public:
-    // `ended` runs when the request is over, whatever became of it.
-    TransferUpload(QString folder, QSet<QString> extensions, std::function<void()> ended);
+    // `ended` runs when the request is over, whatever became of it, with the paths of the files
+    // it stored.
+    TransferUpload(QString folder, QSet<QString> extensions, std::function<void(const QStringList&)> ended);
     ~TransferUpload() override;
     TransferUpload(const TransferUpload&) = delete;
     TransferUpload& operator=(const TransferUpload&) = delete;
@@ -56,13 +58,14 @@ private:
 
     const QString folder_;
     const QSet<QString> extensions_;
-    const std::function<void()> ended_;
+    const std::function<void(const QStringList&)> ended_;
     int fd_ = -1;
     QByteArray temporaryPath_;
     QByteArray targetPath_;
     // One part per target, the last of that name.
     std::vector<WrittenPart> written_;
     QHash<QByteArray, size_t> writtenByTarget_;
+    QStringList stored_;
     qsizetype parts_ = 0;
     std::optional<Failure> failure_;
 };

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QPromise>
 
+#include <algorithm>
+
 namespace {
 
 QStringList subfolderNames(const QString& folder)
@@ -38,12 +40,17 @@ void TransferViewModel::setDefaultServerEndpoint(const QHostAddress& address, qu
 }
 
 TransferViewModel::TransferViewModel(QObject* parent)
-    : TransferViewModel(userInitiatedRunner(), parent)
+    : TransferViewModel(userInitiatedRunner(), backgroundPriorityRunner(), parent)
 { }
 
 TransferViewModel::TransferViewModel(BackgroundRunner runner, QObject* parent)
+    : TransferViewModel(runner, runner, parent)
+{ }
+
+TransferViewModel::TransferViewModel(BackgroundRunner runner, BackgroundRunner storedRunner, QObject* parent)
     : QObject(parent)
     , runner_(std::move(runner))
+    , storedRunner_(std::move(storedRunner))
 {
     shownSongs_.setQueueTitle(title());
     actions_.setFavoriteMessages(QStringLiteral(" added to Favorites."), QStringLiteral(" is already in Favorites."));
@@ -71,8 +78,9 @@ void TransferViewModel::startServer()
     // What writers stopped by a crash or a kill left in the store goes; files still being written stay.
     removeAbandonedStagingFiles(*base);
     auto server = std::make_unique<HttpServer>();
-    addTransferRoutes(*server, { *base, supportedAudioExtensions(), [this] {
-                                    QMetaObject::invokeMethod(this, &TransferViewModel::reload, Qt::QueuedConnection);
+    addTransferRoutes(*server, { *base, supportedAudioExtensions(), [this](const QStringList& stored) {
+                                    QMetaObject::invokeMethod(
+                                        this, [this, stored] { addStoredSongs(stored); }, Qt::QueuedConnection);
                                 } });
     if (!server->start(serverAddress_, serverPort_)) {
         httpServer.reset();
@@ -161,10 +169,75 @@ void TransferViewModel::reload()
     runner_([self = QPointer(this), target, topLevel, token] {
         Load load { topLevel ? subfolderNames(target) : QStringList(), songsInFolder(target) };
         publishOnMainThread(self, [token, load = std::move(load)](TransferViewModel& model) {
-            if (model.loadToken == token)
-                model.publish(load.folders, load.songs);
+            if (model.loadToken != token)
+                return;
+            model.publishedToken = token;
+            model.publish(load.folders, load.songs);
         });
     });
+}
+
+void TransferViewModel::addStoredSongs(const QStringList& stored)
+{
+    const auto base = FileManager::transferFolderPath();
+    if (!base)
+        return;
+    const QString onView = QFileInfo(currentFolder_ ? *base + u'/' + *currentFolder_ : *base).canonicalFilePath();
+    QStringList shown;
+    for (const QString& path : stored) {
+        if (QFileInfo(QFileInfo(path).path()).canonicalFilePath() == onView)
+            shown.append(path);
+    }
+    if (shown.isEmpty())
+        return;
+    // A load under way may have listed the folder before these files came: it is made again.
+    if (publishedToken != loadToken) {
+        reload();
+        return;
+    }
+    // A load begun since these files came lists them anyway.
+    if (storedToRead.token != loadToken)
+        storedToRead = { {}, loadToken, storedToRead.reading };
+    storedToRead.paths += shown;
+    readStoredSongs();
+}
+
+void TransferViewModel::readStoredSongs()
+{
+    if (storedToRead.reading || storedToRead.paths.isEmpty())
+        return;
+    storedToRead.reading = true;
+    // Only the new files' records are read, one batch at a time, while more uploads come.
+    storedRunner_([self = QPointer(this), paths = std::exchange(storedToRead.paths, {}), token = storedToRead.token] {
+        QList<songInfoModel> songs;
+        for (const QString& path : paths)
+            songs.append(songInfoModel::init(path));
+        publishOnMainThread(self, [token, songs = std::move(songs)](TransferViewModel& model) {
+            model.storedToRead.reading = false;
+            if (model.loadToken == token)
+                model.merge(songs);
+            if (model.storedToRead.token == model.loadToken)
+                model.readStoredSongs();
+        });
+    });
+}
+
+void TransferViewModel::merge(const QList<songInfoModel>& stored)
+{
+    QList<songInfoModel> songs = songs_;
+    for (const songInfoModel& song : stored) {
+        songs.removeIf([&](const songInfoModel& shown) { return shown.songLink == song.songLink; });
+        const QString title = song.songTitle.value_or(QString());
+        // After the songs of an equal title, as the stable sort of a load places it.
+        const auto place = std::upper_bound(
+            songs.cbegin(), songs.cend(), title, [](const QString& text, const songInfoModel& shown) {
+                return plainTextLess(text, shown.songTitle.value_or(QString()));
+            });
+        songs.insert(place - songs.cbegin(), song);
+    }
+    songs_ = songs;
+    shownSongs_.setSongs(songs);
+    emit songsChanged();
 }
 
 void TransferViewModel::publish(const QStringList& folders, const QList<songInfoModel>& songs)

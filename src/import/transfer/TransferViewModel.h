@@ -49,8 +49,10 @@ public:
     // the app; tests move it to loopback.
     static void setDefaultServerEndpoint(const QHostAddress& address, quint16 port);
 
-    // Folders are scanned on the shared pool.
+    // Folders are scanned on the shared pool; the records of uploaded files are read behind the
+    // server's work, at its priority.
     explicit TransferViewModel(QObject* parent = nullptr);
+    // Both on `runner`.
     TransferViewModel(BackgroundRunner runner, QObject* parent = nullptr);
     ~TransferViewModel() override;
 
@@ -99,15 +101,22 @@ signals:
     void currentFolderChanged();
 
 private:
+    TransferViewModel(BackgroundRunner runner, BackgroundRunner storedRunner, QObject* parent);
     [[nodiscard]] QVariant serverStartErrorValue() const;
     void setServerStartErrorValue(const QVariant& error);
     [[nodiscard]] QVariant currentFolderValue() const;
     void setCurrentFolderValue(const QVariant& folder);
     void publish(const QStringList& folders, const QList<songInfoModel>& songs);
+    // After an upload: the rows of the files it stored in the folder on view, made from those
+    // files alone, take their places among the rows shown.
+    void addStoredSongs(const QStringList& stored);
+    void readStoredSongs();
+    void merge(const QList<songInfoModel>& stored);
     void setIsServerRunning(bool running);
     void setServerLink(const QString& link);
 
     BackgroundRunner runner_;
+    BackgroundRunner storedRunner_;
     QList<songInfoModel> songs_;
     QStringList folders_;
     bool isServerRunning_ = false;
@@ -116,6 +125,14 @@ private:
     std::optional<QString> currentFolder_;
     std::unique_ptr<HttpServer> httpServer;
     quint64 loadToken = 0;
+    // The load whose result is shown; below loadToken while a load is under way.
+    quint64 publishedToken = 0;
+    // Files stored by uploads since the load `token`, whose records are still to read.
+    struct StoredToRead {
+        QStringList paths;
+        quint64 token = 0;
+        bool reading = false;
+    } storedToRead;
     static inline QHostAddress defaultServerAddress_ { QHostAddress::AnyIPv4 };
     static inline quint16 defaultServerPort_ = 8080;
     QHostAddress serverAddress_ { defaultServerAddress_ };

@@ -4,10 +4,14 @@
 #include <QMutex>
 #include <QThreadPool>
 
+#include <sys/resource.h>
+
 namespace {
 // Priorities on the shared pool.
 constexpr int userInitiatedPriority = 0;
 constexpr int utilityPriority = -1;
+// The nice value of background work, the transfer server's among it.
+constexpr int backgroundNice = 10;
 
 struct HeldTask {
     std::function<void()> task;
@@ -53,4 +57,20 @@ BackgroundRunner userInitiatedRunner()
 BackgroundRunner utilityRunner()
 {
     return runnerAt(utilityPriority);
+}
+
+BackgroundRunner backgroundPriorityRunner()
+{
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return [](std::function<void()> task) {
+        pool->start([task = std::move(task)] {
+            // A thread's nice value only ever rises here, so it is set again before each task.
+            ::setpriority(PRIO_PROCESS, 0, backgroundNice);
+            task();
+        });
+    };
 }

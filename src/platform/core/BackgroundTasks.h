@@ -20,6 +20,10 @@ using BackgroundRunner = std::function<void(std::function<void()>)>;
 void holdBackgroundWork();
 void releaseBackgroundWork();
 
+// Work that follows the transfer server's, which no one waits for on screen: on a thread of its own
+// at the nice value of the server's threads, so that it never takes the processor from them.
+[[nodiscard]] BackgroundRunner backgroundPriorityRunner();
+
 // Calls `publish` on the main thread if `receiver` still exists then.
 template <typename Receiver, typename Publish>
 void publishOnMainThread(const QPointer<Receiver>& receiver, Publish publish)

@@ -71,6 +71,11 @@ void HttpConnectionDeadlines::closed(Connection* connection)
     connections_.erase(found);
 }
 
+void HttpConnectionDeadlines::awaitingHead(Connection* connection)
+{
+    setDeadline(connection, headTimeout_);
+}
+
 void HttpConnectionDeadlines::headReceived(Connection* connection)
 {
     connection->progress = 0;

@@ -27,6 +27,8 @@ public:
     Connection* opened(int socket);
     // Called before the socket itself is closed.
     void closed(Connection* connection);
+    // An answer has gone out on a connection kept open: its next request's head is due.
+    void awaitingHead(Connection* connection);
     // The head is in; the body, if any, is due.
     void headReceived(Connection* connection);
     void bodyReceived(Connection* connection, qsizetype size);

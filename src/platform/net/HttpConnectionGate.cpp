@@ -1,10 +1,6 @@
 #include "platform/net/HttpConnectionGate.h"
 
-#include "platform/core/Clock.h"
 #include "platform/net/ConnectionShares.h"
-#include "platform/net/HttpHeadScan.h"
-
-#include <QLocale>
 
 #include <arpa/inet.h>
 #include <poll.h>
@@ -17,23 +13,6 @@
 namespace {
 // Connections waiting in the kernel for the gate to take them.
 constexpr int backlog = 64;
-
-QByteArray refusal(int status)
-{
-    const bool tooLarge = status == 431;
-    const QByteArray body = tooLarge ? "request head too large" : "bad request";
-    const QString date = QLocale::c().toString(Clock::shared().now().toUTC(), u"ddd, dd MMM yyyy hh:mm:ss 'GMT'");
-    return "HTTP/1.1 " + QByteArray::number(status) + (tooLarge ? " Request Header Fields Too Large" : " Bad Request")
-        + "\r\nDate: " + date.toLatin1() + "\r\nConnection: close\r\nContent-Length: " + QByteArray::number(body.size())
-        + "\r\n\r\n" + body;
-}
-
-// The socket is reported readable only once more than `bytes` bytes wait in it.
-void awaitMoreThan(int socket, qsizetype bytes)
-{
-    const int lowest = int(bytes) + 1;
-    ::setsockopt(socket, SOL_SOCKET, SO_RCVLOWAT, &lowest, sizeof lowest);
-}
 } // namespace
 
 std::unique_ptr<HttpConnectionGate> HttpConnectionGate::listen(
@@ -69,7 +48,7 @@ HttpConnectionGate::HttpConnectionGate(int listener, int wake, quint16 port, Con
     , shares_(shares)
     , deadlines_(deadlines)
     , handOver_(std::move(handOver))
-    , buffer_(maximumHeadSize)
+    , buffer_(PeekedHead::maximumHeadSize)
     , thread_(&HttpConnectionGate::run, this)
 { }
 
@@ -137,39 +116,37 @@ HttpConnectionGate::Outcome HttpConnectionGate::serve(Waiting& connection, short
         const ssize_t dropped = ::recv(connection.socket, buffer_.data(), buffer_.size(), 0);
         return dropped > 0 || (dropped < 0 && errno == EAGAIN) ? Outcome::Waits : Outcome::Ends;
     }
-    const ssize_t seen = ::recv(connection.socket, buffer_.data(), buffer_.size(), MSG_PEEK);
-    if (seen < 0 && errno == EAGAIN)
+    const PeekedHead head = peekRequestHead(connection.socket, buffer_);
+    switch (head.state) {
+    case PeekedHead::State::Nothing:
         return Outcome::Waits;
-    if (seen <= 0)
+    case PeekedHead::State::Closed:
         return Outcome::Ends;
-    switch (scanRequestHead(QByteArrayView(buffer_.data(), seen))) {
-    case HeadScan::Complete: {
+    case PeekedHead::State::Sound:
         awaitMoreThan(connection.socket, 0);
         deadlines_.closed(connection.deadline);
-        if (!handOver_(connection.socket, connection.client))
+        if (!handOver_(connection.socket, connection.client, head.requestBytes))
             shares_.release(ntohl(connection.client.sin_addr.s_addr));
         return Outcome::HandedOver;
-    }
-    case HeadScan::Refused:
+    case PeekedHead::State::Refused:
         refuse(connection, 400);
         return Outcome::Waits;
-    case HeadScan::Incomplete:
-        break;
-    }
-    if (seen == qsizetype(buffer_.size())) {
+    case PeekedHead::State::TooLarge:
         refuse(connection, 431);
         return Outcome::Waits;
+    case PeekedHead::State::Incomplete:
+        break;
     }
     // The client stopped sending before its head was whole: there is no request to answer.
     if (events & (POLLRDHUP | POLLHUP | POLLERR))
         return Outcome::Ends;
-    awaitMoreThan(connection.socket, seen);
+    awaitMoreThan(connection.socket, head.seen);
     return Outcome::Waits;
 }
 
 void HttpConnectionGate::refuse(Waiting& connection, int status)
 {
-    const QByteArray answer = refusal(status);
+    const QByteArray answer = headRefusal(status);
     // A fresh connection's send buffer takes these few bytes at once.
     ::send(connection.socket, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
     ::shutdown(connection.socket, SHUT_WR);

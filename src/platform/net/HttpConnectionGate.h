@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/HttpConnectionDeadlines.h"
+#include "platform/net/HttpHeadPeek.h"
 
 #include <QtGlobal>
 
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -15,16 +17,15 @@ class ConnectionShares;
 
 // Listens for the server's connections and reads each one's request head before libmicrohttpd
 // does: the library serves some malformed heads, answers others twice and closes on the rest
-// without a word. A head that scanRequestHead refuses, or one longer than maximumHeadSize, is
+// without a word. A head that scanRequestHead refuses, or one longer than PeekedHead::maximumHeadSize, is
 // answered here and its connection closed; a sound one is handed on with its bytes still unread.
-// The head is only peeked at, and the connection waited on until more than the bytes seen have
+// The head is only peeked at (peekRequestHead), and the connection waited on until more than the bytes seen have
 // come (SO_RCVLOWAT), so that one thread of its own serves every connection not yet handed on.
 class HttpConnectionGate {
 public:
-    // Takes the connection's socket, true; or closes it, false.
-    using HandOver = std::function<bool(int socket, const sockaddr_in& client)>;
-
-    static constexpr qsizetype maximumHeadSize = 32 * 1024;
+    // Takes the connection's socket, true; or closes it, false. `requestBytes` is what the first
+    // request holds, head and body; none when its body comes in chunks.
+    using HandOver = std::function<bool(int socket, const sockaddr_in& client, std::optional<quint64> requestBytes)>;
 
     // Listens on `address`; none when it cannot. Each connection is counted in `shares` and timed
     // by `deadlines` while it waits here; both must outlive the gate.

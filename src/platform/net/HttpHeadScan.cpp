@@ -88,7 +88,7 @@ bool hasPlainFraming(const HttpRequest& head)
 }
 } // namespace
 
-HeadScan scanRequestHead(QByteArrayView bytes, HttpRequest* read)
+HeadScan scanRequestHead(QByteArrayView bytes, HttpRequest* read, qsizetype* length)
 {
     HttpRequest head;
     bool requestLine = true;
@@ -115,6 +115,8 @@ HeadScan scanRequestHead(QByteArrayView bytes, HttpRequest* read)
                 return HeadScan::Refused;
             if (read)
                 *read = std::move(head);
+            if (length)
+                *length = start;
             return HeadScan::Complete;
         } else {
             const qsizetype colon = line.indexOf(':');

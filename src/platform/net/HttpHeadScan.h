@@ -19,5 +19,5 @@ enum class HeadScan {
 
 // A framing header's value is read as the library reads it: spaces and tabs before it dropped,
 // those after it kept (and so refused). `read`, when given, receives a Complete head's version and
-// headers as read.
-[[nodiscard]] HeadScan scanRequestHead(QByteArrayView bytes, HttpRequest* read = nullptr);
+// headers as read, and `length` its length in bytes.
+[[nodiscard]] HeadScan scanRequestHead(QByteArrayView bytes, HttpRequest* read = nullptr, qsizetype* length = nullptr);

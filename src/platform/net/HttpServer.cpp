@@ -3,6 +3,7 @@
 #include "platform/net/ConnectionShares.h"
 #include "platform/net/HttpConnectionDeadlines.h"
 #include "platform/net/HttpConnectionGate.h"
+#include "platform/net/HttpServedConnection.h"
 #include "platform/net/MultipartParser.h"
 
 #include <microhttpd.h>
@@ -12,6 +13,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -22,6 +24,8 @@ namespace {
 constexpr int backgroundNice = 10;
 // Each connection reads the body in chunks of up to about this size.
 constexpr size_t connectionMemory = 256 * 1024;
+// A connection's thread runs the handlers, which keep little on the stack.
+constexpr size_t connectionStack = 512 * 1024;
 
 class FixedAnswer final : public HttpRequestHandler {
 public:
@@ -57,15 +61,18 @@ struct PendingStream {
     QByteArray pending;
 };
 
-ssize_t readStream(void* cls, uint64_t, char* buffer, size_t max)
+ssize_t readStream(void* cls, uint64_t position, char* buffer, size_t max)
 {
     auto* stream = static_cast<PendingStream*>(cls);
     if (stream->pending.isEmpty()) {
         const std::optional<QByteArray> next = stream->body.next();
         if (!next)
             return MHD_CONTENT_READER_END_WITH_ERROR;
+        // A body shorter than its stated length breaks the connection off: the client could
+        // otherwise only wait for the rest.
         if (next->isEmpty())
-            return MHD_CONTENT_READER_END_OF_STREAM;
+            return stream->body.size && position < quint64(*stream->body.size) ? MHD_CONTENT_READER_END_WITH_ERROR
+                                                                               : MHD_CONTENT_READER_END_OF_STREAM;
         stream->pending = *next;
     }
     const qsizetype taken = std::min(stream->pending.size(), qsizetype(max));
@@ -106,10 +113,19 @@ MHD_Response* makeResponse(HttpResponse& response)
     return made;
 }
 
+// Whether the client lets the connection carry its next request.
+bool clientKeepsConnection(const HttpRequest& request)
+{
+    if (request.version != "HTTP/1.1")
+        return false;
+    return std::none_of(request.headers.cbegin(), request.headers.cend(), [](const HttpHeader& header) {
+        return header.name.compare("Connection", Qt::CaseInsensitive) == 0
+            && header.value.toLower().split(',').contains("close");
+    });
+}
+
 MHD_Result queue(MHD_Connection* connection, HttpResponse response)
 {
-    // One request per connection: every head then passes the gate before the library reads it.
-    response.headers.append(HttpHeader { "Connection", "close" });
     MHD_Response* made = makeResponse(response);
     int status = response.status;
     if (!made) {
@@ -129,12 +145,14 @@ MHD_Result queue(MHD_Connection* connection, HttpResponse response)
 struct HttpServerCallbacks {
     struct Exchange {
         HttpConnectionDeadlines& deadlines;
+        HttpServedConnection& served;
         HttpConnectionDeadlines::Connection* connection;
         HttpRequest request;
         std::unique_ptr<HttpRequestHandler> handler;
         std::optional<MultipartParser> parser;
         bool opened = false;
         bool bodyTooLarge = false;
+        bool keepsConnection = false;
 
         void consume(const char* data, size_t size)
         {
@@ -159,7 +177,11 @@ struct HttpServerCallbacks {
             if (parser)
                 request.multipart
                     = parser->finish() ? HttpRequest::Multipart::Complete : HttpRequest::Multipart::Malformed;
-            return handler->respond(request);
+            HttpResponse response = handler->respond(request);
+            keepsConnection = served.mayCarryAnother() && clientKeepsConnection(request);
+            if (!keepsConnection)
+                response.headers.append(HttpHeader { "Connection", "close" });
+            return response;
         }
     };
 
@@ -169,10 +191,11 @@ struct HttpServerCallbacks {
         auto& server = *static_cast<HttpServer*>(serverPointer);
         if (code == MHD_CONNECTION_NOTIFY_STARTED) {
             const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-            *socketContext = server.deadlines_->opened(info ? info->connect_fd : -1);
+            const int socket = info ? info->connect_fd : -1;
+            *socketContext = new HttpServedConnection(socket, server.takeHandedOver(socket), *server.deadlines_);
             return;
         }
-        server.deadlines_->closed(static_cast<HttpConnectionDeadlines::Connection*>(*socketContext));
+        delete static_cast<HttpServedConnection*>(*socketContext);
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
         if (info && info->client_addr && info->client_addr->sa_family == AF_INET)
             server.shares_->release(ntohl(reinterpret_cast<const sockaddr_in*>(info->client_addr)->sin_addr.s_addr));
@@ -182,8 +205,9 @@ struct HttpServerCallbacks {
     static void* begin(void* serverPointer, const char* target, MHD_Connection* connection)
     {
         const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
-        auto* exchange = new Exchange { *static_cast<HttpServer*>(serverPointer)->deadlines_,
-            static_cast<HttpConnectionDeadlines::Connection*>(info->socket_context) };
+        auto& served = *static_cast<HttpServedConnection*>(info->socket_context);
+        auto* exchange
+            = new Exchange { *static_cast<HttpServer*>(serverPointer)->deadlines_, served, served.deadline() };
         exchange->request.target = target;
         return exchange;
     }
@@ -193,6 +217,9 @@ struct HttpServerCallbacks {
     {
         auto* exchange = static_cast<Exchange*>(*context);
         if (!exchange->opened) {
+            // Only a head sent before the answer to the request before it comes unchecked.
+            if (!exchange->served.takeCheckedHead())
+                return MHD_NO;
             exchange->opened = true;
             exchange->deadlines.headReceived(exchange->connection);
             open(*static_cast<const HttpServer*>(serverPointer), *exchange, connection, method, version);
@@ -206,10 +233,18 @@ struct HttpServerCallbacks {
         return queue(connection, exchange->finish());
     }
 
-    static void end(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode)
+    static void end(void*, MHD_Connection*, void** context, MHD_RequestTerminationCode code)
     {
-        delete static_cast<Exchange*>(*context);
+        auto* exchange = static_cast<Exchange*>(*context);
         *context = nullptr;
+        if (!exchange)
+            return;
+        HttpServedConnection& served = exchange->served;
+        const bool awaitNext = code == MHD_REQUEST_TERMINATED_COMPLETED_OK && exchange->keepsConnection;
+        // The handler ends with its request, not when the next one comes.
+        delete exchange;
+        if (awaitNext)
+            served.awaitNextHead();
     }
 
     // Takes the request's head, which the gate has found sound, and makes its handler.
@@ -288,12 +323,21 @@ bool HttpServer::start(const QHostAddress& address, quint16 port)
             0, nullptr, nullptr, &HttpServerCallbacks::handle, this, MHD_OPTION_NOTIFY_CONNECTION,
             &HttpServerCallbacks::connectionChanged, this, MHD_OPTION_URI_LOG_CALLBACK, &HttpServerCallbacks::begin,
             this, MHD_OPTION_NOTIFY_COMPLETED, &HttpServerCallbacks::end, this, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
-            connectionMemory, MHD_OPTION_CONNECTION_TIMEOUT, unsigned(settings_.idleTimeout.count()), MHD_OPTION_END);
+            connectionMemory, MHD_OPTION_THREAD_STACK_SIZE, connectionStack, MHD_OPTION_CONNECTION_TIMEOUT,
+            unsigned(settings_.idleTimeout.count()), MHD_OPTION_END);
         if (daemon_) {
-            gate_ = HttpConnectionGate::listen(
-                socketAddress, *shares_, *deadlines_, [daemon = daemon_](int socket, const sockaddr_in& client) {
-                    return MHD_add_connection(daemon, socket, reinterpret_cast<const sockaddr*>(&client), sizeof client)
-                        == MHD_YES;
+            gate_ = HttpConnectionGate::listen(socketAddress, *shares_, *deadlines_,
+                [this](int socket, const sockaddr_in& client, std::optional<quint64> requestBytes) {
+                    {
+                        std::lock_guard lock(handedOverMutex_);
+                        handedOver_[socket] = requestBytes;
+                    }
+                    // The daemon takes what was found when the connection starts, maybe on another thread.
+                    if (MHD_add_connection(daemon_, socket, reinterpret_cast<const sockaddr*>(&client), sizeof client)
+                        == MHD_YES)
+                        return true;
+                    forgetHandedOver(socket);
+                    return false;
                 });
         }
     }).join();
@@ -305,10 +349,28 @@ bool HttpServer::start(const QHostAddress& address, quint16 port)
     return true;
 }
 
+std::optional<quint64> HttpServer::takeHandedOver(int socket)
+{
+    std::lock_guard lock(handedOverMutex_);
+    const auto found = handedOver_.find(socket);
+    if (found == handedOver_.end())
+        return std::nullopt;
+    const std::optional<quint64> requestBytes = found->second;
+    handedOver_.erase(found);
+    return requestBytes;
+}
+
+void HttpServer::forgetHandedOver(int socket)
+{
+    std::lock_guard lock(handedOverMutex_);
+    handedOver_.erase(socket);
+}
+
 void HttpServer::stop()
 {
-    // The gate first, so that it hands the daemon nothing more; the daemon's last connections
-    // then report their end to the deadlines and the shares.
+    // The gate first, so that it hands the daemon nothing more; the daemon shuts every connection's
+    // socket down, which also ends a wait for a next request, and its last connections then report
+    // their end to the deadlines and the shares.
     gate_.reset();
     if (daemon_)
         MHD_stop_daemon(daemon_);

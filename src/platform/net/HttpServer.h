@@ -9,7 +9,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 struct MHD_Daemon;
@@ -46,9 +48,10 @@ struct HttpServerSettings {
 
 // The embedded HTTP/1.1 server, on libmicrohttpd. Routes by the exact path of the request target,
 // for every method; an unknown path answers 404 without a body. Each connection is served on a
-// thread of its own, at background priority, so handlers run concurrently. A request whose head
-// is malformed or ambiguous (see scanRequestHead) is answered 400 and its connection closed; each
-// connection carries one request, so that no head reaches the library unchecked.
+// thread of its own, at background priority, so handlers run concurrently; it carries requests one
+// after another for as long as the client keeps it. A request whose head is malformed or ambiguous
+// (see scanRequestHead) is answered 400 and its connection closed: every head is checked before
+// the library reads it (HttpConnectionGate for a connection's first, HttpServedConnection after).
 class HttpServer {
 public:
     using Handler = std::function<HttpResponse(const HttpRequest&)>;
@@ -83,6 +86,9 @@ public:
 private:
     friend struct HttpServerCallbacks;
 
+    // What the gate found of the first request of the connection on `socket`, taken once.
+    [[nodiscard]] std::optional<quint64> takeHandedOver(int socket);
+    void forgetHandedOver(int socket);
     // The route's handler for a request, or one that gives the guard's answer or 404.
     [[nodiscard]] std::unique_ptr<HttpRequestHandler> handlerFor(const HttpRequest& head) const;
 
@@ -93,6 +99,8 @@ private:
     std::unique_ptr<HttpConnectionDeadlines> deadlines_;
     std::unique_ptr<ConnectionShares> shares_;
     MHD_Daemon* daemon_ = nullptr;
+    std::mutex handedOverMutex_;
+    std::unordered_map<int, std::optional<quint64>> handedOver_;
     std::unique_ptr<HttpConnectionGate> gate_;
     quint16 port_ = 0;
 };

@@ -9,6 +9,11 @@
 
 // Splits a multipart/form-data body into its parts as the bytes arrive, holding back no more than
 // a delimiter's length of a part's bytes, so a body of any size streams through.
+// Not libmicrohttpd's post processor (MHD_create_post_processor), which cannot do this job: its
+// iterator is handed only a part's field name, file name, Content-Type and transfer encoding, as
+// strings ended by NUL (a part's other headers are lost, and a file name holding a NUL comes cut
+// short, a different name), and it parses only the body of a live connection, so that no test or
+// fuzz target can feed it hostile bytes.
 class MultipartParser {
 public:
     // The boundary of a "multipart/form-data; boundary=..." content type; none for any other type

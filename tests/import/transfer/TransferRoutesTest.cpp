@@ -41,9 +41,10 @@ protected:
         write("Rock/r.flac", "fLaC");
         write("Jazz/j.wav", "RIFF");
         write(".secret/s.mp3", "s");
-        addTransferRoutes(server, { base, extensions, [this] {
+        addTransferRoutes(server, { base, extensions, [this](const QStringList& stored) {
                                        std::lock_guard lock(mutex);
                                        ++uploadsEnded;
+                                       lastStored = stored;
                                        changed.notify_all();
                                    } });
         ASSERT_TRUE(server.start(QHostAddress::LocalHost, 0));
@@ -88,6 +89,8 @@ protected:
     std::mutex mutex;
     std::condition_variable changed;
     int uploadsEnded = 0;
+    // What the last upload to end reported it stored.
+    QStringList lastStored;
     // Last, so that it stops, and its request threads end, before what they report to goes.
     // A client that goes quiet is dropped soon.
     HttpServer server { impatientServerSettings(500ms) };
@@ -407,6 +410,12 @@ TEST_F(TransferRoutesTest, RequestThatNeverEndsStoresNothing)
         ASSERT_TRUE(waitForUploadsEnded(++uploads)) << row.situation;
         EXPECT_EQ(read(u"keep.mp3"_qs), row.stored ? "new song" : "old song") << row.situation;
         EXPECT_EQ(read(u"fresh.mp3"_qs), row.stored ? "fresh" : "<missing>") << row.situation;
+        {
+            std::lock_guard lock(mutex);
+            EXPECT_EQ(lastStored,
+                row.stored ? QStringList({ base + u"/keep.mp3"_qs, base + u"/fresh.mp3"_qs }) : QStringList())
+                << row.situation << ": the upload tells what it stored";
+        }
         if (!row.stored) {
             EXPECT_EQ(entries(), before) << row.situation << ": no file is left behind";
         }

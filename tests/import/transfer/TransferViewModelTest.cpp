@@ -155,19 +155,54 @@ TEST_F(TransferViewModelTest, TakenPortFailsTheStartAndTheErrorStaysUntilCleared
     EXPECT_TRUE(model.property("serverStartError").isNull());
 }
 
-TEST_F(TransferViewModelTest, UploadReloadsTheListOnTheMainThread)
+TEST_F(TransferViewModelTest, AnUploadAddsTheRowsOfItsFilesWithoutListingTheFolder)
 {
+    write(u"b.mp3"_qs);
+    write(u"d.mp3"_qs);
+    write(u"Rock/r.mp3"_qs);
+    reloadAndScan();
+    // Came another way after the load: only a listing of the folder would show it.
+    write(u"unlisted.mp3"_qs);
     model.startServer();
     const quint16 port = model.serverLink().section(u':', -1).toUShort();
     QSignalSpy published(&model, &TransferViewModel::songsChanged);
-    const auto response = rawHttpExchange(
-        port, rawHttpRequest("POST", "/upload", { multipartContentType() }, multipartBody({ { "new.mp3", "ID3" } })));
-    ASSERT_TRUE(response);
-    EXPECT_EQ(response->body, "OK");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scans.tasks.isEmpty(); })) << "the upload asks for a reload";
-    scans.run(0);
+
+    // One connection, so that the second upload ends after the first.
+    RawHttpConnection connection(port);
+    const auto upload = [&](QByteArrayView target, const QList<MultipartTestPart>& parts) {
+        const QByteArray request
+            = keepingConnection(rawHttpRequest("POST", target, { multipartContentType() }, multipartBody(parts)));
+        const auto answer = connection.send(request) ? connection.receiveOne() : std::nullopt;
+        return answer ? answer->body : QByteArray();
+    };
+    EXPECT_EQ(upload("/upload?folder=Rock", { { "r2.mp3", "ID3" } }), "OK") << "a folder not on view";
+    EXPECT_EQ(upload("/upload", { { "c.mp3", "ID3" }, { "a.mp3", "ID3" }, { "d.mp3", "ID3 again" } }), "OK");
+    const int loaded = int(scans.tasks.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scans.tasks.size() > loaded; })) << "the upload's songs are read";
+    EXPECT_EQ(scans.tasks.size(), loaded + 1) << "only the upload into the folder on view";
+    // Stored while those records are read: read next, in a batch of their own.
+    EXPECT_EQ(upload("/upload", { { "f.mp3", "ID3" } }), "OK");
+    // The request after it is served once the upload has ended and told so.
+    ASSERT_TRUE(connection.send(keepingConnection(rawHttpRequest("GET", "/list"))) && connection.receiveOne());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scans.tasks.size(), loaded + 1);
+    scans.run(loaded);
     EXPECT_EQ(published.count(), 1);
-    EXPECT_TRUE(titles(model.songs()).contains(u"new.mp3"_qs));
+    EXPECT_EQ(titles(model.songs()), QStringList({ u"a.mp3"_qs, u"b.mp3"_qs, u"c.mp3"_qs, u"d.mp3"_qs }))
+        << "the new rows in their places, the replaced file's row once";
+    ASSERT_EQ(scans.tasks.size(), loaded + 2);
+    scans.run(loaded + 1);
+    EXPECT_EQ(titles(model.songs()), QStringList({ u"a.mp3"_qs, u"b.mp3"_qs, u"c.mp3"_qs, u"d.mp3"_qs, u"f.mp3"_qs }));
+
+    // Stored while a load is under way, which may have listed the folder before: listed again.
+    model.reload();
+    EXPECT_EQ(upload("/upload", { { "e.mp3", "ID3" } }), "OK");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scans.tasks.size() == loaded + 4; }));
+    scans.run(loaded + 3);
+    scans.run(loaded + 2);
+    EXPECT_EQ(titles(model.songs()),
+        QStringList(
+            { u"a.mp3"_qs, u"b.mp3"_qs, u"c.mp3"_qs, u"d.mp3"_qs, u"e.mp3"_qs, u"f.mp3"_qs, u"unlisted.mp3"_qs }));
 }
 
 TEST_F(TransferViewModelTest, AStartRemovesAbandonedStagingFilesAndSparesAnUploadUnderWay)

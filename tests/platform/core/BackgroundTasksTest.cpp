@@ -2,7 +2,12 @@
 
 #include <QMutex>
 #include <QStringList>
+#include <QThread>
 #include <QThreadPool>
+
+#include <sys/resource.h>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -43,4 +48,24 @@ TEST(BackgroundWork, HeldWorkWaitsForTheReleaseThenWorkRunsAtOnce)
     EXPECT_EQ(ran.names(), QStringList({ "artwork", "scan" }));
     userInitiatedRunner()(ran.task(QStringLiteral("later")));
     EXPECT_EQ(ran.names(), QStringList({ "artwork", "later", "scan" }));
+}
+
+TEST(BackgroundWork, BackgroundPriorityWorkRunsAtTheServersNiceValue)
+{
+    QMutex mutex;
+    std::optional<int> nice;
+    backgroundPriorityRunner()([&] {
+        const int value = ::getpriority(PRIO_PROCESS, 0);
+        QMutexLocker lock(&mutex);
+        nice = value;
+    });
+    for (int i = 0; i < 2000; ++i) {
+        QMutexLocker lock(&mutex);
+        if (nice)
+            break;
+        lock.unlock();
+        QThread::msleep(1);
+    }
+    QMutexLocker lock(&mutex);
+    EXPECT_EQ(nice, 10);
 }

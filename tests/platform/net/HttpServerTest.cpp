@@ -271,11 +271,6 @@ TEST_F(HttpServerTest, RefusesRequestsWhoseHeadIsAmbiguousAndCloses)
         { "a head too long to hold",
             "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: " + QByteArray(64 * 1024, 'a') + "\r\n\r\n", 431,
             "request head too large" },
-        // Every request is the first on its connection, so that none reaches the library unseen.
-        { "a second request on the same connection",
-            QByteArrayLiteral("GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
-                              "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a\0b\r\n\r\n"),
-            200, "method GET\npath /echo\nbody []" },
         { "a tab and bytes beyond ASCII in a value",
             "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nX-Name: a\tb\xC3\xA9\r\n\r\n", 200,
             "method GET\npath /echo\nbody []" },
@@ -321,6 +316,90 @@ TEST_F(HttpServerTest, RefusesRequestsWhoseHeadIsAmbiguousAndCloses)
         }
         EXPECT_EQ(withoutDate(*answer), expectedAnswer(row.status, row.body)) << row.situation;
     }
+}
+
+TEST_F(HttpServerTest, CarriesRequestsOneAfterAnotherAndChecksEachHead)
+{
+    const QByteArray get = keepingConnection(rawHttpRequest("GET", "/echo?n=1"));
+    const QByteArray post = keepingConnection(rawHttpRequest("POST", "/echo", {}, "abc"));
+    {
+        RawHttpConnection connection(port, 3s);
+        for (const QByteArray& request : { get, post, get }) {
+            ASSERT_TRUE(connection.send(request));
+            const auto answer = connection.receiveOne();
+            ASSERT_TRUE(answer) << "the connection carries the next request";
+            EXPECT_EQ(answer->status, 200);
+            EXPECT_FALSE(answer->header("Connection"));
+        }
+        ASSERT_TRUE(connection.send(rawHttpRequest("GET", "/echo")));
+        const auto closing = connection.receive();
+        ASSERT_TRUE(closing) << "a request that asks to close is answered, then the connection closes";
+        EXPECT_EQ(closing->header("Connection"), "close");
+    }
+
+    struct Row {
+        const char* situation;
+        QByteArray next;
+        // Every byte the server sends after the first answer, without the Date's value.
+        QByteArray after;
+    };
+    const std::vector<Row> table {
+        { "a NUL in the next head", QByteArrayLiteral("GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: a\0b\r\n\r\n"),
+            expectedAnswer(400, "bad request") },
+        { "an ambiguous length in the next head",
+            "POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 3\r\nContent-Length: 4\r\n\r\nabcd",
+            expectedAnswer(400, "bad request") },
+        { "a next head too long to hold",
+            "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Name: " + QByteArray(64 * 1024, 'a') + "\r\n\r\n",
+            expectedAnswer(431, "request head too large") },
+        { "a next head cut off", "GET /echo HTTP/1.1\r\nHost: 127.0.0.1\r\n", "" },
+    };
+    for (const Row& row : table) {
+        RawHttpConnection connection(port, 3s);
+        ASSERT_TRUE(connection.send(get)) << row.situation;
+        ASSERT_TRUE(connection.receiveOne()) << row.situation;
+        ASSERT_TRUE(connection.send(row.next)) << row.situation;
+        if (row.after.isEmpty())
+            connection.finishSending();
+        const auto after = connection.receiveUntilClosed();
+        ASSERT_TRUE(after) << row.situation << ": the connection was not closed in time";
+        EXPECT_EQ(withoutDate(*after), row.after) << row.situation;
+    }
+
+    // A body in chunks says nothing of its length on the wire: its answer closes the connection.
+    RawHttpConnection chunked(port, 3s);
+    ASSERT_TRUE(chunked.send("POST /echo HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n"
+                             "3\r\nabc\r\n0\r\n\r\n"));
+    const auto closing = chunked.receive();
+    ASSERT_TRUE(closing);
+    EXPECT_EQ(closing->body, "method POST\npath /echo\nbody [abc]");
+    EXPECT_EQ(closing->header("Connection"), "close");
+
+    // Sent before the first answer, the second head reaches the library unseen: no handler is made
+    // for it, and the connection ends.
+    RawHttpConnection early(port, 3s);
+    const QByteArray upload = keepingConnection(
+        rawHttpRequest("POST", "/parts", { multipartContentType() }, multipartBody({ { "x.mp3", "ID3" } })));
+    ASSERT_TRUE(early.send(get + upload));
+    const auto first = early.receiveOne();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 200);
+    EXPECT_EQ(early.receiveUntilClosed(), QByteArray());
+    // Once the server has stopped, its connection threads have all returned.
+    server.stop();
+    std::lock_guard lock(journal.mutex);
+    EXPECT_TRUE(journal.events.isEmpty()) << journal.events.join(", ").constData();
+}
+
+TEST_F(HttpServerTest, StopEndsConnectionsWaitingForTheirNextRequest)
+{
+    RawHttpConnection connection(port, 3s);
+    ASSERT_TRUE(connection.send(keepingConnection(rawHttpRequest("GET", "/echo"))));
+    ASSERT_TRUE(connection.receiveOne());
+    const auto start = std::chrono::steady_clock::now();
+    server.stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "stop waited for the client";
+    EXPECT_EQ(connection.receiveUntilClosed(), QByteArray());
 }
 
 TEST_F(HttpServerTest, ReadsAHeadThatArrivesInPieces)
