@@ -16,6 +16,8 @@ const QString couldNotBeSaved = QStringLiteral("could not be saved");
 const QString alreadyInLibrary = QStringLiteral("already in your library");
 const QString noUsableTitle = QStringLiteral("without a usable title");
 const QString noUsableName = QStringLiteral("without a usable name");
+const QString notFound = QStringLiteral("not found");
+const QString notAFile = QStringLiteral("not a file");
 
 QString reasonFor(StagedWrite outcome)
 {
@@ -93,6 +95,11 @@ void LocalImportManager::importFile(const QUrl& url)
         return;
     }
     const QString source = url.toLocalFile();
+    // A name typed in the chooser that is not there, or the folder that Qt's own dialog gives for it.
+    if (const QFileInfo picked(source); !picked.isFile()) {
+        markOneCompleted(Failure { name, picked.exists() ? notAFile : notFound });
+        return;
+    }
     if (const auto fault = songFileNameFault(QFileInfo(source).fileName())) {
         markOneCompleted(Failure { name, noUsableName + QStringLiteral(": ") + *fault });
         return;

@@ -40,7 +40,7 @@ public:
     std::function<void()> onFinished;
 
     // Copies the picked files into the Transfer folder; a file whose name is already there is
-    // skipped, never overwritten.
+    // skipped, never overwritten, and a picked name that is not a file there is counted as failed.
     Q_INVOKABLE void importFiles(const QList<QUrl>& urls);
     // Exports each item as "<title>.m4a" into the Transfer folder, replacing an earlier export
     // only once the new one is complete.
