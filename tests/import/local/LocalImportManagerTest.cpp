@@ -120,10 +120,10 @@ TEST_F(LocalImportManagerTest, FilesImport)
             { { "Song.mp3", "kept" } }, false, { "Could not import Song.mp3 (already in your library)" } },
         { "one name from two folders", {}, { { "one/Song.mp3", "first" }, { "two/Song.mp3", "second" } }, {},
             { { "Song.mp3", "first" } }, true, { "Could not import Song.mp3 (already in your library)" } },
-        { "a picked name that is not there", {}, { { "gone/Missing.mp3", "" } }, {}, {}, false,
+        { "a picked name that is not there", {}, { { "gone/Missing.mp3", "" } }, {}, {}, true,
             { "Could not import Missing.mp3 (not found)" } },
         { "a folder, as Qt's own dialog gives for a typed name that is not there", { { "Old.mp3", "kept" } },
-            { { "gone", "" } }, {}, { { "Old.mp3", "kept" } }, false, { "Could not import gone (not a file)" } },
+            { { "gone", "" } }, {}, { { "Old.mp3", "kept" } }, true, { "Could not import gone (not a file)" } },
         { "a destination that appears meanwhile", {}, { { "one/Song.mp3", "picked" } },
             QPair<QString, QByteArray> { "Song.mp3", "meanwhile" }, { { "Song.mp3", "meanwhile" } }, true,
             { "Could not import Song.mp3 (already in your library)" } },
@@ -204,7 +204,7 @@ TEST_F(LocalImportManagerTest, AnImportEndingWithFailuresSaysHowManyAndWhyOnce)
     ASSERT_EQ(failures.size(), 1);
     EXPECT_EQ(failures.first().at(0).toString(), "Import incomplete");
     EXPECT_EQ(failures.first().at(1).toString(),
-        "2 of 5 songs could not be imported: 1 not found, 1 already in your library.");
+        "2 of 5 songs could not be imported: 1 already in your library, 1 not found.");
     EXPECT_EQ(finished, 1);
 
     manager->importFiles({ QUrl::fromLocalFile(picked("Four.mp3", "four")) });
