@@ -79,6 +79,13 @@ NavigationStack {
             }
         }
 
+        // The page keeps the keys it is given; Escape still closes the screen, as on every sheet.
+        Shortcut {
+            sequence: "Escape"
+            enabled: page.item !== null && (page.item as Item).activeFocus
+            onActivated: view.dismiss()
+        }
+
         ActivityIndicator {
             objectName: "pageActivity"
             anchors.centerIn: parent

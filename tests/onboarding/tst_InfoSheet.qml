@@ -165,6 +165,20 @@ Item {
                 20000, "the page did not scroll")
         }
 
+        // With the keyboard in the page, Escape still closes the page's sheet, and only that.
+        function test_escapeOnThePageClosesOnlyItsSheet() {
+            helpVideo.setHelpVideoURL("qrc:/help/index.html")
+            openVideo()
+            const webView = find("webView")
+            tryCompare(webView, "loading", false, 20000)
+            verify(webView.activeFocus)
+            keyClick(Qt.Key_Escape)
+            const videoSheet = findChild(root.Window.contentItem, "videoInstructionSheet")
+            until(() => !videoSheet.visible)
+            verify(sheet.opened)
+            compare(sheet.dismissals, 0)
+        }
+
         // The mouse wheel scrolls the page: the card's sheet beneath does not keep it.
         function test_theWheelScrollsThePage() {
             helpVideo.setHelpVideoURL("qrc:/help/index.html")
