@@ -12,8 +12,9 @@ packages=(
   qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qt5compat-graphicaleffects
   qml6-module-qt-labs-platform qml6-module-qt-labs-folderlistmodel
   # The desktop's own file chooser: Qt's portal theme, the GTK dialog where no portal answers, and
-  # Qt's platform theme interface that tells which one a file dialog gets.
-  qt6-xdgdesktopportal-platformtheme qt6-gtk-platformtheme qt6-base-private-dev
+  # Qt's platform theme interface that tells which one a file dialog gets, and Qt Quick's file
+  # dialog, whose chooser says what was picked.
+  qt6-xdgdesktopportal-platformtheme qt6-gtk-platformtheme qt6-base-private-dev qt6-declarative-private-dev
   # Whether a portal is on the session bus, asked through GLib's D-Bus before Qt starts.
   libglib2.0-dev
   qt6-svg-dev qt6-multimedia-dev libqt6svg6 qt6-qpa-plugins qt6-networkauth-dev

@@ -117,9 +117,11 @@ Popup {
                 objectName: "videoInstructionSheet"
                 isPresented: content.owner.showsVideoInstruction
                 onDismissed: content.owner.showsVideoInstruction = false
+                onOpened: (videoSheet.content as VideoInstructionView).inPlace = true
 
                 sourceComponent: VideoInstructionView {
                     networkAvailable: HelpVideo.isNetworkReachable()
+                    inPlace: false
                     onDismiss: videoSheet.dismiss()
                 }
             }

@@ -302,7 +302,7 @@ Item {
             verify(hub.y >= item("navigationBar").height, "the bar above the hub stays uncovered")
 
             tryVerify(() => !overlay.visible)
-            // The song that could not be read is told, and the hub takes taps again once that is read.
+            // The song that was not found is told, and the hub takes taps again once that is read.
             mouseClick(alertButton("hubAlert", "OK", tab))
             tryCompare(item("hubAlert"), "visible", false)
             clickDrawn(item("wifiTransferCard"))
@@ -319,7 +319,7 @@ Item {
             const alert = item("hubAlert")
             tryCompare(alert, "opened", true)
             compare(alert.title, "Import incomplete")
-            compare(alert.message, "2 of 5 songs could not be imported: 1 already in your library, 1 could not be read.")
+            compare(alert.message, "2 of 5 songs could not be imported: 1 already in your library, 1 not found.")
             verify(["One.mp3", "Two.mp3", "Three.mp3"].every(name => library.exists(name)))
             mouseClick(alertButton("hubAlert", "OK", tab))
             tryCompare(alert, "visible", false)

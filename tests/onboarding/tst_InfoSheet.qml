@@ -120,6 +120,65 @@ Item {
             verify(!findChild(root.Window.contentItem, "noNetwork").visible)
         }
 
+        // The page's first opening starts the web engine, which holds the window for a while: the
+        // activity indicator shows from the tap, the page is made only once the sheet is in place,
+        // and the indicator goes once the page has loaded.
+        function test_theActivityIndicatorShowsFromTheTapUntilThePageHasLoaded() {
+            helpVideo.setHelpVideoURL("qrc:/help/index.html")
+            mouseClick(find("videoInstructionButton"))
+            const indicator = find("pageActivity")
+            const videoSheet = findChild(root.Window.contentItem, "videoInstructionSheet")
+            verify(!videoSheet.opened)
+            verify(!findChild(root.Window.contentItem, "webView"), "the page made before the sheet was in place")
+            until(() => videoSheet.opened)
+            verify(indicator.visible)
+            const webView = find("webView")
+            tryCompare(webView, "loading", false, 20000)
+            compare(webView.title, "WiFi Transfer")
+            verify(!indicator.visible)
+        }
+
+        // Each key on the page, from the top or the bottom of it: the page has the keyboard.
+        function test_keysScrollThePage_data() {
+            return [
+                { tag: "Page Down", key: Qt.Key_PageDown, from: "top" },
+                { tag: "End", key: Qt.Key_End, from: "top" },
+                { tag: "Page Up", key: Qt.Key_PageUp, from: "bottom" },
+                { tag: "Home", key: Qt.Key_Home, from: "bottom" },
+            ]
+        }
+
+        function test_keysScrollThePage(data) {
+            helpVideo.setHelpVideoURL("qrc:/help/index.html")
+            openVideo()
+            const webView = find("webView")
+            tryCompare(webView, "loading", false, 20000)
+            tryVerify(() => webView.contentsSize.height > webView.height, 20000)
+            verify(webView.activeFocus, "the page does not have the keyboard")
+            if (data.from === "bottom") {
+                webView.runJavaScript("window.scrollTo(0, document.documentElement.scrollHeight)")
+                tryVerify(() => webView.scrollPosition.y > 0, 20000)
+            }
+            const before = webView.scrollPosition.y
+            keyClick(data.key)
+            tryVerify(() => data.from === "top" ? webView.scrollPosition.y > before : webView.scrollPosition.y < before,
+                20000, "the page did not scroll")
+        }
+
+        // With the keyboard in the page, Escape still closes the page's sheet, and only that.
+        function test_escapeOnThePageClosesOnlyItsSheet() {
+            helpVideo.setHelpVideoURL("qrc:/help/index.html")
+            openVideo()
+            const webView = find("webView")
+            tryCompare(webView, "loading", false, 20000)
+            verify(webView.activeFocus)
+            keyClick(Qt.Key_Escape)
+            const videoSheet = findChild(root.Window.contentItem, "videoInstructionSheet")
+            until(() => !videoSheet.visible)
+            verify(sheet.opened)
+            compare(sheet.dismissals, 0)
+        }
+
         // The mouse wheel scrolls the page: the card's sheet beneath does not keep it.
         function test_theWheelScrollsThePage() {
             helpVideo.setHelpVideoURL("qrc:/help/index.html")

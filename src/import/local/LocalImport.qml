@@ -22,6 +22,7 @@ Item {
         active: localImport.viewModel.showFileImporter
 
         delegate: FileDialog {
+            id: picker
             objectName: "audioFilePicker"
             title: "Import from Files"
             parentWindow: DesktopFileChooser.isAvailable() ? localImport.Window.window : pickerWindow
@@ -31,7 +32,7 @@ Item {
             Component.onCompleted: open()
             onAccepted: {
                 localImport.viewModel.showFileImporter = false
-                localImport.viewModel.importManager.importFiles(selectedFiles)
+                localImport.viewModel.importManager.importFiles(DesktopFileChooser.pickedFiles(picker))
             }
             onRejected: localImport.viewModel.showFileImporter = false
         }

@@ -16,8 +16,11 @@ const QString couldNotBeSaved = QStringLiteral("could not be saved");
 const QString alreadyInLibrary = QStringLiteral("already in your library");
 const QString noUsableTitle = QStringLiteral("without a usable title");
 const QString noUsableName = QStringLiteral("without a usable name");
+const QString notFound = QStringLiteral("not found");
+const QString notAFile = QStringLiteral("not a file");
 
-QString reasonFor(StagedWrite outcome)
+// Why a write failed; none when it was written.
+std::optional<QString> reasonFor(StagedWrite outcome)
 {
     switch (outcome) {
     case StagedWrite::SourceUnreadable:
@@ -27,6 +30,7 @@ QString reasonFor(StagedWrite outcome)
     case StagedWrite::NoSpace:
         return QStringLiteral("did not fit on the disk");
     case StagedWrite::Written:
+        return std::nullopt;
     case StagedWrite::Failed:
         break;
     }
@@ -103,16 +107,20 @@ void LocalImportManager::importFile(const QUrl& url)
         markOneCompleted(Failure { name, alreadyInLibrary });
         return;
     }
-    runThenCount(name, [source, destination](const std::function<bool()>& managerExists) {
+    runThenCount(name, [source, destination](const std::function<bool()>& managerExists) -> std::optional<QString> {
+        // A name typed in the chooser that is not there, or the folder that Qt's own dialog gives
+        // for it.
+        if (const QFileInfo picked(source); !picked.isFile())
+            return picked.exists() ? notAFile : notFound;
         const auto staging = createStagingFile(destination);
         if (!staging)
-            return stagedWriteFailure(errno);
+            return reasonFor(stagedWriteFailure(errno));
         const StagedWrite copied = copyFileContents(source, *staging);
         if (copied != StagedWrite::Written || !managerExists()) {
             discardStagingFile(*staging);
-            return copied;
+            return reasonFor(copied);
         }
-        return moveIntoPlace(*staging, destination, false);
+        return reasonFor(moveIntoPlace(*staging, destination, false));
     });
 }
 
@@ -156,19 +164,19 @@ void LocalImportManager::exportMediaItem(const MediaItem& item)
     }
     runThenCount(shownName,
         [source = *item.assetURL, destination = *folder + u'/' + songFileNameIn(*folder, name + u".m4a"_qs)](
-            const std::function<bool()>&) { return exportM4A(source, destination); });
+            const std::function<bool()>&) { return reasonFor(exportM4A(source, destination)); });
 }
 
 void LocalImportManager::runThenCount(
-    const QString& name, std::function<StagedWrite(const std::function<bool()>& managerExists)> work)
+    const QString& name, std::function<std::optional<QString>(const std::function<bool()>& managerExists)> work)
 {
     runner_([name, work = std::move(work), alive = std::weak_ptr<const bool>(alive_), self = QPointer(this)] {
-        const StagedWrite outcome = work([&alive] { return !alive.expired(); });
-        publishOnMainThread(self, [name, outcome](LocalImportManager& manager) {
-            if (outcome == StagedWrite::Written)
-                manager.markOneCompleted();
+        const std::optional<QString> failed = work([&alive] { return !alive.expired(); });
+        publishOnMainThread(self, [name, failed](LocalImportManager& manager) {
+            if (failed)
+                manager.markOneCompleted(Failure { name, *failed });
             else
-                manager.markOneCompleted(Failure { name, reasonFor(outcome) });
+                manager.markOneCompleted();
         });
     });
 }

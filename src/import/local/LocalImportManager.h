@@ -40,7 +40,7 @@ public:
     std::function<void()> onFinished;
 
     // Copies the picked files into the Transfer folder; a file whose name is already there is
-    // skipped, never overwritten.
+    // skipped, never overwritten, and a picked name that is not a file there is counted as failed.
     Q_INVOKABLE void importFiles(const QList<QUrl>& urls);
     // Exports each item as "<title>.m4a" into the Transfer folder, replacing an earlier export
     // only once the new one is complete.
@@ -67,8 +67,10 @@ private:
     void exportMediaItem(const MediaItem& item);
     void markOneCompleted(const std::optional<Failure>& failure = std::nullopt);
     // Runs `work` off the main thread, then counts the item named `name` on the main thread while
-    // this manager still exists. `work` is told whether it does, before it makes anything final.
-    void runThenCount(const QString& name, std::function<StagedWrite(const std::function<bool()>& managerExists)> work);
+    // this manager still exists, as failed for the reason `work` gives, if any. `work` is told
+    // whether the manager exists, before it makes anything final.
+    void runThenCount(
+        const QString& name, std::function<std::optional<QString>(const std::function<bool()>& managerExists)> work);
     void setIsImporting(bool importing);
     void setCompletedCount(int count);
     void setTotalCount(int count);

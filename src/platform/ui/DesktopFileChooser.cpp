@@ -5,6 +5,7 @@
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtGui/qpa/qplatformdialoghelper.h>
 #include <QtGui/qpa/qplatformtheme.h>
+#include <QtQuickDialogs2/private/qquickfiledialog_p.h>
 
 #include <memory>
 
@@ -92,4 +93,14 @@ bool DesktopFileChooser::isAvailable()
         return false;
     const std::unique_ptr<QPlatformDialogHelper> helper(theme->createPlatformDialogHelper(QPlatformTheme::FileDialog));
     return helper != nullptr;
+}
+
+QList<QUrl> DesktopFileChooser::pickedFiles(QObject* dialog)
+{
+    auto* fileDialog = qobject_cast<QQuickFileDialog*>(dialog);
+    if (!fileDialog)
+        return {};
+    if (auto* chooser = qobject_cast<QPlatformFileDialogHelper*>(fileDialog->handle()))
+        return chooser->selectedFiles();
+    return fileDialog->selectedFiles();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -22,6 +24,10 @@ public:
     static void prepare();
     // Whether a file dialog opened now is the desktop's own rather than Qt Quick's.
     [[nodiscard]] Q_INVOKABLE static bool isAvailable();
+    // What was picked in `dialog`, a Qt Quick FileDialog just accepted, as its chooser answered:
+    // the dialog itself keeps only names that exist, and otherwise what was selected before, so
+    // a typed name that is not there would come back as nothing, or as another file.
+    [[nodiscard]] Q_INVOKABLE static QList<QUrl> pickedFiles(QObject* dialog);
 
 private:
     DesktopFileChooser() = default;

@@ -104,7 +104,7 @@ TEST_F(LocalImportManagerTest, FilesImport)
         // Files already in the store, by name and contents.
         QList<QPair<QString, QByteArray>> existing;
         // Picked files, by path under the picked folder and contents; an empty contents is a file
-        // that does not exist.
+        // that does not exist, or the folder "gone" when named so.
         QList<QPair<QString, QByteArray>> picks;
         // Appears in the store while the copies run.
         std::optional<QPair<QString, QByteArray>> appearing;
@@ -120,8 +120,10 @@ TEST_F(LocalImportManagerTest, FilesImport)
             { { "Song.mp3", "kept" } }, false, { "Could not import Song.mp3 (already in your library)" } },
         { "one name from two folders", {}, { { "one/Song.mp3", "first" }, { "two/Song.mp3", "second" } }, {},
             { { "Song.mp3", "first" } }, true, { "Could not import Song.mp3 (already in your library)" } },
-        { "unreadable file", {}, { { "gone/Missing.mp3", "" } }, {}, {}, true,
-            { "Could not import Missing.mp3 (could not be read)" } },
+        { "a picked name that is not there", {}, { { "gone/Missing.mp3", "" } }, {}, {}, true,
+            { "Could not import Missing.mp3 (not found)" } },
+        { "a folder, as Qt's own dialog gives for a typed name that is not there", { { "Old.mp3", "kept" } },
+            { { "gone", "" } }, {}, { { "Old.mp3", "kept" } }, true, { "Could not import gone (not a file)" } },
         { "a destination that appears meanwhile", {}, { { "one/Song.mp3", "picked" } },
             QPair<QString, QByteArray> { "Song.mp3", "meanwhile" }, { { "Song.mp3", "meanwhile" } }, true,
             { "Could not import Song.mp3 (already in your library)" } },
@@ -136,6 +138,7 @@ TEST_F(LocalImportManagerTest, FilesImport)
         for (const auto& [name, bytes] : c.existing)
             ASSERT_TRUE(writeTestFile(transfer + "/" + name, bytes));
         QList<QUrl> urls;
+        QDir().mkpath(home.path() + "/picked/gone");
         for (const auto& [relative, bytes] : c.picks)
             urls.append(
                 QUrl::fromLocalFile(bytes.isEmpty() ? home.path() + "/picked/" + relative : picked(relative, bytes)));
@@ -201,7 +204,7 @@ TEST_F(LocalImportManagerTest, AnImportEndingWithFailuresSaysHowManyAndWhyOnce)
     ASSERT_EQ(failures.size(), 1);
     EXPECT_EQ(failures.first().at(0).toString(), "Import incomplete");
     EXPECT_EQ(failures.first().at(1).toString(),
-        "2 of 5 songs could not be imported: 1 already in your library, 1 could not be read.");
+        "2 of 5 songs could not be imported: 1 already in your library, 1 not found.");
     EXPECT_EQ(finished, 1);
 
     manager->importFiles({ QUrl::fromLocalFile(picked("Four.mp3", "four")) });
