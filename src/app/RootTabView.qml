@@ -141,7 +141,7 @@ Item {
 
             TabBarItem { objectName: "songsTabItem"; tab: RootTabViewModel.Songs; title: "Songs"; asset: "Songs" }
             TabBarItem { objectName: "cloudTabItem"; tab: RootTabViewModel.Cloud; title: "Import"; symbol: "square.and.arrow.down" }
-            TabBarItem { objectName: "spacerTabItem"; tab: RootTabViewModel.Spacer }
+            TabBarItem { objectName: "spacerTabItem"; tab: RootTabViewModel.Spacer; activeFocusOnTab: false }
             TabBarItem { objectName: "favoritesTabItem"; tab: RootTabViewModel.Favorites; title: "Favorite"; asset: "Favorite" }
             TabBarItem { objectName: "playlistsTabItem"; tab: RootTabViewModel.Playlists; title: "Playlists"; asset: "Playlists" }
         }

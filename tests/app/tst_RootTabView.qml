@@ -71,6 +71,15 @@ Item {
             verify(view.frame.selectionBarVisible)
         }
 
+        // The spacer lies under the player button: Tab passes it, so no focus ring hides there.
+        function test_tabPassesTheSpacerUnderThePlayerButton() {
+            const view = createTemporaryObject(frameComponent, root)
+            const cloud = findChild(view, "cloudTabItem")
+            cloud.forceActiveFocus()
+            keyClick(Qt.Key_Tab)
+            verify(findChild(view, "favoritesTabItem").activeFocus)
+        }
+
         // The tabs not on view at launch are made when first selected and kept from then on.
         function test_aTabIsMadeWhenFirstSelectedAndKept() {
             const view = createTemporaryObject(frameComponent, root)
