@@ -39,8 +39,7 @@ private:
     // What the first screen does without waits for its first frame: the background work its
     // screens asked for (the library scan), the window's icon, the media controls on the session
     // bus, and the watch for sleep (on the system bus) and for outputs that go away (through the
-    // sound server, from the first play on). Reaching a bus can take a while; a session bus may
-    // even be started for us.
+    // sound server). Reaching a bus can take a while; a session bus may even be started for us.
     void completeLaunch();
 
     std::unique_ptr<ApplicationStateMonitor> stateMonitor_;

@@ -1,27 +1,35 @@
 #include "platform/audio/AudioOutput.h"
 
 #include "platform/audio/NullAudioOutput.h"
-#include "platform/audio/SoundServer.h"
+#include "platform/audio/QtAudioOutput.h"
 
-std::shared_ptr<const AudioOutputDevice> AudioOutput::chooseDevice()
+#include <QMediaDevices>
+
+QAudioDevice AudioOutput::chooseDevice()
 {
     if (qEnvironmentVariable("TUNEVALE_AUDIO_OUTPUT") == QLatin1String("null"))
-        return nullptr;
-    return SoundServer::shared().defaultOutput();
+        return {};
+    return QMediaDevices::defaultAudioOutput();
 }
 
-std::unique_ptr<AudioOutput> AudioOutput::make(const AudioOutputDevice* device)
+std::unique_ptr<AudioOutput> AudioOutput::make(const QAudioDevice& device)
 {
-    if (!device)
+    if (device.isNull())
         return std::make_unique<NullAudioOutput>();
-    return device->open();
+    return makeQtAudioOutput(device);
 }
 
-QAudioFormat AudioOutput::formatFor(const AudioOutputDevice* device, int sampleRate, int channelCount)
+QAudioFormat AudioOutput::formatFor(const QAudioDevice& device, int sampleRate, int channelCount)
 {
     QAudioFormat format;
     format.setSampleFormat(QAudioFormat::Int16);
     format.setSampleRate(sampleRate);
     format.setChannelCount(std::clamp(channelCount, 1, 2));
-    return device ? device->formatFor(format) : format;
+    if (device.isNull() || device.isFormatSupported(format))
+        return format;
+    const QAudioFormat preferred = device.preferredFormat();
+    format.setSampleRate(preferred.sampleRate());
+    if (!device.isFormatSupported(format))
+        format.setChannelCount(std::clamp(preferred.channelCount(), 1, 2));
+    return format;
 }

@@ -1,13 +1,10 @@
 #pragma once
 
-// Qt Multimedia's audio format is a value type of inline members only: it is used here without
-// linking Qt Multimedia, which only the sound server's plug-in does.
+#include <QAudioDevice>
 #include <QAudioFormat>
 
 #include <chrono>
 #include <memory>
-
-class AudioOutputDevice;
 
 // Where decoded audio goes: a stream that plays what is written to it. Made and used on the
 // audio thread only.
@@ -25,10 +22,10 @@ public:
     // Audio played since restart().
     [[nodiscard]] virtual std::chrono::microseconds played() const = 0;
 
-    // The device to play to: the sound server's default output; none for the null output, when
-    // there is no device or TUNEVALE_AUDIO_OUTPUT is "null". Main thread.
-    [[nodiscard]] static std::shared_ptr<const AudioOutputDevice> chooseDevice();
-    [[nodiscard]] static std::unique_ptr<AudioOutput> make(const AudioOutputDevice* device);
+    // The device's output, or the null output when there is no device or TUNEVALE_AUDIO_OUTPUT
+    // is "null".
+    [[nodiscard]] static QAudioDevice chooseDevice();
+    [[nodiscard]] static std::unique_ptr<AudioOutput> make(const QAudioDevice& device);
     // The format closest to the source's that `device` plays (16-bit, one or two channels).
-    [[nodiscard]] static QAudioFormat formatFor(const AudioOutputDevice* device, int sampleRate, int channelCount);
+    [[nodiscard]] static QAudioFormat formatFor(const QAudioDevice& device, int sampleRate, int channelCount);
 };

@@ -2,7 +2,6 @@
 
 #include "platform/audio/AudioDurations.h"
 #include "platform/audio/NullAudioOutput.h"
-#include "platform/audio/SoundServer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +12,8 @@ constexpr auto bufferDuration = std::chrono::milliseconds(1000);
 constexpr auto feedInterval = std::chrono::milliseconds(250);
 } // namespace
 
-AudioRenderer::AudioRenderer(std::unique_ptr<AudioDecoder> decoder, std::shared_ptr<const AudioOutputDevice> device,
-    PlaybackPosition& position, EndHandler onEnd)
+AudioRenderer::AudioRenderer(
+    std::unique_ptr<AudioDecoder> decoder, QAudioDevice device, PlaybackPosition& position, EndHandler onEnd)
     : decoder_(std::move(decoder))
     , device_(std::move(device))
     , position_(position)
@@ -30,9 +29,9 @@ AudioRenderer::~AudioRenderer() = default;
 
 void AudioRenderer::setUp()
 {
-    format_ = AudioOutput::formatFor(device_.get(), decoder_->sourceSampleRate(), decoder_->sourceChannelCount());
+    format_ = AudioOutput::formatFor(device_, decoder_->sourceSampleRate(), decoder_->sourceChannelCount());
     decoder_->setOutputFormat(format_.sampleRate(), format_.channelCount());
-    output_ = AudioOutput::make(device_.get());
+    output_ = AudioOutput::make(device_);
     silence_.assign(bytesForDuration(format_, bufferDuration), 0);
     publish();
 }

@@ -21,8 +21,8 @@ public:
     // decoding stopped.
     using EndHandler = std::function<void(quint64 generation, std::optional<QString> error)>;
 
-    AudioRenderer(std::unique_ptr<AudioDecoder> decoder, std::shared_ptr<const AudioOutputDevice> device,
-        PlaybackPosition& position, EndHandler onEnd);
+    AudioRenderer(
+        std::unique_ptr<AudioDecoder> decoder, QAudioDevice device, PlaybackPosition& position, EndHandler onEnd);
     ~AudioRenderer() override;
 
     // Makes the output; runs first.
@@ -41,8 +41,7 @@ private:
     [[nodiscard]] double secondsFor(qint64 bytes) const;
 
     std::unique_ptr<AudioDecoder> decoder_;
-    // None for the null output.
-    std::shared_ptr<const AudioOutputDevice> device_;
+    QAudioDevice device_;
     PlaybackPosition& position_;
     EndHandler onEnd_;
     std::unique_ptr<AudioOutput> output_;

@@ -2,7 +2,6 @@
 
 #include "platform/audio/AudioDecoder.h"
 #include "platform/audio/AudioRenderer.h"
-#include "platform/audio/SoundServer.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -36,10 +35,9 @@ FFmpegAudioPlayer::FFmpegAudioPlayer(QUrl url, std::unique_ptr<AudioDecoder> dec
             },
             Qt::QueuedConnection);
     };
-    std::shared_ptr<const AudioOutputDevice> device = AudioOutput::chooseDevice();
-    if (device)
-        outputDevice_ = device->id();
-    renderer_ = new AudioRenderer(std::move(decoder), std::move(device), position_, std::move(onEnd));
+    const QAudioDevice device = AudioOutput::chooseDevice();
+    outputDevice_ = device.id();
+    renderer_ = new AudioRenderer(std::move(decoder), device, position_, std::move(onEnd));
     renderer_->moveToThread(&audioThread_);
     audioThread_.setObjectName(QStringLiteral("Audio"));
     audioThread_.start(QThread::HighPriority);

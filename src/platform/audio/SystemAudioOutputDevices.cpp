@@ -1,29 +1,28 @@
 #include "platform/audio/SystemAudioOutputDevices.h"
 
-#include "platform/audio/SoundServer.h"
-#include "platform/audio/SoundServerLoading.h"
-
+#include <QAudioDevice>
 #include <QPointer>
 
 namespace {
-QList<QByteArray> soundServerOutputs()
+QList<QByteArray> qtOutputs()
 {
-    SoundServer* server = SoundServer::loaded();
-    return server ? server->outputs() : QList<QByteArray>();
+    QList<QByteArray> ids;
+    for (const QAudioDevice& device : QMediaDevices::audioOutputs())
+        ids.append(device.id());
+    return ids;
 }
 } // namespace
 
 SystemAudioOutputDevices::SystemAudioOutputDevices(Reader read, QObject* parent)
     : AudioOutputDevices(parent)
-    , read_(read ? std::move(read) : Reader(soundServerOutputs))
+    , read_(read ? std::move(read) : Reader(qtOutputs))
     , outputs_(read_())
 {
+    connect(&devices_, &QMediaDevices::audioOutputsChanged, this, &SystemAudioOutputDevices::refresh);
     poll_ = Scheduler::shared().scheduleRepeating(pollInterval, [self = QPointer(this)] {
         if (self)
             self->refresh();
     });
-    // The list is there as soon as the first player opens, for the player to resume on.
-    connect(&SoundServerLoading::shared(), &SoundServerLoading::loaded, this, &SystemAudioOutputDevices::refresh);
 }
 
 SystemAudioOutputDevices::~SystemAudioOutputDevices()

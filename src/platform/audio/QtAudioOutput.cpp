@@ -1,4 +1,4 @@
-#include "platform/audio/soundserver/QtAudioOutput.h"
+#include "platform/audio/QtAudioOutput.h"
 
 #include <QAudioSink>
 
