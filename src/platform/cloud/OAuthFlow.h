@@ -1,22 +1,22 @@
 #pragma once
 
+#include "platform/cloud/LoopbackReplyHandler.h"
+
 #include <QDateTime>
 #include <QMultiMap>
+#include <QOAuth2AuthorizationCodeFlow>
 #include <QString>
 #include <QUrl>
 #include <QVariant>
-#include <QtPlugin>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 // Qt Network Authorization's OAuth 2.0 authorization-code flow and the loopback listener (RFC 8252
-// §7.3) its redirects come back to, in the plug-in tunevale_oauth_flow: loaded when a sign-in is
-// first set up rather than at every start. What the flow does at each step is the session's
+// §7.3) its redirects come back to. What the flow does at each step is the session's
 // (OAuthSession), told through the hooks. Main thread.
 class OAuthFlow {
 public:
@@ -35,37 +35,39 @@ public:
         std::function<QString(const QUrl& redirect)> redirect;
     };
 
-    virtual ~OAuthFlow() = default;
+    OAuthFlow(QNetworkAccessManager& network, Hooks hooks);
 
-    virtual void setEndpoints(const QString& clientId, const QUrl& authorizationUrl, const QUrl& tokenUrl) = 0;
-    virtual void setScope(const QString& scope) = 0;
+    void setEndpoints(const QString& clientId, const QUrl& authorizationUrl, const QUrl& tokenUrl);
+    void setScope(const QString& scope) { flow_.setScope(scope); }
     // Listens on 127.0.0.1 at a free port; false when none is free. The listener's address stays
     // the redirect_uri after it closes, for the code exchange.
-    virtual bool listen() = 0;
-    virtual void close() = 0;
+    bool listen() { return listener_.listen(); }
+    void close() { listener_.close(); }
     // Opens the sign-in page carrying `state`.
-    virtual void grant(const QString& state) = 0;
-    virtual void requestAccessToken(const QString& code) = 0;
-    virtual void refreshAccessToken() = 0;
+    void grant(const QString& state);
+    void requestAccessToken(const QString& code) { flow_.requestAccessToken(code); }
+    void refreshAccessToken() { flow_.refreshAccessToken(); }
     // After a refresh that failed, the flow counts as granted again, ready for the next one.
-    virtual void resumeGranted() = 0;
+    void resumeGranted() { flow_.setStatus(QAbstractOAuth::Status::Granted); }
 
-    [[nodiscard]] virtual QString token() const = 0;
-    virtual void setToken(const QString& token) = 0;
-    [[nodiscard]] virtual QString refreshToken() const = 0;
-    virtual void setRefreshToken(const QString& token) = 0;
-    [[nodiscard]] virtual QDateTime expirationAt() const = 0;
-    [[nodiscard]] virtual QVariantMap extraTokens() const = 0;
+    [[nodiscard]] QString token() const { return flow_.token(); }
+    void setToken(const QString& token) { flow_.setToken(token); }
+    [[nodiscard]] QString refreshToken() const { return flow_.refreshToken(); }
+    void setRefreshToken(const QString& token) { flow_.setRefreshToken(token); }
+    [[nodiscard]] QDateTime expirationAt() const { return flow_.expirationAt(); }
+    [[nodiscard]] QVariantMap extraTokens() const { return flow_.extraTokens(); }
+
+private:
+    // The library's flow with the steps the session drives itself made reachable.
+    class PkceAuthorizationCodeFlow : public QOAuth2AuthorizationCodeFlow {
+    public:
+        using QAbstractOAuth::setStatus;
+        using QOAuth2AuthorizationCodeFlow::QOAuth2AuthorizationCodeFlow;
+        using QOAuth2AuthorizationCodeFlow::requestAccessToken;
+    };
+
+    Hooks hooks_;
+    // The flow goes first, while the listener it answers through is still there.
+    LoopbackReplyHandler listener_;
+    PkceAuthorizationCodeFlow flow_;
 };
-
-// The plug-in's root object: makes flows.
-class OAuthFlowFactory {
-public:
-    virtual ~OAuthFlowFactory() = default;
-    // Loads the plug-in on the first call.
-    static OAuthFlowFactory& shared();
-    [[nodiscard]] virtual std::unique_ptr<OAuthFlow> make(QNetworkAccessManager& network, OAuthFlow::Hooks hooks) = 0;
-};
-
-#define OAuthFlowFactory_iid "org.tunevale.OAuthFlowFactory/1.0"
-Q_DECLARE_INTERFACE(OAuthFlowFactory, OAuthFlowFactory_iid)

@@ -92,7 +92,7 @@ OAuthSession::OAuthSession(OAuthSettings settings, QObject* parent)
     hooks.readTokens = [this](QNetworkReply& reply) { return readTokens(reply); };
     hooks.granted = [this] { granted(); };
     hooks.redirect = [this](const QUrl& redirect) { return handOn(redirect); };
-    flow_ = OAuthFlowFactory::shared().make(*network_, std::move(hooks));
+    flow_ = std::make_unique<OAuthFlow>(*network_, std::move(hooks));
     flow_->setEndpoints(settings_.clientId, settings_.authorizationUrl, settings_.tokenUrl);
     loadTokens();
 }

@@ -1,4 +1,4 @@
-#include "platform/cloud/oauth/LoopbackReplyHandler.h"
+#include "platform/cloud/LoopbackReplyHandler.h"
 
 #include <QCoreApplication>
 #include <QNetworkReply>
