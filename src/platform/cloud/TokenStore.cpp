@@ -2,18 +2,12 @@
 
 #include "platform/cloud/SecretStore.h"
 #include "platform/core/Console.h"
-#include "platform/core/LoadedPlugin.h"
 #include "platform/core/ReplaceableShared.h"
 
 #include <utility>
 
 namespace {
 const QString service = QStringLiteral("org.tunevale.app");
-
-SecretStore& secretStore()
-{
-    return LoadedPlugin::as<SecretStore>(QStringLiteral("tunevale_secret_store"));
-}
 } // namespace
 
 TokenStoreEvents& TokenStoreEvents::shared()
@@ -53,7 +47,7 @@ std::optional<QString> KeychainTokenStore::read(const QString& key)
     if (inMemory_)
         return memory_.read(key);
     QString value;
-    switch (secretStore().read(service, key, value)) {
+    switch (SecretStore::read(service, key, value)) {
     case SecretStore::Result::Done:
         return value;
     case SecretStore::Result::NotFound:
@@ -68,7 +62,7 @@ std::optional<QString> KeychainTokenStore::read(const QString& key)
 void KeychainTokenStore::write(const QString& key, const QString& value)
 {
     if (!inMemory_) {
-        if (secretStore().write(service, key, value) != SecretStore::Result::NoStore)
+        if (SecretStore::write(service, key, value) != SecretStore::Result::NoStore)
             return;
         fallBackToMemory();
     }
@@ -83,7 +77,7 @@ void KeychainTokenStore::remove(const QString& key)
         memory_.remove(key);
         return;
     }
-    if (secretStore().remove(service, key) == SecretStore::Result::NoStore)
+    if (SecretStore::remove(service, key) == SecretStore::Result::NoStore)
         fallBackToMemory();
 }
 

@@ -1,4 +1,4 @@
-#include "platform/cloud/keychain/QtKeychainSecretStore.h"
+#include "platform/cloud/SecretStore.h"
 
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
@@ -24,7 +24,7 @@ SecretStore::Result runToEnd(QKeychain::Job& job, const QString& key)
 }
 } // namespace
 
-SecretStore::Result QtKeychainSecretStore::read(const QString& service, const QString& key, QString& value)
+SecretStore::Result SecretStore::read(const QString& service, const QString& key, QString& value)
 {
     QKeychain::ReadPasswordJob job(service);
     const Result result = runToEnd(job, key);
@@ -33,14 +33,14 @@ SecretStore::Result QtKeychainSecretStore::read(const QString& service, const QS
     return result;
 }
 
-SecretStore::Result QtKeychainSecretStore::write(const QString& service, const QString& key, const QString& value)
+SecretStore::Result SecretStore::write(const QString& service, const QString& key, const QString& value)
 {
     QKeychain::WritePasswordJob job(service);
     job.setTextData(value);
     return runToEnd(job, key);
 }
 
-SecretStore::Result QtKeychainSecretStore::remove(const QString& service, const QString& key)
+SecretStore::Result SecretStore::remove(const QString& service, const QString& key)
 {
     QKeychain::DeletePasswordJob job(service);
     return runToEnd(job, key);
