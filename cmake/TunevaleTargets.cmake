@@ -76,29 +76,7 @@ function(tunevale_folder_library folder)
   set_property(GLOBAL APPEND PROPERTY TUNEVALE_QML_MODULES ${target})
 endfunction()
 
-# A plug-in of the app's own (platform/core/LoadedPlugin.h): a shared module built from a subfolder
-# of a layer, holding the part of it that links a library the start does without, loaded on first
-# use from lib/tunevale beside the executable's folder, in the build tree as once installed.
-set(TUNEVALE_PLUGIN_DIRECTORY ${PROJECT_BINARY_DIR}/lib/tunevale)
-function(tunevale_plugin name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
-  add_library(${name} MODULE ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS})
-  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${TUNEVALE_PLUGIN_DIRECTORY})
-  install(TARGETS ${name} LIBRARY DESTINATION lib/tunevale)
-  set_property(GLOBAL APPEND PROPERTY TUNEVALE_PLUGINS ${name})
-endfunction()
-
-# A test program finds the plug-ins in the build tree (TUNEVALE_PLUGIN_ENVIRONMENT in its test's
-# environment), built before it.
-function(tunevale_test_uses_plugins target)
-  get_property(plugins GLOBAL PROPERTY TUNEVALE_PLUGINS)
-  add_dependencies(${target} ${plugins})
-endfunction()
-set(TUNEVALE_PLUGIN_ENVIRONMENT "TUNEVALE_PLUGIN_PATH=${TUNEVALE_PLUGIN_DIRECTORY}")
-set(TUNEVALE_TEST_ENVIRONMENT
-  "QT_QPA_PLATFORM=offscreen;TUNEVALE_AUDIO_OUTPUT=null;QT_QUICK_BACKEND=software;${TUNEVALE_PLUGIN_ENVIRONMENT}")
+set(TUNEVALE_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TUNEVALE_AUDIO_OUTPUT=null;QT_QUICK_BACKEND=software")
 
 # One GoogleTest executable per test file of a tests/<folder>, each a ctest test run offscreen,
 # with the null audio sink. The tests named in SESSION_BUS run in a private D-Bus session. A
@@ -113,7 +91,6 @@ function(tunevale_folder_tests folder)
     set(target ${prefix}_${name})
     add_executable(${target} ${test_source})
     target_link_libraries(${target} PRIVATE tunevale_test_support ${ARG_LINKS})
-    tunevale_test_uses_plugins(${target})
     target_compile_options(${target} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/QtPrinters.h"
       "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/NoQtTestChecks.h")
     if(name IN_LIST ARG_SESSION_BUS)
@@ -142,7 +119,6 @@ function(tunevale_quick_tests folder)
     QUICK_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${target} PRIVATE tunevale_qml tunevale_resources
     Qt6::QuickTest Qt6::QuickControls2 tunevale_quick_test_setup tunevale_test_support ${ARG_LINKS})
-  tunevale_test_uses_plugins(${target})
   add_test(NAME ${folder}.quick COMMAND ${target})
   set_tests_properties(${folder}.quick PROPERTIES ENVIRONMENT "${TUNEVALE_TEST_ENVIRONMENT}" TIMEOUT 300)
 endfunction()
@@ -169,7 +145,7 @@ function(tunevale_real_window_test name)
     COMMAND dbus-run-session --config-file=${PROJECT_SOURCE_DIR}/tests/support/session-bus.conf --
       ${PROJECT_SOURCE_DIR}/tests/support/real-window.sh ${options} -- ${ARG_COMMAND})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TUNEVALE_AUDIO_OUTPUT=null;${TUNEVALE_PLUGIN_ENVIRONMENT};${ARG_ENVIRONMENT}"
+    ENVIRONMENT "TUNEVALE_AUDIO_OUTPUT=null;${ARG_ENVIRONMENT}"
     FAIL_REGULAR_EXPRESSION "Running 0 tests"
     LABELS real-window
     TIMEOUT ${ARG_TIMEOUT})

@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 namespace {
-// What the first screen does without: each is loaded when first used (Qt Multimedia and the
-// sound server's client at the first play, the secret store and the sign-in's flow at the Import
-// tab's cloud rows).
+// What the first screen does without: each is loaded when first used (FFmpeg at the first song
+// read or played, libmicrohttpd when the transfer server starts).
 const char* const lazilyLoaded[] = {
-    "libQt6Multimedia.so",
-    "libpulse.so",
-    "libqt6keychain.so",
-    "libQt6NetworkAuth.so",
+    "libavutil.so",
+    "libavcodec.so",
+    "libavformat.so",
+    "libswresample.so",
+    "libmicrohttpd.so",
 };
 
 // The shared libraries the running app has mapped, one line of its maps each.

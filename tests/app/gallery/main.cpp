@@ -143,8 +143,6 @@ QQuickItem* child(QObject* root, const char* name)
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("TUNEVALE_PLUGIN_PATH"))
-        qputenv("TUNEVALE_PLUGIN_PATH", TUNEVALE_PLUGIN_DIRECTORY);
     qputenv("TUNEVALE_AUDIO_OUTPUT", "null");
     QTemporaryDir home;
     qputenv("TUNEVALE_HOME", home.path().toUtf8());
