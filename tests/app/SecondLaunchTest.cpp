@@ -4,6 +4,7 @@
 #include "platform/net/OpenUrlChannel.h"
 
 #include "support/RawHttp.h"
+#include "support/StagingEntries.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -76,19 +77,6 @@ bool appAnswers()
 {
     return QTest::qWaitFor(
         [] { return OpenUrlChannel::handOff({}, OpenUrlChannel::defaultServerName(), 1000); }, patience);
-}
-
-// The staging files in the store folder `transfer`, as treeContents describes them, and whether
-// each has some bytes.
-QStringList stagingFiles(const QString& transfer)
-{
-    QStringList found;
-    for (const QString& entry : treeContents(transfer)) {
-        const QString name = entry.section(u':', 0, 0).section(u'/', -1);
-        if (name.startsWith(QLatin1String(stagingPrefix)) || name.startsWith(QLatin1String(uploadPrefix)))
-            found.append(entry);
-    }
-    return found;
 }
 
 bool writingUpload(const QString& transfer)

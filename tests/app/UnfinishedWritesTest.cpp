@@ -3,6 +3,7 @@
 #include "platform/core/StagingFiles.h"
 #include "support/ConsoleCapture.h"
 #include "support/RawHttp.h"
+#include "support/StagingEntries.h"
 #include "support/TempHome.h"
 #include "support/TestFiles.h"
 
@@ -14,18 +15,6 @@
 
 namespace {
 constexpr int patience = 20'000;
-
-// The staging files under `folder`, as treeContents describes them.
-QStringList stagingFiles(const QString& folder)
-{
-    QStringList found;
-    for (const QString& entry : treeContents(folder)) {
-        const QString name = entry.section(u':', 0, 0).section(u'/', -1);
-        if (name.startsWith(QLatin1String(stagingPrefix)) || name.startsWith(QLatin1String(uploadPrefix)))
-            found.append(entry);
-    }
-    return found;
-}
 
 // Whether `count` staging files under `folder` have some bytes in them.
 bool writing(const QString& folder, qsizetype count)
