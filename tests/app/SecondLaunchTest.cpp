@@ -127,11 +127,6 @@ private:
     bool sent_ = false;
 };
 
-QByteArray contentsOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
-}
 } // namespace
 
 // A later launch, with or without a URL, hands it to the running app and ends, sweeping nothing;
@@ -200,8 +195,8 @@ TEST(SecondLaunch, TransfersInProgressCompleteByteForByte)
         importing.close();
         EXPECT_EQ(moveIntoPlace(*staging, transfer + "/Imported.flac", false), StagedWrite::Written);
         EXPECT_TRUE(upload.finish());
-        EXPECT_EQ(contentsOf(transfer + "/Imported.flac"), imported);
-        EXPECT_EQ(contentsOf(transfer + "/Uploaded.mp3"), uploaded);
+        EXPECT_EQ(readTestFile(transfer + "/Imported.flac"), imported);
+        EXPECT_EQ(readTestFile(transfer + "/Uploaded.mp3"), uploaded);
         if (first) {
             EXPECT_EQ(first->process.state(), QProcess::Running);
         }

@@ -17,6 +17,14 @@ inline bool writeTestFile(const QString& path, const QByteArray& bytes = {})
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// The bytes of the file at `path`, or "<missing>" when it cannot be read, so that no expected
+// contents match a file that is not there.
+inline QByteArray readTestFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
 // Every entry under `folder` at any depth, hidden ones included, as "<relative path>: <what it is>":
 // a file's size and a digest of its bytes, where a link points, "folder", or "other" for anything
 // else (a pipe, a socket), which is never opened. In path order.

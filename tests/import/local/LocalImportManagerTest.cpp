@@ -30,12 +30,6 @@ struct HeldWork {
     QList<std::function<void()>> tasks;
 };
 
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 class LocalImportManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -155,7 +149,7 @@ TEST_F(LocalImportManagerTest, FilesImport)
         QStringList expectedNames;
         for (const auto& [name, bytes] : c.expected) {
             expectedNames.append(name);
-            EXPECT_EQ(contents(transfer + "/" + name), bytes) << name.toStdString();
+            EXPECT_EQ(readTestFile(transfer + "/" + name), bytes) << name.toStdString();
         }
         EXPECT_EQ(storeEntries(), expectedNames);
         EXPECT_EQ(manager->completedCount(), c.picks.size());
@@ -186,7 +180,7 @@ TEST_F(LocalImportManagerTest, PickedNamesThatHideOrMisleadAreRefusedAndTheOther
     manager->importFiles({ QUrl::fromLocalFile(picked(u"Caf\u00E9.mp3"_qs, "new")) });
     work.runAll();
     EXPECT_EQ(storeEntries(), QStringList({ u"Cafe\u0301.mp3"_qs }));
-    EXPECT_EQ(contents(transfer + u"/Cafe\u0301.mp3"_qs), "kept");
+    EXPECT_EQ(readTestFile(transfer + u"/Cafe\u0301.mp3"_qs), "kept");
 }
 
 TEST_F(LocalImportManagerTest, AnImportEndingWithFailuresSaysHowManyAndWhyOnce)
@@ -293,7 +287,7 @@ TEST_F(LocalImportManagerTest, MusicImport)
         work.runAll();
         EXPECT_EQ(console.lines, c.printed.isEmpty() ? QStringList() : QStringList({ c.printed }));
 
-        const QByteArray intro = contents(transfer + "/Intro.m4a");
+        const QByteArray intro = readTestFile(transfer + "/Intro.m4a");
         if (c.replacesIntro)
             EXPECT_TRUE(intro.size() > 1000 && intro != earlier);
         else

@@ -57,8 +57,7 @@ protected:
 
     [[nodiscard]] QByteArray read(const QString& relativePath) const
     {
-        QFile file(base + u'/' + relativePath);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        return readTestFile(base + u'/' + relativePath);
     }
 
     [[nodiscard]] QStringList entries(const QString& relativePath = {}) const

@@ -10,14 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-} // namespace
-
 TEST(StagedFile, ACopyTellsWhichSideFailed)
 {
     QTemporaryDir dir;
@@ -45,7 +37,7 @@ TEST(StagedFile, ACopyTellsWhichSideFailed)
         ASSERT_TRUE(writeTestFile(dir.filePath("copy.mp3")));
         EXPECT_EQ(copyFileContents(c.source, c.target), c.outcome);
         if (c.outcome == StagedWrite::Written) {
-            EXPECT_EQ(bytesOf(c.target), bytesOf(song));
+            EXPECT_EQ(readTestFile(c.target), readTestFile(song));
         }
     }
 }
@@ -62,7 +54,7 @@ TEST(StagedFile, AMoveKeepsATakenNameUnlessToldToReplaceIt)
         ASSERT_TRUE(writeTestFile(*staging, "new"));
         EXPECT_EQ(moveIntoPlace(*staging, destination, replace),
             replace ? StagedWrite::Written : StagedWrite::DestinationTaken);
-        EXPECT_EQ(bytesOf(destination), replace ? "new" : "earlier");
+        EXPECT_EQ(readTestFile(destination), replace ? "new" : "earlier");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList({ "Song.mp3" }));
     }
@@ -95,7 +87,7 @@ TEST(StagingFiles, OnlyAbandonedStagingFilesAreRemoved)
     expected.removeIf([&removed](const QString& entry) { return removed.contains(entry.section(u':', 0, 0)); });
     removeAbandonedStagingFiles(store);
     EXPECT_EQ(treeContents(store), expected);
-    EXPECT_EQ(bytesOf(outside), "not the store's");
+    EXPECT_EQ(readTestFile(outside), "not the store's");
 
     releaseStagingFile(live->path);
     removeAbandonedStagingFiles(store);
