@@ -2,6 +2,7 @@
 #include "app/TunevaleApp.h"
 #include "onboarding/WebViewProcess.h"
 #include "platform/core/Console.h"
+#include "platform/core/FreedMemory.h"
 #include "platform/core/InstanceLock.h"
 #include "platform/core/TerminationSignals.h"
 #include "platform/net/OpenUrlChannel.h"
@@ -36,6 +37,7 @@ QList<QUrl> openedUrls(const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
+    fixHeapThresholds();
     const bool offscreen = !hasDisplay();
     if (offscreen)
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -10,6 +10,7 @@
 // back.
 
 #include "library/LibraryScan.h"
+#include "platform/core/FreedMemory.h"
 #include "store/SongMetadataCache.h"
 
 #include "BenchCommandLine.h"
@@ -229,6 +230,7 @@ void printHeader(const char* title)
 
 int main(int argc, char** argv)
 {
+    fixHeapThresholds();
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption runsOption(

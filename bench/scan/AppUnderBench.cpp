@@ -3,6 +3,7 @@
 #include "app/TunevaleApp.h"
 #include "library/SongListModel.h"
 #include "library/SongsViewModel.h"
+#include "platform/core/FreedMemory.h"
 
 #include "BenchHome.h"
 #include "BenchWindow.h"
@@ -13,8 +14,17 @@
 
 #include <cstdio>
 
+namespace {
+// The app's heap thresholds, set before Qt starts its threads.
+int& withAppHeap(int& argc)
+{
+    fixHeapThresholds();
+    return argc;
+}
+} // namespace
+
 BenchApplication::BenchApplication(int& argc, char** argv)
-    : QGuiApplication(argc, argv)
+    : QGuiApplication(withAppHeap(argc), argv)
 {
     qputenv("TUNEVALE_AUDIO_OUTPUT", "null");
     setApplicationName(QStringLiteral("Tunevale"));

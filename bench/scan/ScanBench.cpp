@@ -9,6 +9,7 @@
 // on a sample of the files.
 
 #include "library/LibraryScan.h"
+#include "platform/core/FreedMemory.h"
 #include "store/DurationText.h"
 #include "store/SongMetadataCache.h"
 #include "store/songInfoModel.h"
@@ -193,6 +194,7 @@ qint64 sizeOf(const QStringList& paths)
 
 int main(int argc, char** argv)
 {
+    fixHeapThresholds();
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption filesOption(QStringLiteral("files"), QStringLiteral("Files in a generated library"),

@@ -6,6 +6,7 @@
 // (TUNEVALE_FRAME_STAMPS). The page cache is warm: each program runs once before the timed runs.
 
 #include "library/LibraryScan.h"
+#include "platform/core/FreedMemory.h"
 #include "store/SongMetadataCache.h"
 
 #include "BenchCommandLine.h"
@@ -239,6 +240,7 @@ struct Program {
 
 int main(int argc, char** argv)
 {
+    fixHeapThresholds();
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption runsOption(
