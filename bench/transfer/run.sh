@@ -249,13 +249,17 @@ CONF
   small_config put "http://127.0.0.1:$nginx_port" >"$work/small-put.curl"
   small_config get "http://127.0.0.1:$nginx_port" >"$work/small-get.curl"
   small_upload_times=() small_put_times=() small_download_times=() small_get_times=()
-  small_peak=0
+  # Above what the server holds as each run's uploads start: the earlier passes' uploads leave
+  # their rows on the transfer screen.
+  small_growth=0 small_peak=0
   for _ in $(seq "$runs"); do
     rm -f "$store"/small*.mp3 "$nginx_store"/small*.mp3
     small_put_times+=("$(seconds run_small "$work/small-put.curl")")
     reset_peak
+    before=$(kib VmRSS)
     small_upload_times+=("$(seconds run_small "$work/small-upload.curl")")
-    peak=$(kib VmHWM); ((peak > small_peak)) && small_peak=$peak
+    peak=$(kib VmHWM); ((peak - before > small_growth)) && small_growth=$((peak - before))
+    ((peak > small_peak)) && small_peak=$peak
     small_checked "$store"
     small_checked "$nginx_store"
     small_get_times+=("$(seconds run_small "$work/small-get.curl")")
@@ -277,7 +281,8 @@ dropped=$(median "${drop_times[@]}")
 discarded=$(median "${null_times[@]}")
 rate() { awk -v mib="$size_mib" -v s="$1" 'BEGIN { printf "%.0f", mib / s }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-growth() { awk -v peak="$1" -v rest="$at_rest" 'BEGIN { printf "%.1f", (peak - rest) / 1024 }'; }
+# MiB of a peak in KiB above a base, the memory at rest unless given.
+growth() { awk -v peak="$1" -v rest="${2:-$at_rest}" 'BEGIN { printf "%.1f", (peak - rest) / 1024 }'; }
 
 echo "file: $size_mib MiB, median of $runs runs, loopback port $port, same disk"
 printf 'cp reference      %6.2f s  %5s MiB/s\n' "$copy" "$(rate "$copy")"
@@ -296,6 +301,6 @@ if [ -n "${small_upload:-}" ]; then
   echo "$small_files files of ~100 KiB, one connection each way, beside nginx (WebDAV PUT, static GET):"
   printf '  uploads   %6.2f s, nginx %.2f s: ratio %s (target <= 2)\n' "$small_upload" "$small_put" "$(ratio "$small_upload" "$small_put")"
   printf '  downloads %6.2f s, nginx %.2f s: ratio %s (target <= 1.5)\n' "$small_download" "$small_get" "$(ratio "$small_download" "$small_get")"
-  echo "  server peak growth during the uploads $(growth "$small_peak") MiB (target < 16 MiB);" \
-    "nginx peak resident $((nginx_kib / 1024)) MiB"
+  echo "  server peak growth during the uploads $(growth "$small_growth" 0) MiB (target < 16 MiB)," \
+    "$(growth "$small_peak") MiB above its memory at rest; nginx peak resident $((nginx_kib / 1024)) MiB"
 fi

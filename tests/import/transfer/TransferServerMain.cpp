@@ -2,6 +2,7 @@
 // benchmark. Argument: the port (0, the default, picks a free one). Prints "listening <port>"
 // once the server is up, then runs until it is killed.
 #include "import/transfer/TransferViewModel.h"
+#include "platform/core/FreedMemory.h"
 
 #include <QCoreApplication>
 
@@ -9,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    // The app's heap: the benchmark weighs the server's memory as the app holds it.
+    fixHeapThresholds();
     QCoreApplication application(argc, argv);
     const quint16 port = argc > 1 ? QByteArray(argv[1]).toUShort() : 0;
     TransferViewModel model;
