@@ -306,7 +306,9 @@ TEST_P(CloudSignInEndToEnd, AfterTheServiceRevokesTheSignInTheScreenIsSignedOutA
             EXPECT_TRUE(visualChild(front(), "loadingOverlay")->isVisible());
             EXPECT_EQ(listeningPorts().size(), listening.size() + 1);
             ASSERT_TRUE(backToTheHub());
-            EXPECT_EQ(listeningPorts(), listening);
+            // The listener closes with the screen, which goes once its leaving transition ends.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return listeningPorts() == listening; }, AppDriver::stepTimeoutMs))
+                << listeningPorts().size() << " listening, " << listening.size() << " before";
             EXPECT_EQ(hubButton(), "Login");
         }
         browser.setHeld(false);
