@@ -50,20 +50,26 @@ void RawHttpConnection::finishSending()
         ::shutdown(fd_, SHUT_WR);
 }
 
-std::optional<QByteArray> RawHttpConnection::receiveUntilClosed()
+std::optional<QByteArray> RawHttpConnection::receiveUntil(const std::function<bool(const QByteArray&)>& enough)
 {
     if (fd_ < 0)
         return std::nullopt;
     QByteArray raw = std::exchange(early_, {});
     char buffer[65536];
-    for (;;) {
+    while (!enough(raw)) {
         const ssize_t received = ::recv(fd_, buffer, sizeof buffer, 0);
         if (received == 0 || (received < 0 && errno == ECONNRESET))
-            return raw;
+            break;
         if (received < 0)
             return std::nullopt;
         raw.append(buffer, received);
     }
+    return raw;
+}
+
+std::optional<QByteArray> RawHttpConnection::receiveUntilClosed()
+{
+    return receiveUntil([](const QByteArray&) { return false; });
 }
 
 bool RawHttpConnection::closedByServer()
@@ -130,20 +136,16 @@ std::optional<RawHttpResponse> RawHttpConnection::receive()
 
 std::optional<RawHttpResponse> RawHttpConnection::receiveOne()
 {
-    if (fd_ < 0)
+    const auto whole = [](const QByteArray& raw) {
+        const std::optional<qsizetype> length = answerLength(raw);
+        return length && raw.size() >= *length;
+    };
+    const std::optional<QByteArray> raw = receiveUntil(whole);
+    if (!raw || !whole(*raw))
         return std::nullopt;
-    QByteArray raw = std::exchange(early_, {});
-    char buffer[65536];
-    for (;;) {
-        if (const auto length = answerLength(raw); length && raw.size() >= *length) {
-            early_ = raw.sliced(*length);
-            return parsedAnswer(raw.first(*length));
-        }
-        const ssize_t received = ::recv(fd_, buffer, sizeof buffer, 0);
-        if (received <= 0)
-            return std::nullopt;
-        raw.append(buffer, received);
-    }
+    const qsizetype length = *answerLength(*raw);
+    early_ = raw->sliced(length);
+    return parsedAnswer(raw->first(length));
 }
 
 void RawHttpConnection::abort()

@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // An answer as it came over the socket.
@@ -44,6 +45,10 @@ public:
     void abort();
 
 private:
+    // Reads on after what an earlier read left over until `enough` holds for what came or the
+    // server closes the connection; none when a read fails.
+    std::optional<QByteArray> receiveUntil(const std::function<bool(const QByteArray&)>& enough);
+
     int fd_ = -1;
     QByteArray early_;
 };
